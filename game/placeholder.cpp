@@ -1,0 +1,2 @@
+// Replaced as the game's classes land.
+namespace game {}

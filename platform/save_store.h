@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/date_time.h"
+
+namespace platform {
+
+// One typed value of the save store.
+using SaveValue = std::variant<int32_t, bool, float, double, std::vector<int32_t>, DateTime>;
+
+// Typed key/value store kept in one file whose name begins "SaveData". Every Save call is
+// durable when it returns; there is no separate commit.
+class SaveStore {
+public:
+    virtual ~SaveStore() = default;
+    virtual bool HasKey(const std::string& key) const = 0;
+    // The stored value, or nothing when the key is missing.
+    virtual std::optional<SaveValue> Load(const std::string& key) const = 0;
+    virtual void Save(const std::string& key, const SaveValue& value) = 0;
+    // Removes every key and the file itself.
+    virtual void DeleteFile() = 0;
+    // Every key with its value, for inspection tools.
+    virtual std::vector<std::pair<std::string, SaveValue>> All() const = 0;
+
+    // Typed reads: the stored value when it has this type, else `fallback`.
+    template <class T>
+    T Get(const std::string& key, T fallback) const {
+        auto value = Load(key);
+        if (value && std::holds_alternative<T>(*value)) return std::get<T>(*value);
+        return fallback;
+    }
+};
+
+}  // namespace platform
