@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Engine;
+class Node;
+struct ComponentType;
+
+// Base of every game object class. The engine calls Awake when the object is created, Start
+// before its first step, FixedUpdate every fixed step, Update every frame and OnDestroy when
+// its node goes away. A class sets `hooks` in its constructor to the calls it wants.
+class Component {
+public:
+    enum Hook : uint8_t { kFixedUpdate = 1, kUpdate = 2 };
+
+    virtual ~Component() = default;
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void FixedUpdate(float /*dt*/) {}
+    virtual void Update(float /*dt*/) {}
+    virtual void OnDestroy() {}
+
+    Node& node() const { return *node_; }
+    Engine& engine() const;
+    const ComponentType* type() const { return type_; }
+    bool enabled = true;
+    // Enabled and on an active node.
+    bool IsActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+protected:
+    uint8_t hooks = 0;
+
+private:
+    friend class Node;
+    friend class Engine;
+    friend class ComponentRegistry;
+    Node* node_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    bool started_ = false;
+    bool queuedForStart_ = false;
+};
+
+}  // namespace engine

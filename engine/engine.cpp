@@ -1,0 +1,282 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/camera.h"
+#include "engine/effects.h"
+#include "engine/physics.h"
+
+namespace engine {
+
+namespace {
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    registry.Register<Camera>("Camera");
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<SphereCollider>("SphereCollider");
+    registry.Register<Canvas>("Canvas");
+    registry.Register<Label>("Label");
+    registry.Register<Image>("Image");
+    registry.Register<FillImage>("FillImage");
+    registry.Register<Button>("Button");
+    registry.Register<ParticleEmitter>("ParticleEmitter");
+    registry.Register<AudioSource>("AudioSource");
+    registry.Register<Animator>("Animator");
+}
+
+template <class F>
+void ForEachComponent(Node& node, F&& f) {
+    for (auto& c : node.components()) f(*c);
+    for (auto& child : node.children()) ForEachComponent(*child, f);
+}
+
+Node* FindTagged(Node& node, const std::string& tag) {
+    if (!node.ActiveInHierarchy() || node.destroyed()) return nullptr;
+    if (node.tag == tag) return &node;
+    for (auto& child : node.children())
+        if (Node* found = FindTagged(*child, tag)) return found;
+    return nullptr;
+}
+
+Camera* FindCamera(Node& node) {
+    if (!node.ActiveInHierarchy()) return nullptr;
+    if (auto* camera = node.GetComponent<Camera>(); camera && camera->isMain) return camera;
+    for (auto& child : node.children())
+        if (Camera* found = FindCamera(*child)) return found;
+    return nullptr;
+}
+}  // namespace
+
+Engine::Engine(EngineSettings settings)
+    : resources(settings.contentDir, registry),
+      scenes(*this),
+      random(settings.seed),
+      ui(*this),
+      stepLength(settings.stepLength),
+      screenWidth(settings.screenWidth),
+      screenHeight(settings.screenHeight) {
+    RegisterEngineComponents(registry);
+}
+
+Engine::~Engine() {
+    // Scene first, then the long-lived objects, each told before it goes.
+    if (scenes.sceneRoot_) DestroyNow(*scenes.sceneRoot_);
+    scenes.sceneRoot_.reset();
+    DestroyNow(*scenes.persistentRoot_);
+    scenes.persistentRoot_.reset();
+}
+
+void Engine::QueueStart(Component& component) {
+    if (component.started_ || component.queuedForStart_) return;
+    component.queuedForStart_ = true;
+    pendingStarts_.push_back(&component);
+}
+
+void Engine::RunPendingStarts() {
+    // Objects created by a Start are started after the current batch, still before the step.
+    while (!pendingStarts_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStarts_);
+        for (Component* c : batch) {
+            c->queuedForStart_ = false;
+            if (c->started_ || c->node().destroyed() || !c->node().ActiveInHierarchy()) continue;
+            c->started_ = true;
+            if (c->hooks & Component::kFixedUpdate) fixedUpdates_.push_back(c);
+            if (c->hooks & Component::kUpdate) frameUpdates_.push_back(c);
+            c->Start();
+        }
+    }
+}
+
+void Engine::FixedStep() {
+    RunPendingStarts();
+    for (size_t i = 0, n = fixedUpdates_.size(); i < n; ++i) {
+        Component* c = fixedUpdates_[i];
+        if (c && c->enabled && c->node_->ActiveInHierarchy() && !c->node_->destroyed())
+            c->FixedUpdate(stepLength);
+    }
+    ++stepCount;
+    FinishWork();
+}
+
+void Engine::Frame(float dt) {
+    time += dt;
+    scheduler.SetNow(time);
+    input.BeginFrame();
+    RunPendingStarts();
+    ui.ProcessPointer();
+    for (size_t i = 0, n = frameUpdates_.size(); i < n; ++i) {
+        Component* c = frameUpdates_[i];
+        if (c && c->enabled && c->node_->ActiveInHierarchy() && !c->node_->destroyed()) c->Update(dt);
+    }
+    scheduler.Run(time);
+    FinishWork();
+}
+
+void Engine::RunSteps(int64_t steps) {
+    for (int64_t i = 0; i < steps; ++i) {
+        FixedStep();
+        Frame(stepLength);
+    }
+}
+
+void Engine::FinishWork() {
+    while (!toDestroy_.empty()) {
+        std::vector<Node*> batch;
+        batch.swap(toDestroy_);
+        for (Node* node : batch) {
+            Node* parent = node->parent();
+            DestroyNow(*node);
+            if (parent) parent->DetachChild(node);
+        }
+    }
+    if (updatesDirty_) {
+        auto dead = [](Component* c) { return c == nullptr; };
+        fixedUpdates_.erase(std::remove_if(fixedUpdates_.begin(), fixedUpdates_.end(), dead), fixedUpdates_.end());
+        frameUpdates_.erase(std::remove_if(frameUpdates_.begin(), frameUpdates_.end(), dead), frameUpdates_.end());
+        updatesDirty_ = false;
+    }
+    if (scenes.requested_) SwitchScene();
+}
+
+void Engine::Destroy(Node& node) {
+    if (node.destroyed_) return;
+    std::function<void(Node&)> mark = [&](Node& n) {
+        n.destroyed_ = true;
+        for (auto& child : n.children_) mark(*child);
+    };
+    mark(node);
+    toDestroy_.push_back(&node);
+}
+
+void Engine::DestroyNow(Node& node) {
+    ForEachComponent(node, [&](Component& c) {
+        node.destroyed_ = true;
+        if (c.started_) c.OnDestroy();
+        scheduler.CancelAll(c);
+        for (auto* list : {&fixedUpdates_, &frameUpdates_})
+            for (auto& entry : *list)
+                if (entry == &c) entry = nullptr, updatesDirty_ = true;
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
+    });
+    std::erase(pendingStarts_, nullptr);
+    std::function<void(Node&)> mark = [&](Node& n) {
+        n.destroyed_ = true;
+        for (auto& child : n.children_) mark(*child);
+    };
+    mark(node);
+    // Pending destructions inside this subtree are covered now.
+    std::erase_if(toDestroy_, [&](Node* n) {
+        for (Node* p = n; p; p = p->parent())
+            if (p == &node) return true;
+        return false;
+    });
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+    scenes.requested_ = name;
+    SwitchScene();
+}
+
+void Engine::SwitchScene() {
+    std::string name = *scenes.requested_;
+    scenes.requested_.reset();
+    const NodeTemplate& tmpl = resources.Template("scenes/" + name);
+    if (scenes.sceneRoot_) DestroyNow(*scenes.sceneRoot_);
+    scenes.sceneRoot_ = std::make_unique<Node>(*this, name);
+    scenes.sceneName_ = name;
+    // The scene file's root holds the scene's top-level nodes as its children.
+    Node* root = Create(tmpl, *scenes.sceneRoot_, {}, {}, true);
+    std::vector<std::unique_ptr<Node>> top;
+    while (!root->children_.empty()) top.push_back(root->DetachChild(root->children_.front().get()));
+    for (auto& child : top) scenes.sceneRoot_->AddChild(std::move(child));
+    std::vector<std::unique_ptr<Component>> rootComponents = std::move(root->components_);
+    for (auto& c : rootComponents) {
+        c->node_ = scenes.sceneRoot_.get();
+        scenes.sceneRoot_->components_.push_back(std::move(c));
+    }
+    scenes.sceneRoot_->DetachChild(root);
+}
+
+Node* Engine::Instantiate(const std::string& resource, Node* parent, Vec3 position, Quat rotation) {
+    return Create(resources.Template(resource), parent ? *parent : *scenes.sceneRoot_, position,
+                  rotation, false);
+}
+
+std::unique_ptr<Node> Engine::Build(const NodeTemplate& tmpl,
+                                    std::vector<std::pair<Component*, const ScopedSetter*>>& setters,
+                                    std::vector<Node*>& roots,
+                                    std::vector<std::pair<Component*, Node*>>& links) {
+    auto node = std::make_unique<Node>(*this, tmpl.name);
+    node->tag = tmpl.tag;
+    node->layer = tmpl.layer;
+    node->activeSelf_ = tmpl.active;
+    node->localPosition = tmpl.position;
+    node->localRotation = Quat::FromEuler(tmpl.rotation);
+    node->localScale = tmpl.scale;
+    if (tmpl.linkRoot) roots.push_back(node.get());
+    for (auto& ct : tmpl.components) {
+        Component* c = node->AddComponent(registry.Create(*ct.type));
+        for (auto& setter : ct.setters) {
+            size_t depth = std::min<size_t>(setter.scopeUp, roots.size() - 1);
+            setters.push_back({c, &setter});
+            links.push_back({c, roots[roots.size() - 1 - depth]});
+        }
+    }
+    for (auto& childTemplate : tmpl.children) {
+        auto child = Build(childTemplate, setters, roots, links);
+        child->parent_ = node.get();
+        node->children_.push_back(std::move(child));
+    }
+    if (tmpl.linkRoot) roots.pop_back();
+    return node;
+}
+
+Node* Engine::Create(const NodeTemplate& tmpl, Node& parent, Vec3 position, Quat rotation,
+                     bool keepTransform) {
+    std::vector<std::pair<Component*, const ScopedSetter*>> setters;
+    std::vector<std::pair<Component*, Node*>> links;
+    std::vector<Node*> roots{&parent};
+    std::unique_ptr<Node> built = Build(tmpl, setters, roots, links);
+    if (!keepTransform) {
+        built->localPosition = position;
+        built->localRotation = rotation;
+    }
+    Node* node = parent.AddChild(std::move(built));
+    for (size_t i = 0; i < setters.size(); ++i) {
+        LinkContext context(*links[i].second);
+        setters[i].second->apply(*setters[i].first, context);
+    }
+    std::vector<Component*> created;
+    ForEachComponent(*node, [&](Component& c) { created.push_back(&c); });
+    for (Component* c : created)
+        if (!c->node().destroyed()) c->Awake();
+    for (Component* c : created)
+        if (c->node().ActiveInHierarchy()) QueueStart(*c);
+    return node;
+}
+
+Node* Engine::FindWithTag(const std::string& tag) const {
+    if (Node* found = FindTagged(*scenes.persistentRoot_, tag)) return found;
+    return scenes.sceneRoot_ ? FindTagged(*scenes.sceneRoot_, tag) : nullptr;
+}
+
+Camera* Engine::MainCamera() const {
+    return scenes.sceneRoot_ ? FindCamera(*scenes.sceneRoot_) : nullptr;
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled && node_->ActiveInHierarchy() && !node_->destroyed();
+}
+
+Engine& Component::engine() const { return node_->engine(); }
+
+SceneManager::SceneManager(Engine& engine)
+    : engine_(engine), persistentRoot_(std::make_unique<Node>(engine, "Persistent")) {}
+
+void SceneManager::DontDestroyOnLoad(Node& node) {
+    if (node.parent() == persistentRoot_.get()) return;
+    node.SetParent(persistentRoot_.get());
+}
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+const std::vector<std::string> kNodeKeys = {"name",  "tag",   "layer",      "active",   "position",
+                                            "rotation", "scale", "components", "children", "prefab"};
+
+const NodeTemplate* FindTemplate(const NodeTemplate& root, const std::string& path) {
+    if (path == ".") return &root;
+    const NodeTemplate* current = &root;
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        auto it = std::find_if(current->children.begin(), current->children.end(),
+                               [&](const NodeTemplate& c) { return c.name == part; });
+        if (it == current->children.end()) return nullptr;
+        current = &*it;
+    }
+    return current;
+}
+
+void CheckReferences(const NodeTemplate& root, const std::vector<PendingReference>& references,
+                     const std::string& file) {
+    for (auto& ref : references) {
+        const NodeTemplate* target = FindTemplate(root, ref.path);
+        if (!target) throw ContentError(file, ref.jsonPath, "no node at \"" + ref.path + "\"");
+        if (!ref.fits) continue;
+        bool fits = std::any_of(target->components.begin(), target->components.end(),
+                                [&](const ComponentTemplate& c) { return ref.fits(*c.type->sample); });
+        if (!fits)
+            throw ContentError(file, ref.jsonPath,
+                               "the node \"" + ref.path + "\" has no " + ref.expected);
+    }
+}
+
+}  // namespace
+
+Resources::Resources(std::string contentDir, const ComponentRegistry& registry)
+    : contentDir_(std::move(contentDir)), registry_(registry) {}
+
+bool Resources::Exists(const std::string& name) const {
+    return std::filesystem::is_regular_file(contentDir_ + "/" + name + ".json");
+}
+
+nlohmann::json Resources::Json(const std::string& name) const {
+    std::string file = contentDir_ + "/" + name + ".json";
+    std::ifstream in(file);
+    if (!in) throw ContentError(file, "$", "cannot open the file");
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(file, "$", std::string("malformed JSON: ") + e.what());
+    }
+}
+
+const NodeTemplate& Resources::Template(const std::string& name) {
+    if (auto it = cache_.find(name); it != cache_.end()) return *it->second;
+    std::string file = contentDir_ + "/" + name + ".json";
+    if (std::find(loading_.begin(), loading_.end(), name) != loading_.end())
+        throw ContentError(file, "$", "the template contains itself");
+    loading_.push_back(name);
+    nlohmann::json j = Json(name);
+    std::vector<PendingReference> references;
+    ValueSite site{file, "$", &references, &registry_, contentDir_};
+    auto node = std::make_unique<NodeTemplate>(ParseNode(j, site));
+    node->linkRoot = true;
+    CheckReferences(*node, references, file);
+    loading_.pop_back();
+    return *(cache_[name] = std::move(node));
+}
+
+NodeTemplate Resources::ParseNode(const nlohmann::json& j, const ValueSite& site) {
+    if (!j.is_object()) site.Fail(std::string("expected a node object, got ") + JsonTypeName(j));
+    for (auto& [key, value] : j.items())
+        if (std::find(kNodeKeys.begin(), kNodeKeys.end(), key) == kNodeKeys.end())
+            site.Fail("unknown node key \"" + key + "\"");
+    NodeTemplate node;
+    if (j.contains("prefab")) {
+        if (!j["prefab"].is_string()) site.At(".prefab").Fail("expected a resource name");
+        CheckPrefabExists(j["prefab"], site.At(".prefab"));
+        if (j.contains("children")) site.Fail("a template instance cannot add children");
+        node = Template(j["prefab"].get<std::string>());
+    }
+    auto text = [&](const char* key, std::string& out) {
+        if (!j.contains(key)) return;
+        if (!j[key].is_string()) site.At(std::string(".") + key).Fail("expected a text");
+        out = j[key].get<std::string>();
+    };
+    text("name", node.name);
+    if (node.name.empty()) site.Fail("a node needs a \"name\"");
+    text("tag", node.tag);
+    if (j.contains("layer")) node.layer = FieldCodec<int>::Read(j["layer"], site.At(".layer"));
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) site.At(".active").Fail("expected true or false");
+        node.active = j["active"].get<bool>();
+    }
+    if (j.contains("position")) node.position = FieldCodec<Vec3>::Read(j["position"], site.At(".position"));
+    if (j.contains("rotation")) node.rotation = FieldCodec<Vec3>::Read(j["rotation"], site.At(".rotation"));
+    if (j.contains("scale")) node.scale = FieldCodec<Vec3>::Read(j["scale"], site.At(".scale"));
+    bool isInstance = j.contains("prefab");
+    if (j.contains("components")) {
+        const auto& list = j["components"];
+        if (!list.is_array()) site.At(".components").Fail("expected a list of components");
+        for (size_t i = 0; i < list.size(); ++i)
+            ParseComponent(list[i], site.At(".components[" + std::to_string(i) + "]"), node, isInstance);
+    }
+    if (j.contains("children")) {
+        const auto& list = j["children"];
+        if (!list.is_array()) site.At(".children").Fail("expected a list of nodes");
+        for (size_t i = 0; i < list.size(); ++i)
+            node.children.push_back(ParseNode(list[i], site.At(".children[" + std::to_string(i) + "]")));
+    }
+    return node;
+}
+
+void Resources::ParseComponent(const nlohmann::json& j, const ValueSite& site, NodeTemplate& node,
+                               bool isOverride) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+        site.Fail("expected a component object with a \"type\"");
+    std::string typeName = j["type"];
+    const ComponentType* type = registry_.Find(typeName);
+    if (!type) site.At(".type").Fail("unknown component \"" + typeName + "\"");
+    ComponentTemplate* target = nullptr;
+    if (isOverride) {
+        for (auto& c : node.components)
+            if (c.type == type) target = &c;
+        if (!target) site.Fail("the template has no " + typeName + " to change");
+    } else {
+        node.components.push_back({type, {}});
+        target = &node.components.back();
+    }
+    for (auto& [key, value] : j.items()) {
+        if (key == "type") continue;
+        const FieldInfo* field = type->FindField(key);
+        if (!field) site.At("." + key).Fail("unknown field of " + typeName);
+        if (field->use == FieldUse::kState) site.At("." + key).Fail("runtime state cannot be set in content");
+        target->setters.push_back({field->parse(value, site.At("." + key)), isOverride ? 1 : 0});
+    }
+    if (isOverride) return;
+    for (auto& field : type->fields)
+        if (field.use == FieldUse::kEditor && !j.contains(field.name))
+            site.Fail("missing field \"" + field.name + "\" of " + typeName);
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/component_registry.h"
+#include "engine/math.h"
+
+namespace engine {
+
+// A setter and how many template roots above its own node's root its references start.
+struct ScopedSetter {
+    FieldSetter apply;
+    int scopeUp = 0;
+};
+
+struct ComponentTemplate {
+    const ComponentType* type = nullptr;
+    std::vector<ScopedSetter> setters;
+};
+
+// A node tree read from content and checked, ready to be instantiated any number of times.
+struct NodeTemplate {
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vec3 position, rotation, scale{1, 1, 1};
+    std::vector<ComponentTemplate> components;
+    std::vector<NodeTemplate> children;
+    bool linkRoot = false;  // references inside resolve from here (a file's root)
+};
+
+// Loads JSON node trees from the content folder by resource name ("levels/level0" is
+// levels/level0.json) and refuses bad content with a ContentError.
+class Resources {
+public:
+    Resources(std::string contentDir, const ComponentRegistry& registry);
+    const std::string& contentDir() const { return contentDir_; }
+    // The checked template of a resource; loaded once and kept.
+    const NodeTemplate& Template(const std::string& name);
+    // A plain JSON file of the content folder, e.g. "settings".
+    nlohmann::json Json(const std::string& name) const;
+    bool Exists(const std::string& name) const;
+
+private:
+    NodeTemplate ParseNode(const nlohmann::json& j, const ValueSite& site);
+    void ParseComponent(const nlohmann::json& j, const ValueSite& site, NodeTemplate& node,
+                        bool isOverride);
+
+    std::string contentDir_;
+    const ComponentRegistry& registry_;
+    std::map<std::string, std::unique_ptr<NodeTemplate>> cache_;
+    std::vector<std::string> loading_;
+};
+
+}  // namespace engine
