@@ -1,1 +1,37 @@
-int main() { return 0; }
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "apps/cargotown/driver.h"
+#include "apps/cargotown/options.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = driver::ParseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    if (options->help) {
+        std::fputs(driver::HelpText(), stdout);
+        return 0;
+    }
+    if (!options->headless) {
+        std::fputs("The windowed game is not built yet; play it headless: cargotown --headless (see --help).\n",
+                   stderr);
+        return 1;
+    }
+    try {
+        driver::Driver game(*options);
+        if (options->script.empty()) return game.Run(std::cin, std::cout);
+        std::ifstream script(options->script);
+        if (!script) {
+            std::fprintf(stderr, "error: cannot read the script %s\n", options->script.c_str());
+            return 1;
+        }
+        return game.Run(script, std::cout);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/cargotown/options.h"
+#include "apps/cargotown/session.h"
+#include "engine/math.h"
+
+namespace driver {
+
+// Reads driver commands and plays them through the real input path of a headless session.
+class Driver {
+public:
+    explicit Driver(const Options& options);
+
+    // Runs every command of `in`; returns the exit status (2 after a bad command with --strict).
+    int Run(std::istream& in, std::ostream& out);
+    // One command line; false when it was refused (an "error: ..." line is printed).
+    bool Execute(const std::string& line, std::ostream& out);
+    Session& session() { return session_; }
+
+private:
+    bool Fail(std::ostream& out, const std::string& message);
+    void Wait(double seconds);
+    std::optional<engine::Vec3> TargetPixel(const std::string& target, std::string& error);
+    bool Click(const std::string& name, std::ostream& out);
+    void PressAt(engine::Vec3 pixel);
+
+    Options options_;
+    Session session_;
+};
+
+}  // namespace driver

@@ -1,0 +1,132 @@
+#include "apps/cargotown/dump.h"
+
+#include "engine/component_registry.h"
+#include "game/production/factory.h"
+#include "game/production/game_data.h"
+#include "game/production/house.h"
+#include "game/production/shop.h"
+#include "game/production/truck.h"
+#include "game/progression/level.h"
+#include "game/progression/main_controller.h"
+#include "game/progression/player_data.h"
+#include "game/services/sdk_manager.h"
+#include "game/ui/game_gui.h"
+#include "game/ui/upgrade_panels.h"
+#include "game/world/world_controller.h"
+
+namespace driver {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+template <class T>
+void Collect(engine::Node& node, std::vector<T*>& out) {
+    if (node.destroyed()) return;
+    for (auto& c : node.components())
+        if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+    for (auto& child : node.children()) Collect(*child, out);
+}
+
+Json Named(const engine::Component& c) {
+    Json out;
+    out["name"] = c.node().name;
+    out["shown"] = c.node().ActiveInHierarchy();
+    out.update(engine::DumpComponent(c));
+    return out;
+}
+
+Json Widgets(engine::Node& root) {
+    Json labels = Json::object(), fills = Json::object(), buttons = Json::object();
+    std::vector<engine::Widget*> widgets;
+    Collect(root, widgets);
+    for (auto* w : widgets) {
+        const std::string& name = w->node().name;
+        if (auto* label = dynamic_cast<engine::Label*>(w); label && !label->text.empty())
+            labels[name] = label->text;
+        if (auto* fill = dynamic_cast<engine::FillImage*>(w)) fills[name] = fill->fillAmount;
+        if (auto* button = dynamic_cast<engine::Button*>(w))
+            buttons[name] = {{"shown", button->node().ActiveInHierarchy()}, {"interactable", button->interactable}};
+    }
+    return {{"labels", labels}, {"fills", fills}, {"buttons", buttons}};
+}
+
+Json DumpGui(const game::GameGUI& gui) {
+    Json out = engine::DumpComponent(gui);
+    Json shown = Json::object();
+    for (auto* panel : {gui.welcomePanel, gui.levelCompletePanel, gui.prestigePanel, gui.constructionProgress,
+                        gui.productionProgress})
+        if (panel) shown[panel->name] = panel->ActiveInHierarchy();
+    if (gui.factoryPanel) shown["FactoryPanel"] = gui.factoryPanel->node().ActiveInHierarchy();
+    if (gui.shopPanel) shown["ShopPanel"] = gui.shopPanel->node().ActiveInHierarchy();
+    out["shown"] = shown;
+    out.update(Widgets(gui.node()));
+    return out;
+}
+
+void DumpLevel(game::MainController& controller, Json& out) {
+    game::Level* level = controller.currentLevel;
+    out["shop"] = level ? engine::DumpComponent(*level->shop) : Json(nullptr);
+    Json factories = Json::array(), houses = Json::array(), trucks = Json::array();
+    if (level) {
+        for (auto* factory : level->factories) factories.push_back(Named(*factory));
+        std::vector<game::House*> all;
+        Collect(level->node(), all);
+        for (auto* house : all) houses.push_back(Named(*house));
+        std::vector<game::Truck*> onRoad;
+        Collect(level->node(), onRoad);
+        for (auto* truck : onRoad) {
+            Json t = Named(*truck);
+            engine::Vec3 p = truck->node().WorldPosition();
+            t["position"] = {p.x, p.y, p.z};
+            trucks.push_back(t);
+        }
+        out["level"] = {{"title", level->title}, {"incomeMultiplier", level->incomeMultiplier},
+                        {"priceMultiplier", level->priceMultiplier}};
+        if (level->packagesAmount) out["level"]["packagesAmount"] = level->packagesAmount->text;
+        if (level->packagesProgressBar) out["level"]["packagesProgressBar"] = level->packagesProgressBar->fillAmount;
+    }
+    out["factories"] = factories;
+    out["houses"] = houses;
+    out["trucks"] = trucks;
+}
+}  // namespace
+
+Json DumpGame(engine::Engine& e) {
+    Json out;
+    out["scene"] = e.scenes.SceneName();
+    out["step"] = e.stepCount;
+    out["time"] = e.time;
+    out["playerData"] = game::PlayerData::playerData ? engine::DumpComponent(*game::PlayerData::playerData) : Json(nullptr);
+    out["gameData"] = game::GameData::gameData ? engine::DumpComponent(*game::GameData::gameData) : Json(nullptr);
+    std::vector<game::MainController*> controllers;
+    Collect(e.scenes.SceneRoot(), controllers);
+    if (!controllers.empty()) {
+        game::MainController& controller = *controllers.front();
+        out["mainController"] = engine::DumpComponent(controller);
+        DumpLevel(controller, out);
+        out["gameGUI"] = controller.gameGUI ? DumpGui(*controller.gameGUI) : Json(nullptr);
+        Json tutorial;
+        tutorial["tutorialLevel"] = game::PlayerData::playerData ? game::PlayerData::playerData->tutorialLevel : 0;
+        Json steps = Json::array();
+        for (auto* step : controller.tutorialSteps) steps.push_back(step ? step->ActiveInHierarchy() : false);
+        tutorial["tutorialSteps"] = steps;
+        out["tutorial"] = tutorial;
+    }
+    std::vector<game::WorldController*> worlds;
+    Collect(e.scenes.SceneRoot(), worlds);
+    if (!worlds.empty()) {
+        game::WorldController& world = *worlds.front();
+        Json w = engine::DumpComponent(world);
+        Json views = Json::array(), marks = Json::array();
+        for (auto& child : world.levels->children()) views.push_back(child->ActiveInHierarchy());
+        for (auto& child : world.factories->children()) marks.push_back(child->ActiveInHierarchy());
+        w["levelsShown"] = views;
+        w["marksShown"] = marks;
+        w["markerShown"] = world.newFactoryBtn->ActiveInHierarchy();
+        out["worldController"] = w;
+    }
+    out["sdkManager"] = game::SDKManager::sdkManager ? engine::DumpComponent(*game::SDKManager::sdkManager) : Json(nullptr);
+    return out;
+}
+
+}  // namespace driver

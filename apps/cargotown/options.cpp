@@ -1,0 +1,113 @@
+#include "apps/cargotown/options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace driver {
+
+namespace {
+bool ParseUint(const char* text, uint32_t& out) {
+    char* end = nullptr;
+    unsigned long value = std::strtoul(text, &end, 10);
+    if (!*text || *end || value > 0xffffffffUL) return false;
+    out = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool ParseScreen(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    uint32_t w = 0, h = 0;
+    if (!ParseUint(text.substr(0, x).c_str(), w) || !ParseUint(text.substr(x + 1).c_str(), h)) return false;
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+}  // namespace
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options options;
+    options.contentDir = CARGOTOWN_CONTENT_DIR;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--headless") options.headless = true;
+        else if (arg == "--strict") options.strict = true;
+        else if (arg == "--help" || arg == "-h") options.help = true;
+        else if (arg == "--script" || arg == "--data-dir" || arg == "--content" || arg == "--epoch" ||
+                 arg == "--seed" || arg == "--screen") {
+            const char* v = value(arg.c_str());
+            if (!v) return std::nullopt;
+            if (arg == "--script") options.script = v;
+            else if (arg == "--data-dir") options.dataDir = v;
+            else if (arg == "--content") options.contentDir = v;
+            else if (arg == "--epoch") options.epoch = v;
+            else if (arg == "--seed" && !ParseUint(v, options.seed)) {
+                error = "--seed expects a whole number from 0 to 4294967295, got \"" + std::string(v) + "\"";
+                return std::nullopt;
+            } else if (arg == "--screen" && !ParseScreen(v, options.screenWidth, options.screenHeight)) {
+                error = "--screen expects WIDTHxHEIGHT in pixels, e.g. 1080x1920, got \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option \"" + arg + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+const char* HelpText() {
+    return R"(cargotown - an incremental logistics game
+
+Usage:
+  cargotown --headless [--script FILE] [options]   run without a window, reading commands
+  cargotown --help                                 show this text
+
+Options:
+  --headless         run the whole game without a window; commands come from --script or stdin
+  --script FILE      read driver commands from FILE (default: standard input)
+  --data-dir DIR     where the save file (SaveData.db) and analytics.jsonl live
+                     (default: $XDG_DATA_HOME/cargotown or ~/.local/share/cargotown);
+                     ":memory:" keeps the save in memory and writes no file
+  --seed N           seed of the game's random source (default 0)
+  --screen WxH       screen size in pixels (default 1080x1920)
+  --strict           exit with status 2 at the first bad command
+  --content DIR      the content folder (default: the one this build was made from)
+  --epoch TIME       headless wall clock start, yyyy-MM-ddTHH:mm:ss local time (default: now);
+                     the headless clock then moves only with simulated time and `clock`
+
+Commands (one per line; '#' starts a comment):
+  step N             run N fixed steps, each followed by one frame
+  wait S             run S simulated seconds (at full machine speed)
+  press X Y          put the pointer down at screen pixel X Y (origin top left)
+  move X Y           move the pointer
+  release            lift the pointer
+  tap TARGET         press and release on a target: marker, factory:ID, office
+  hold TARGET S      press a target, hold it S seconds, release
+  click NAME         press and release the UI button named NAME, as a player would;
+                     refused when it is hidden or not interactable. NAME is a button's
+                     node name, or factory:ID/NAME for a button of factory ID. Buttons:
+                       factory:ID/BuyBtn      buy factory ID
+                       DebugMoneyBtn          debug: add money
+                       DebugDeliveriesBtn     debug: add 100 deliveries
+                       NextLevelBtn           location complete: go to the next location
+                       PrestigeBtn            last location complete: start prestige
+                       TapSpeedBtn            build up the tap speed bonus
+                       CollectBtn             collect the welcome-back reward
+                       SpeedUpBtn, MoneyUpBtn, MoneyRVBtn   the boost buttons (when shown)
+  clock +S           move the wall clock S seconds (negative: back) without running steps
+  restart            end the run and start the game again from the save, as a relaunch
+  dump               print the game's state as one JSON object
+  events             print the analytics events reported since the last `events`
+)";
+}
+
+}  // namespace driver

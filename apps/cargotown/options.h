@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace driver {
+
+// The command line of the cargotown binary.
+struct Options {
+    bool headless = false;
+    bool strict = false;
+    bool help = false;
+    std::string script;   // empty: standard input
+    std::string dataDir;  // empty: the user's data folder; ":memory:" keeps nothing on disk
+    std::string contentDir;
+    uint32_t seed = 0;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    std::string epoch;  // start of the headless wall clock, "yyyy-MM-ddTHH:mm:ss"; empty: now
+};
+
+// Parses argv; nothing and a message in `error` on bad input.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+
+// The --help text: every option and every driver command.
+const char* HelpText();
+
+}  // namespace driver

@@ -1,0 +1,80 @@
+#include "apps/cargotown/session.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/data_dir.h"
+
+namespace driver {
+
+namespace {
+platform::DateTime StartTime(const std::string& epoch) {
+    if (epoch.empty()) return platform::SystemClock().Now();
+    platform::DateTime start;
+    std::string text = epoch;
+    if (!platform::DateTime::FromIso(text, start))
+        throw std::runtime_error("--epoch expects yyyy-MM-ddTHH:mm:ss, got \"" + epoch + "\"");
+    return start;
+}
+}  // namespace
+
+Session::Session(const Options& options) : options_(options) {
+    bool inMemory = options.dataDir == ":memory:";
+    std::string dir = inMemory ? "" : (options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir);
+    if (!inMemory) {
+        std::string error;
+        if (!platform::EnsureDir(dir, error)) throw std::runtime_error("data folder " + dir + ": " + error);
+    }
+    savePath_ = inMemory ? ":memory:" : dir + "/" + platform::kSaveFileName;
+    clock_ = std::make_unique<platform::ManualClock>(StartTime(options.epoch), platform::SystemClock().UtcOffsetSeconds());
+    analytics_ = std::make_unique<platform::LocalAnalytics>(inMemory ? "" : dir + "/analytics.jsonl");
+    OpenSave();
+    StartGame();
+}
+
+Session::~Session() {
+    game_.reset();
+    save_.reset();
+}
+
+void Session::OpenSave() {
+    auto opened = platform::SqliteSaveStore::Open(savePath_);
+    if (opened.store) {
+        save_ = std::move(opened.store);
+        return;
+    }
+    // A save that cannot be read is kept as it is; this run plays without saving.
+    saveError_ = opened.error + "; this run will not save";
+    std::fprintf(stderr, "error: %s\n", saveError_.c_str());
+    save_ = std::move(platform::SqliteSaveStore::Open(":memory:").store);
+}
+
+void Session::StartGame() {
+    engine::EngineSettings settings = game::LoadSettings(options_.contentDir);
+    settings.seed = options_.seed;
+    settings.screenWidth = options_.screenWidth;
+    settings.screenHeight = options_.screenHeight;
+    game_ = std::make_unique<game::Game>(settings, game::Platform{*save_, *analytics_, *clock_, reachability_});
+    if (!saveError_.empty()) engine().log.Debug("error: " + saveError_);
+    game_->Start();
+}
+
+void Session::Steps(int64_t count) {
+    engine::Engine& e = engine();
+    for (int64_t i = 0; i < count; ++i) {
+        e.FixedStep();
+        e.Frame(e.stepLength);
+        clock_->Advance(e.stepLength);
+    }
+}
+
+void Session::Restart() {
+    game_.reset();
+    if (savePath_ != ":memory:") {
+        save_.reset();
+        OpenSave();
+    }
+    StartGame();
+}
+
+}  // namespace driver

@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "apps/cargotown/options.h"
+#include "game/game.h"
+#include "platform/clock.h"
+#include "platform/local_analytics.h"
+#include "platform/reachability.h"
+#include "platform/sqlite_save_store.h"
+
+namespace driver {
+
+// One headless run: the local services and the game on them. A restart ends the game and
+// starts it again from the save, as a relaunch would; the clock and the events go on.
+class Session {
+public:
+    explicit Session(const Options& options);
+    ~Session();
+
+    game::Game& game() { return *game_; }
+    engine::Engine& engine() { return game_->engine(); }
+    platform::ManualClock& clock() { return *clock_; }
+    platform::LocalAnalytics& analytics() { return *analytics_; }
+    platform::SaveStore& save() { return *save_; }
+
+    // Runs fixed steps, each with its frame, moving the wall clock along.
+    void Steps(int64_t count);
+    void Restart();
+
+private:
+    void OpenSave();
+    void StartGame();
+
+    Options options_;
+    std::string savePath_;
+    std::string saveError_;
+    std::unique_ptr<platform::ManualClock> clock_;
+    std::unique_ptr<platform::LocalAnalytics> analytics_;
+    std::unique_ptr<platform::SaveStore> save_;
+    platform::FixedReachability reachability_;
+    std::unique_ptr<game::Game> game_;
+};
+
+}  // namespace driver

@@ -1,0 +1,76 @@
+#include "game/game.h"
+
+#include "engine/content_error.h"
+#include "game/production/delivery_canvas.h"
+#include "game/production/factory.h"
+#include "game/production/game_data.h"
+#include "game/production/house.h"
+#include "game/production/shop.h"
+#include "game/production/tap_speed_btn.h"
+#include "game/production/truck.h"
+#include "game/progression/game_helper.h"
+#include "game/progression/level.h"
+#include "game/progression/main_controller.h"
+#include "game/progression/money_button.h"
+#include "game/progression/player_data.h"
+#include "game/services/sdk_manager.h"
+#include "game/ui/audio_controller.h"
+#include "game/ui/game_gui.h"
+#include "game/ui/input_controller.h"
+#include "game/ui/upgrade_panels.h"
+#include "game/world/world_controller.h"
+
+namespace game {
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    registry.Register<PlayerData>("PlayerData");
+    registry.Register<GameData>("GameData");
+    registry.Register<GameHelper>("GameHelper");
+    registry.Register<SDKManager>("SDKManager");
+    registry.Register<AudioController>("AudioController");
+    registry.Register<MainController>("MainController");
+    registry.Register<Level>("Level");
+    registry.Register<MoneyButton>("MoneyButton");
+    registry.Register<TapSpeedBtn>("TapSpeedBtn");
+    registry.Register<Factory>("Factory");
+    registry.Register<Truck>("Truck");
+    registry.Register<DeliveryCanvas>("DeliveryCanvas");
+    registry.Register<Shop>("Shop");
+    registry.Register<House>("House");
+    registry.Register<GameGUI>("GameGUI");
+    registry.Register<InputController>("InputController");
+    registry.Register<FactoryUpgradePanel>("FactoryUpgradePanel");
+    registry.Register<ShopUpgradePanel>("ShopUpgradePanel");
+    registry.Register<WorldController>("WorldController");
+    registry.Register<Controller>("Controller");
+}
+
+Game::Game(const engine::EngineSettings& settings, const Platform& platform)
+    : engine_(std::make_unique<engine::Engine>(settings)) {
+    RegisterGameComponents(engine_->registry);
+    engine_->Provide(&platform.save);
+    engine_->Provide(&platform.analytics);
+    engine_->Provide(&platform.clock);
+    engine_->Provide(&platform.reachability);
+}
+
+Game::~Game() = default;
+
+void Game::Start() { engine_->LoadSceneNow("World"); }
+
+engine::EngineSettings LoadSettings(const std::string& contentDir) {
+    engine::EngineSettings settings;
+    settings.contentDir = contentDir;
+    std::string file = contentDir + "/settings.json";
+    engine::ComponentRegistry none;
+    engine::Resources resources(contentDir, none);
+    nlohmann::json json = resources.Json("settings");
+    if (json.contains("fixedTimestep")) {
+        if (!json["fixedTimestep"].is_number() || json["fixedTimestep"].get<double>() <= 0)
+            throw engine::ContentError(file, "$.fixedTimestep", "expected a positive number of seconds");
+        settings.stepLength = json["fixedTimestep"].get<float>();
+    }
+    return settings;
+}
+
+}  // namespace game

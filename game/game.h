@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "platform/analytics.h"
+#include "platform/clock.h"
+#include "platform/reachability.h"
+#include "platform/save_store.h"
+
+namespace game {
+
+// The outside services one run of the game uses; owned by the app that runs it.
+struct Platform {
+    platform::SaveStore& save;
+    platform::Analytics& analytics;
+    platform::Clock& clock;
+    platform::Reachability& reachability;
+};
+
+// Every component class the content can name.
+void RegisterGameComponents(engine::ComponentRegistry& registry);
+
+// One run of the game: the engine with the game's classes and services, started on the
+// world map.
+class Game {
+public:
+    Game(const engine::EngineSettings& settings, const Platform& platform);
+    ~Game();
+    engine::Engine& engine() { return *engine_; }
+    // Loads the first scene.
+    void Start();
+
+private:
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+// The engine settings of content/settings.json, with the content folder filled in.
+engine::EngineSettings LoadSettings(const std::string& contentDir);
+
+}  // namespace game

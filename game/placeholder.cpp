@@ -1,2 +1,0 @@
-// Replaced as the game's classes land.
-namespace game {}

@@ -1,0 +1,93 @@
+#pragma once
+#include <string>
+
+#include "engine/component.h"
+#include "engine/effects.h"
+#include "engine/field_codec.h"
+#include "engine/field_set.h"
+#include "engine/ui.h"
+#include "game/game_codecs.h"
+
+namespace game {
+
+class MainController;
+class House;
+class Shop;
+class Truck;
+class DeliveryCanvas;
+
+// One production building: fills its gauge, sends a truckload down its road, and is either
+// owned or shows a buy sign with its price.
+class Factory : public engine::Component {
+public:
+    Factory() { hooks = kFixedUpdate; }
+
+    // Editor values.
+    std::string title;
+    int index = 0;      // the factory's number across all locations
+    int factoryID = 0;  // its slot within the location
+    engine::Prefab titlePrefab;
+    float basicCapacity = 1;
+    float basicSpeed = 1;
+    float basicProductionSpeed = 1;
+    float basicUnloadingSpeed = 1;
+    float basicUpgradePrice = 1;
+    float basicManagerUpgradePrice = 1;
+    int maxLevel = 0;
+    int maxManagerLevel = 0;
+    float buyPrice = 0;
+    bool isProduction = false;
+    House* resourcesTargetHouse = nullptr;
+    engine::Prefab truckPrefab;
+    engine::Node* pathForward = nullptr;
+    engine::Node* pathBack = nullptr;
+    Shop* shop = nullptr;
+    engine::Node* levels = nullptr;
+    engine::Node* mainCanvas = nullptr;
+    engine::Node* buyCanvas = nullptr;
+    engine::Label* factoryPrice = nullptr;
+    engine::Button* buyBtn = nullptr;
+    engine::ParticleEmitter* confetti = nullptr;
+    engine::Label* trucksAmountText = nullptr;
+    DeliveryCanvas* deliveryCanvas = nullptr;
+
+    // Runtime state.
+    MainController* mainController = nullptr;
+    bool isActive = false;
+    int trucksAmount = 0;
+    int availableTrucks = 0;
+    float truckCapacity = 0;
+    float trucksSpeed = 0;
+    float productionSpeed = 0;
+    float unloadingSpeed = 0;
+    int managerLevel = 0;
+    float managerMultiplier = 1;
+
+    void Start() override;
+    void FixedUpdate(float dt) override;
+    void Work() { isWorking = true; }
+    void StopWorking() { isWorking = false; }
+    void SetTrucksAmount();
+    void TruckReturned();
+    void RefreshFactoryParams();
+    void SetActive(bool _isActive, bool _justBought);
+    void RefreshBuyBtn();
+    void BuyFactory();
+    bool IsWorking() const { return isWorking; }
+
+    static void Describe(engine::FieldSet<Factory>& f);
+
+private:
+    void NewTruck();
+
+    bool isWorking = false;
+    float currentPackage = 0;
+    Truck* truck = nullptr;
+    PointList truckPathForward;
+    PointList truckPathBack;
+};
+
+// The world positions of a road node's children, in order.
+PointList RoadPoints(const engine::Node& road);
+
+}  // namespace game

@@ -1,0 +1,173 @@
+#include "game/production/shop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "game/production/delivery_canvas.h"
+#include "game/production/factory.h"
+#include "game/production/game_data.h"
+#include "game/production/house.h"
+#include "game/production/truck.h"
+#include "game/progression/level.h"
+#include "game/progression/main_controller.h"
+#include "game/progression/player_data.h"
+
+namespace game {
+
+namespace {
+void Append(std::vector<engine::Vec3>& points, const engine::Node* road) {
+    if (!road) return;
+    for (auto& child : road->children()) points.push_back(child->WorldPosition());
+}
+
+House* StageHouse(const engine::Node& stage) {
+    return stage.ChildCount() > 0 ? stage.Child(0)->GetComponent<House>() : nullptr;
+}
+}  // namespace
+
+void Shop::Start() {
+    for (DeliveryCanvas* bar : {deliveryCanvasIncome, deliveryCanvasOutcome}) {
+        bar->Refresh();
+        bar->SetActive(false, false);
+        bar->node().SetActive(true);
+    }
+}
+
+void Shop::RefreshShop() {
+    PlayerData& player = *PlayerData::playerData;
+    int sum = player.OfficeCounterSum();
+    if (sum == 3 && player.tutorialLevel == 3) mainController->NextTutorial();
+    int bought = sum - 2;
+    if (shopLevels && shopLevels->ChildCount() >= 3) {
+        for (auto& child : shopLevels->children()) child->SetActive(false);
+        shopLevels->Child(bought <= 24 ? 0 : bought <= 99 ? 1 : 2)->SetActive(true);
+    }
+    float a = std::pow(1.07f, static_cast<float>(player.shopManagerLevel - 1));
+    trucksAmount = player.shopTrucksAmount;
+    truckCapacity = 1.0f + a * (static_cast<float>(player.vacuumPackagingLevel) * 0.25f);
+    productionSpeed = a * (0.3f + static_cast<float>(player.loaderLevel) * 0.04f);
+    unloadingSpeed = a * (0.3f + static_cast<float>(player.workersLevel) * 0.04f);
+    trucksSpeed = 4.0f + static_cast<float>(player.truckEngineLevel) * 0.2f;
+    basicPrice = static_cast<float>(mainController->currentLevel->incomeMultiplier) *
+                 static_cast<float>(player.prestige * 5);
+    float wrapped = basicPrice * std::pow(1.07f, static_cast<float>(player.wrappingLevel));
+    price = static_cast<double>(a * wrapped);
+}
+
+void Shop::RefreshHouses() {
+    housesList.clear();
+    int32_t cityLevel = PlayerData::playerData->cityLevel;
+    for (int32_t stage = 0; stage <= cityLevel && static_cast<size_t>(stage) < houses->ChildCount(); ++stage)
+        for (auto& child : houses->Child(static_cast<size_t>(stage))->children())
+            if (auto* h = child->GetComponent<House>()) housesList.push_back(h);
+}
+
+void Shop::SetHousePath() {
+    bool construction = mainController->isConstruction;
+    House* target = nullptr;
+    if (construction) {
+        auto stage = static_cast<size_t>(std::max(0, PlayerData::playerData->cityLevel));
+        if (stage >= houses->ChildCount()) stage = houses->ChildCount() - 1;
+        target = StageHouse(*houses->Child(stage));
+    } else {
+        target = mainController->currentLevel->townParking;
+    }
+    house = target;
+    truckPathForward = std::make_shared<std::vector<engine::Vec3>>();
+    truckPathBack = std::make_shared<std::vector<engine::Vec3>>();
+    if (!target) return;
+    if (target->truckPathForward && target->truckPathBack && !target->truckPathForward->empty() &&
+        !target->truckPathBack->empty()) {
+        truckPathForward = target->truckPathForward;
+        truckPathBack = target->truckPathBack;
+        return;
+    }
+    bool upper = target->node().WorldPosition().x > kUpperRoadMinX && construction;
+    Append(*truckPathForward, upper ? pathForwardUp : pathForwardDown);
+    Append(*truckPathForward, target->pathEntrance);
+    Append(*truckPathBack, target->pathExit);
+    Append(*truckPathBack, upper ? pathBackUp : pathBackDown);
+    target->truckPathBack = truckPathBack;
+    target->truckPathForward = truckPathForward;
+}
+
+void Shop::FixedUpdate(float dt) {
+    PlayerData& player = *PlayerData::playerData;
+    if (player.packagesInStock < truckCapacity) return;
+    if (mainController->isFinsihed) return;
+    float hold = isWorking ? 3.0f : 1.0f;
+    if (currentPackage == 0 && availableTrucks >= 1) NewTruck();
+    if (!truck) return;
+    currentPackage += dt * productionSpeed * hold * GameData::gameData->RateFactor();
+    deliveryCanvasOutcome->SetProgress(std::clamp(currentPackage, 0.0f, 1.0f), true);
+    if (currentPackage >= 1) {
+        deliveryCanvasOutcome->SetActive(false, false);
+        player.AddPackages(-truckCapacity);
+        truck->Launch(truckCapacity);
+        currentPackage = 0;
+        truck = nullptr;
+    }
+}
+
+void Shop::NewTruck() {
+    currentPackage = 0;
+    availableTrucks -= 1;
+    SetTrucksAmount();
+    engine::Node* truckNode = engine().Instantiate(truckPrefab.path, nullptr, (*truckPathForward)[0]);
+    truck = truckNode->GetComponent<Truck>();
+    truck->mainController = mainController;
+    truck->CreateTruck(truckPathForward, truckPathBack, nullptr, house, TruckType::shop);
+    truck->unloadingSpeed = unloadingSpeed;
+    truck->price = price;
+    truck->shop = this;
+    truck->speed = trucksSpeed;
+    deliveryCanvasOutcome->SetActive(true, false);
+    deliveryCanvasOutcome->SetProgress(0, true);
+}
+
+void Shop::AddGoods(float amount) {
+    PlayerData& player = *PlayerData::playerData;
+    player.AddPackages(amount);
+    if (player.tutorialLevel == 1) mainController->NextTutorial();
+}
+
+void Shop::SetTrucksAmount() {
+    if (trucksAmountText) trucksAmountText->text = std::to_string(trucksAmount);
+}
+
+void Shop::TruckReturned() {
+    availableTrucks += 1;
+    SetTrucksAmount();
+}
+
+void Shop::Describe(engine::FieldSet<Shop>& f) {
+    f.Editor("truckPrefab", &Shop::truckPrefab);
+    f.Editor("pathForwardUp", &Shop::pathForwardUp);
+    f.Editor("pathBackUp", &Shop::pathBackUp);
+    f.Editor("pathForwardDown", &Shop::pathForwardDown);
+    f.Editor("pathBackDown", &Shop::pathBackDown);
+    f.Editor("houses", &Shop::houses);
+    f.Editor("shopLevels", &Shop::shopLevels);
+    f.Editor("trucksAmountText", &Shop::trucksAmountText);
+    f.Editor("deliveryCanvasIncome", &Shop::deliveryCanvasIncome);
+    f.Editor("deliveryCanvasOutcome", &Shop::deliveryCanvasOutcome);
+    f.State("mainController", &Shop::mainController);
+    f.State("trucksAmount", &Shop::trucksAmount);
+    f.State("availableTrucks", &Shop::availableTrucks);
+    f.State("truckCapacity", &Shop::truckCapacity);
+    f.State("productionSpeed", &Shop::productionSpeed);
+    f.State("unloadingSpeed", &Shop::unloadingSpeed);
+    f.State("trucksSpeed", &Shop::trucksSpeed);
+    f.State("basicPrice", &Shop::basicPrice);
+    f.State("price", &Shop::price);
+    f.State("isWorking", &Shop::isWorking);
+    f.State("currentPackage", &Shop::currentPackage);
+    f.State("truck", &Shop::truck);
+    f.State("house", &Shop::house);
+    f.State("truckPathForward", &Shop::truckPathForward);
+    f.State("truckPathBack", &Shop::truckPathBack);
+    f.State("housesList", &Shop::housesList);
+}
+
+}  // namespace game

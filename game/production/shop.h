@@ -1,0 +1,77 @@
+#pragma once
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/field_codec.h"
+#include "engine/field_set.h"
+#include "engine/ui.h"
+#include "game/game_codecs.h"
+
+namespace game {
+
+class MainController;
+class GameGUI;
+class House;
+class Truck;
+class DeliveryCanvas;
+
+// The office: takes goods into the stock, loads its own trucks from it and sends them to
+// the current target house.
+class Shop : public engine::Component {
+public:
+    Shop() { hooks = kFixedUpdate; }
+
+    // Editor values.
+    engine::Prefab truckPrefab;
+    engine::Node* pathForwardUp = nullptr;
+    engine::Node* pathBackUp = nullptr;
+    engine::Node* pathForwardDown = nullptr;
+    engine::Node* pathBackDown = nullptr;
+    engine::Node* houses = nullptr;      // one child per city stage
+    engine::Node* shopLevels = nullptr;  // the office's three visual stages
+    engine::Label* trucksAmountText = nullptr;
+    DeliveryCanvas* deliveryCanvasIncome = nullptr;
+    DeliveryCanvas* deliveryCanvasOutcome = nullptr;
+
+    // Runtime state.
+    MainController* mainController = nullptr;
+    GameGUI* gameGUI = nullptr;
+    int trucksAmount = 0;
+    int availableTrucks = 0;
+    float truckCapacity = 0;
+    float productionSpeed = 0;
+    float unloadingSpeed = 0;
+    float trucksSpeed = 0;
+    float basicPrice = 0;
+    double price = 0;
+
+    void Start() override;
+    void FixedUpdate(float dt) override;
+    void RefreshShop();
+    void RefreshHouses();
+    void SetHousePath();
+    void AddGoods(float amount);
+    void Work() { isWorking = true; }
+    void StopWorking() { isWorking = false; }
+    void SetTrucksAmount();
+    void TruckReturned();
+    House* TargetHouse() const { return house; }
+    bool IsWorking() const { return isWorking; }
+
+    // The world x beyond which a house under construction is reached by the upper road.
+    static constexpr float kUpperRoadMinX = -13.0f;
+    static void Describe(engine::FieldSet<Shop>& f);
+
+private:
+    void NewTruck();
+
+    bool isWorking = false;
+    float currentPackage = 0;
+    Truck* truck = nullptr;
+    House* house = nullptr;
+    PointList truckPathForward;
+    PointList truckPathBack;
+    std::vector<House*> housesList;
+};
+
+}  // namespace game

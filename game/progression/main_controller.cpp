@@ -1,0 +1,272 @@
+#include "game/progression/main_controller.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "game/production/factory.h"
+#include "game/production/game_data.h"
+#include "game/production/house.h"
+#include "game/production/shop.h"
+#include "game/progression/level.h"
+#include "game/progression/player_data.h"
+#include "game/services/sdk_manager.h"
+#include "game/services/services.h"
+#include "game/ui/audio_controller.h"
+#include "game/ui/game_gui.h"
+#include "game/ui/upgrade_panels.h"
+#include "platform/number_format.h"
+
+namespace game {
+
+namespace {
+const char* const kTutorialDescriptions[] = {"buy_first_production", "wait_for_first_material",
+                                             "upgrade_mine",         "upgrade_office",
+                                             "20_deliveries",        "tutorial_is_over"};
+constexpr int kTutorialStepCount = 6;
+
+void Show(engine::Node* node, bool shown) {
+    if (node) node->SetActive(shown);
+}
+}  // namespace
+
+void MainController::Start() {
+    SDKManager::sdkManager->gameGUI = gameGUI;
+    SDKManager::sdkManager->mainController = this;
+    SendFunnelStep(*this, "03_factory_loading", IsFirstStart(SaveStoreOf(*this)));
+    GameData::gameData->SetScene();
+    timeToBalloon = static_cast<float>(engine().random.Range(20, 45));
+    timeToCoin = static_cast<float>(engine().random.Range(20, 30));
+    coinHouses.clear();
+    PlayerData& player = *PlayerData::playerData;
+    player.mainController = this;
+    player.gameGUI = gameGUI;
+    player.nextLevelPanel = gameGUI->levelCompletePanel;
+    player.prestigePanel = gameGUI->prestigePanel;
+    player.Load();
+    if (!player.isActiveFactory) {
+        player.isActiveFactory = true;
+        player.ActiveFactorySave();
+    }
+    timeFromStart = 0;
+}
+
+void MainController::LoadLevel() {
+    PlayerData& player = *PlayerData::playerData;
+    if (currentLevel) currentLevel->node().SetActive(false);
+    engine::Node* levelNode =
+        engine().Instantiate("levels/level" + std::to_string(player.currentLevel), nullptr);
+    currentLevel = levelNode->GetComponent<Level>();
+    Level& level = *currentLevel;
+    level.shop->mainController = this;
+    level.shop->gameGUI = gameGUI;
+    for (Factory* factory : level.factories) factory->mainController = this;
+    for (size_t i = 0; i < level.tutorialSteps.size() && i < tutorialSteps.size(); ++i)
+        tutorialSteps[i] = level.tutorialSteps[i];
+    cityHouses = level.cityHouses;
+    cityEnvironment = level.cityEnvironment;
+    cityConfetti = level.cityConfetti;
+    shop = level.shop;
+    GameData::gameData->factories = level.factories;
+    player.shop = shop;
+    gameGUI->shop = shop;
+    gameGUI->shopPanel->shop = shop;
+    gameGUI->shopPanel->priceMultiplier = static_cast<float>(level.priceMultiplier);
+    gameGUI->factoryPanel->priceMultiplier = static_cast<float>(level.priceMultiplier);
+    gameGUI->packagesAmount = level.packagesAmount;
+    gameGUI->packagesProgressBar = level.packagesProgressBar;
+
+    const auto& ladder = GameData::gameData->cityDeliveriesLevels;
+    auto stages = static_cast<int32_t>(ladder.size());
+    if (player.cityLevel == stages && player.deliveriesAmount >= ladder.back()) {
+        FactoryReady();
+    } else {
+        Show(gameGUI->constructionProgress, true);
+        Show(gameGUI->productionProgress, false);
+        isConstruction = true;
+        Show(level.secondStage, false);
+    }
+    player.PrepareLevel(level.factories);
+    isFinsihed = false;
+}
+
+float MainController::StageFraction() const {
+    const PlayerData& player = *PlayerData::playerData;
+    const auto& ladder = GameData::gameData->cityDeliveriesLevels;
+    int32_t k = player.cityLevel;
+    auto stages = static_cast<int32_t>(ladder.size());
+    int32_t next = ladder[std::min(k, stages - 1)];
+    int32_t prev = k == 0 ? 0 : ladder[k - 1];
+    if (next == prev) return 1.0f;
+    float fraction = static_cast<float>(player.deliveriesAmount - prev) / static_cast<float>(next - prev);
+    return std::clamp(fraction, 0.0f, 1.0f);
+}
+
+void MainController::SetCity() {
+    int32_t k = PlayerData::playerData->cityLevel;
+    float fraction = StageFraction();
+    engine::Node* emptySpots = currentLevel->emptySpots;
+    for (size_t i = 0; i < cityHouses->ChildCount(); ++i) {
+        engine::Node* slot = cityHouses->Child(i);
+        if (slot->ChildCount() > 0)
+            if (auto* animator = slot->Child(0)->GetComponent<engine::Animator>())
+                animator->enabled = !isConstruction;
+        auto index = static_cast<int32_t>(i);
+        if (index > k) {
+            emptySpots->Child(i - 1)->SetActive(true);
+            slot->SetActive(false);
+        } else {
+            slot->SetActive(true);
+            if (auto* house = slot->Child(0)->GetComponent<House>()) house->SetLevel(index < k ? 1.0f : fraction);
+            if (i >= 1) emptySpots->Child(i - 1)->SetActive(false);
+        }
+        shop->SetHousePath();
+    }
+    for (size_t j = 0; j < cityEnvironment->ChildCount(); ++j)
+        cityEnvironment->Child(j)->SetActive(static_cast<int32_t>(j) <= k);
+}
+
+void MainController::CityUpgrade() {
+    if (cityConfetti) cityConfetti->Play();
+    SetCity();
+}
+
+void MainController::SetHouseAnimators(bool enabled) {
+    for (auto& slot : cityHouses->children())
+        if (slot->ChildCount() > 0)
+            if (auto* animator = slot->Child(0)->GetComponent<engine::Animator>()) animator->enabled = enabled;
+}
+
+void MainController::FactoryReady() {
+    AudioController::PlaySoundOf(SOUND::factoryReady);
+    Show(gameGUI->constructionProgress, false);
+    Show(gameGUI->productionProgress, true);
+    if (gameGUI->productionProgressIcon) gameGUI->productionProgressIcon->sprite = currentLevel->productionIcon;
+    isConstruction = false;
+    shop->SetHousePath();
+    SetHouseAnimators(true);
+    Show(currentLevel->secondStage, true);
+}
+
+void MainController::FinalAnim() {
+    if (currentLevel->cityConfetti) currentLevel->cityConfetti->Play();
+    isFinsihed = true;
+    SetHouseAnimators(true);
+}
+
+void MainController::SuccessfulDelivery(House* _house, double _cost) {
+    PlayerData::playerData->AddMoney(_cost, true);
+    if (_house) _house->SetLevel(StageFraction());
+}
+
+void MainController::ResourcesDelivery(House* /*_house*/, float _amount) {
+    PlayerData& player = *PlayerData::playerData;
+    player.productionAmount += _amount;
+    player.ProductionSave();
+    gameGUI->SetCityProgress();
+}
+
+void MainController::BuyFactory(Factory* _factory) {
+    PlayerData& player = *PlayerData::playerData;
+    if (_factory->factoryID == 0) NextTutorial();
+    AudioController::PlaySoundOf(SOUND::buyFactory);
+    player.AddMoney(-static_cast<double>(_factory->buyPrice), false);
+    player.NewFactory(_factory->factoryID, _factory->index);
+    _factory->SetActive(true, true);
+    _factory->RefreshFactoryParams();
+    platform::EventParams params;
+    params.Set("structure_name", platform::FormatD(player.currentLevel + 1, 2) + "_" + _factory->title);
+    params.Set("structure_number", std::to_string(_factory->factoryID + 1));
+    params.Set("structure_count", static_cast<int32_t>(player.ownFactories.size()));
+    params.Set("structure_count_global", static_cast<int32_t>(player.totalOwnFactories.size()));
+    params.Set("create_type", std::string("buy"));
+    SendEvent(*this, "structure_create", std::move(params), true);
+    RequestRating("buy_factory_" + std::to_string(_factory->factoryID));
+}
+
+void MainController::TapTapSpeed() {
+    GameData& data = *GameData::gameData;
+    data.tapSpeedUp = std::clamp(data.tapSpeedUp + 0.04f, 0.0f, 1.0f);
+}
+
+void MainController::ShowFinalTutorial(int location) {
+    if (location >= 0 && static_cast<size_t>(location) < finalTutorial.size())
+        Show(finalTutorial[location], true);
+}
+
+void MainController::NextTutorial() {
+    PlayerData& player = *PlayerData::playerData;
+    int32_t s = player.tutorialLevel;
+    if (s < kTutorialStepCount) {
+        platform::EventParams params;
+        params.Set("step", platform::FormatD(s + 1, 2) + "_" + kTutorialDescriptions[s]);
+        params.Set("stepNumber", int32_t{s + 1});
+        SendEvent(*this, "tutorial", std::move(params), true);
+    }
+    player.tutorialLevel += 1;
+    player.TutorialSave();
+    RefreshTutorial();
+    if (player.tutorialLevel == 5) AudioController::PlaySoundOf(SOUND::factoryReady);
+    if (player.tutorialLevel == 6) {
+        SDKManager::sdkManager->adsTimer = 0;
+        GameData& data = *GameData::gameData;
+        for (engine::Node* button : {data.speedUpBtn, data.moneyUpBtn, data.moneyRVBtn}) Show(button, true);
+    }
+}
+
+void MainController::RefreshTutorial() {
+    for (engine::Node* step : tutorialSteps) Show(step, false);
+    auto level = static_cast<size_t>(PlayerData::playerData->tutorialLevel);
+    if (level < tutorialSteps.size()) Show(tutorialSteps[level], true);
+}
+
+void MainController::CloseFinalTutorial() {
+    for (engine::Node* panel : finalTutorial) Show(panel, false);
+    isConstruction = false;
+}
+
+bool MainController::SpawnBalloon() {
+    // Balloons are not in the game yet: the spawn declines and is tried again next step.
+    return false;
+}
+
+void MainController::SpawnCoin() { timeToCoin = static_cast<float>(engine().random.Range(20, 30)); }
+
+void MainController::RequestRating(const std::string& reason) {
+    engine().log.Debug("rating prompt requested: " + reason);
+}
+
+void MainController::FixedUpdate(float dt) {
+    if (!isBalloon) {
+        timeToBalloon -= dt;
+        if (timeToBalloon <= 0) SpawnBalloon();
+    }
+    timeToCoin -= dt;
+    if (timeToCoin <= 0) SpawnCoin();
+    timeFromStart += dt;
+}
+
+void MainController::Describe(engine::FieldSet<MainController>& f) {
+    f.Editor("gameGUI", &MainController::gameGUI);
+    f.State("currentLevel", &MainController::currentLevel);
+    f.State("cityHouses", &MainController::cityHouses);
+    f.State("cityEnvironment", &MainController::cityEnvironment);
+    f.State("cityConfetti", &MainController::cityConfetti);
+    f.State("shop", &MainController::shop);
+    f.State("isConstruction", &MainController::isConstruction);
+    f.State("isFinsihed", &MainController::isFinsihed);
+    f.Editor("tutorialSteps", &MainController::tutorialSteps);
+    f.Editor("finalTutorial", &MainController::finalTutorial);
+    f.Editor("factoryPanel", &MainController::factoryPanel);
+    f.Editor("shopPanel", &MainController::shopPanel);
+    f.State("timeToBalloon", &MainController::timeToBalloon);
+    f.State("timeToCoin", &MainController::timeToCoin);
+    f.State("isBalloon", &MainController::isBalloon);
+    f.State("coinHouses", &MainController::coinHouses);
+    f.State("timeFromStart", &MainController::timeFromStart);
+    f.Method("TapTapSpeed", &MainController::TapTapSpeed);
+    f.Method("FinalAnim", &MainController::FinalAnim);
+    f.Method("NextTutorial", &MainController::NextTutorial);
+    f.Method("CloseFinalTutorial", &MainController::CloseFinalTutorial);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "game/progression/money_button.h"
+
+#include "game/progression/player_data.h"
+
+namespace game {
+
+void MoneyButton::AddMoney() { PlayerData::playerData->AddMoney(static_cast<double>(money), false); }
+
+void MoneyButton::AddDeliveries() { PlayerData::playerData->deliveriesAmount += 100; }
+
+void MoneyButton::Describe(engine::FieldSet<MoneyButton>& f) {
+    f.Editor("money", &MoneyButton::money);
+    f.Method("AddMoney", &MoneyButton::AddMoney);
+    f.Method("AddDeliveries", &MoneyButton::AddDeliveries);
+}
+
+}  // namespace game

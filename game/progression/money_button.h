@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/field_set.h"
+
+namespace game {
+
+// The two debug buttons: add money, or add deliveries without any check.
+class MoneyButton : public engine::Component {
+public:
+    float money = 0;
+    void AddMoney();
+    void AddDeliveries();
+    static void Describe(engine::FieldSet<MoneyButton>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/field_set.h"
+#include "platform/date_time.h"
+
+namespace engine {
+class Node;
+}
+
+namespace game {
+
+class MainController;
+class GameGUI;
+class Shop;
+class Factory;
+
+// The player's whole progress, one long-lived instance. Every persistent field is saved
+// under a key of its own name, at the moment it changes.
+class PlayerData : public engine::Component {
+public:
+    static PlayerData* playerData;
+
+    int32_t currentLevel = 0;
+    int32_t prestige = 1;
+    double moneyAmount = 100;
+    float packagesInStock = 0;
+    std::vector<int32_t> factoriesLevels;
+    std::vector<int32_t> managersLevels;
+    std::vector<int32_t> ownFactories;
+    std::vector<int32_t> totalOwnFactories;
+    int32_t shopManagerLevel = 1;
+    int32_t wrappingLevel = 0;
+    int32_t shopTrucksAmount = 2;
+    int32_t stockLevel = 0;
+    int32_t loaderLevel = 0;
+    int32_t workersLevel = 0;
+    int32_t truckEngineLevel = 0;
+    int32_t vacuumPackagingLevel = 0;
+    int32_t cityLevel = 0;
+    int32_t deliveriesAmount = 0;
+    float productionAmount = 0;
+    int32_t balloons = 0;
+    int32_t bonusCoins = 0;
+    int32_t tutorialLevel = 0;
+    std::optional<platform::DateTime> exitTime;
+    bool isActiveFactory = false;
+    bool isRated = false;
+    int32_t ratedRating = 0;
+    int32_t rateAttempts = 0;
+    std::optional<platform::DateTime> rateUsTime;
+
+    // Links to the factory scene, set by the level controller.
+    MainController* mainController = nullptr;
+    GameGUI* gameGUI = nullptr;
+    Shop* shop = nullptr;
+    engine::Node* nextLevelPanel = nullptr;
+    engine::Node* prestigePanel = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Reads every key, sizes the level lists, loads the level, then opens or closes the
+    // welcome-back popup.
+    void Load();
+    // Writes the location's whole state.
+    void Save();
+    void ProductionSave();
+    void TutorialSave();
+    void FactoriesSave();
+    void ManagersSave();
+    void BonusSave();
+    void ShopSave();
+    void ActiveFactorySave();
+    void DeleteSave();
+
+    // Sets up city, office, HUD, tutorial and factories for the saved state.
+    void PrepareLevel(const std::vector<Factory*>& _levelFactories);
+    void NewFactory(int32_t _id, int32_t _index);
+
+    // Every money change; a paid delivery also counts and drives the city and the goal.
+    void AddMoney(double _amount, bool _isDelivery);
+    // Every stock change; false when a positive change would overflow the stock.
+    bool AddPackages(float _amount);
+    void NextLevel(bool _isPrestige);
+    void GoToNextLevel();
+    void StartPrestige();
+
+    // 10 × 1.12^stockLevel, in single precision.
+    float StockCapacity() const;
+    // The level of a factory slot, 0 for a slot the list does not hold.
+    int32_t FactoryLevel(int32_t factoryID) const;
+    int32_t ManagerLevel(int32_t factoryID) const;
+    // The office departments bought, counted as the welcome reward and office stage do.
+    int32_t OfficeCounterSum() const;
+
+    static void Describe(engine::FieldSet<PlayerData>& f);
+
+private:
+    void SaveInt(const char* key, int32_t value);
+    void SendResetReport();
+};
+
+// The starting money of a location entered from the previous one.
+double StartingMoney(int32_t location);
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "game/services/services.h"
+
+#include "game/services/sdk_manager.h"
+
+namespace game {
+
+bool IsFirstStart(const platform::SaveStore& save) {
+    return !save.HasKey("timesLaunched") || save.Get<int32_t>("timesLaunched", 0) == 1;
+}
+
+void SendEvent(const engine::Component& from, const std::string& name, platform::EventParams params,
+               bool globals) {
+    if (globals && SDKManager::sdkManager) SDKManager::sdkManager->AddGlobalParams(params);
+    auto& analytics = AnalyticsOf(from);
+    analytics.Report(name, params);
+    analytics.Flush();
+}
+
+void SendFunnelStep(const engine::Component& from, const std::string& step, bool firstStart) {
+    platform::EventParams params;
+    params.Set("step_name", step);
+    params.Set("first_start", int32_t{firstStart ? 1 : 0});
+    SendEvent(from, "technical", std::move(params), false);
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/engine.h"
+#include "platform/analytics.h"
+#include "platform/clock.h"
+#include "platform/save_store.h"
+
+namespace game {
+
+// The outside services as the game's objects reach them, handed to the engine at start.
+inline platform::SaveStore& SaveStoreOf(const engine::Component& c) {
+    return c.engine().Service<platform::SaveStore>();
+}
+inline platform::Analytics& AnalyticsOf(const engine::Component& c) {
+    return c.engine().Service<platform::Analytics>();
+}
+inline platform::Clock& ClockOf(const engine::Component& c) {
+    return c.engine().Service<platform::Clock>();
+}
+
+// A first start is one where "timesLaunched" is missing or holds 1.
+bool IsFirstStart(const platform::SaveStore& save);
+
+// Reports an event and flushes at once; with `globals` the shared parameters are added
+// through SDKManager.
+void SendEvent(const engine::Component& from, const std::string& name, platform::EventParams params,
+               bool globals);
+
+// The "technical" launch-funnel step.
+void SendFunnelStep(const engine::Component& from, const std::string& step, bool firstStart);
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "game/ui/audio_controller.h"
+
+#include "game/single_instance.h"
+
+namespace game {
+
+AudioController* AudioController::auduiController = nullptr;
+
+const char* SoundName(SOUND sound) {
+    static const char* const kNames[] = {"buyFactory",   "balloonCatched", "upgradeFactory",
+                                         "stepReady",    "factoryReady",   "levelComplete"};
+    return kNames[static_cast<int>(sound)];
+}
+
+void AudioController::Awake() { PublishOrRemove(*this, auduiController); }
+void AudioController::OnDestroy() { Unpublish(*this, auduiController); }
+
+void AudioController::PlaySound(SOUND sound) {
+    if (source && isSound) source->PlayOneShot(SoundName(sound));
+}
+
+void AudioController::PlaySoundOf(SOUND sound) {
+    if (auduiController) auduiController->PlaySound(sound);
+}
+
+void AudioController::Describe(engine::FieldSet<AudioController>& f) {
+    f.Editor("source", &AudioController::source);
+    f.State("isSound", &AudioController::isSound);
+}
+
+}  // namespace game

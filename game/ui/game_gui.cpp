@@ -1,0 +1,189 @@
+#include "game/ui/game_gui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "game/production/factory.h"
+#include "game/production/game_data.h"
+#include "game/production/shop.h"
+#include "game/progression/game_helper.h"
+#include "game/progression/level.h"
+#include "game/progression/main_controller.h"
+#include "game/progression/player_data.h"
+#include "game/services/services.h"
+#include "game/ui/audio_controller.h"
+#include "game/ui/input_controller.h"
+#include "game/ui/upgrade_panels.h"
+#include "platform/number_format.h"
+
+namespace game {
+
+namespace {
+void Show(engine::Node* node, bool shown) {
+    if (node) node->SetActive(shown);
+}
+std::string Price(double amount) { return GameHelper::gameHelper->PriceFormat(amount); }
+}  // namespace
+
+void GameGUI::PrepareProgress() {
+    if (!progressSteps) return;
+    for (auto& child : progressSteps->children()) engine().Destroy(*child);
+    const auto& ladder = GameData::gameData->cityDeliveriesLevels;
+    targetAmount = ladder.back();
+    for (int v : ladder) {
+        engine::Node* marker = engine().Instantiate(progressStepPrefab.path, progressSteps);
+        float x = static_cast<float>(v) / static_cast<float>(targetAmount) * 790.0f + 110.0f;
+        if (auto* widget = marker->GetComponent<engine::Widget>()) widget->anchoredPosition = {x, 0, 0};
+    }
+}
+
+void GameGUI::SetPackages() {
+    const PlayerData& player = *PlayerData::playerData;
+    float fill = std::clamp(player.packagesInStock / player.StockCapacity(), 0.0f, 1.0f);
+    if (packagesProgressBar) {
+        packagesProgressBar->color = fill <= 0.8f ? green : fill <= 0.95f ? yellow : red;
+        packagesProgressBar->fillAmount = fill;
+    }
+    if (packagesAmount) packagesAmount->text = platform::FormatN(player.packagesInStock, 1);
+}
+
+void GameGUI::SetCityProgress() {
+    const PlayerData& player = *PlayerData::playerData;
+    const GameData& data = *GameData::gameData;
+    if (mainController->isConstruction) {
+        if (static_cast<size_t>(player.cityLevel) < data.cityDeliveriesLevels.size()) {
+            targetAmount = data.cityDeliveriesLevels.back();
+            cityProgressBar->fillAmount = std::clamp(
+                static_cast<float>(player.deliveriesAmount) / static_cast<float>(targetAmount), 0.0f, 1.0f);
+            deliveriesAmount->text =
+                std::to_string(player.deliveriesAmount) + " / " + std::to_string(targetAmount);
+        } else {
+            cityProgressBar->fillAmount = 1;
+            deliveriesAmount->text = "MAXIMUM";
+        }
+        return;
+    }
+    float target = data.ProductionGoal(player.currentLevel);
+    if (player.productionAmount >= target) {
+        productionProgressBar->fillAmount = 1;
+        productionAmountText->text = "max";
+    } else {
+        productionProgressBar->fillAmount = std::clamp(player.productionAmount / target, 0.0f, 1.0f);
+        productionAmountText->text = platform::FormatGeneral(std::floor(player.productionAmount)) + " / " +
+                                     platform::FormatGeneral(target);
+    }
+}
+
+void GameGUI::SetMoney() {
+    const PlayerData& player = *PlayerData::playerData;
+    double moneyUp = GameData::gameData->moneyUp;
+    totalMoneyText->text = Price(player.moneyAmount);
+    if (!shop) return;
+    double perDelivery = shop->price * static_cast<double>(shop->truckCapacity) * moneyUp;
+    deliveryMoneyText->text = Price(perDelivery) + "/<sprite index=0>";
+    double rv = shop->price * mainController->currentLevel->incomeMultiplier * shop->trucksAmount *
+                static_cast<double>(shop->truckCapacity) * moneyUp * 50;
+    moneyRVamountText->text = Price(rv);
+}
+
+void GameGUI::SetInput(bool enabled) {
+    if (inputController) inputController->enabled = enabled;
+}
+
+void GameGUI::ShowFactory(Factory* factory) {
+    SetInput(false);
+    factoryPanel->SetFactory(factory);
+    factoryPanel->node().SetActive(true);
+    isFactoryOpen = true;
+}
+
+void GameGUI::CloseFactoryInfo() {
+    factoryPanel->node().SetActive(false);
+    SetInput(true);
+    isFactoryOpen = false;
+}
+
+void GameGUI::ShowShopParams() {
+    SetInput(false);
+    shopPanel->node().SetActive(true);
+    isShopOpen = true;
+}
+
+void GameGUI::CloseShowInfo() {
+    shopPanel->node().SetActive(false);
+    SetInput(true);
+    isShopOpen = false;
+}
+
+void GameGUI::Welcome(int seconds) {
+    const PlayerData& player = *PlayerData::playerData;
+    int64_t t = std::clamp(seconds, 0, 300000);
+    int64_t d = player.OfficeCounterSum() - 1;
+    returnReward = static_cast<double>(t * d * mainController->currentLevel->incomeMultiplier);
+    welcomeAmount->text = "<sprite index=0> " + Price(returnReward);
+    Show(welcomePanel, true);
+    // No rewarded advertisement is ready yet: the ×5 button stays covered.
+    Show(welcomeInactiveImage, true);
+    if (welcome5xBtn) welcome5xBtn->interactable = false;
+}
+
+void GameGUI::CloseWelcomePanel() { Show(welcomePanel, false); }
+
+void GameGUI::CollectReward() {
+    platform::EventParams params;
+    params.Set("result", std::string("normal"));
+    params.Set("multiply", std::string("1"));
+    params.Set("value", platform::FormatF(returnReward, 0));
+    SendEvent(*this, "return_bonus", std::move(params), true);
+    AudioController::PlaySoundOf(SOUND::balloonCatched);
+    PlayerData::playerData->AddMoney(returnReward, false);
+    SetMoney();
+    CloseWelcomePanel();
+}
+
+void GameGUI::GoToNextLevel() { PlayerData::playerData->GoToNextLevel(); }
+void GameGUI::StartPrestige() { PlayerData::playerData->StartPrestige(); }
+
+void GameGUI::Describe(engine::FieldSet<GameGUI>& f) {
+    f.Editor("inputController", &GameGUI::inputController);
+    f.Editor("mainController", &GameGUI::mainController);
+    f.State("shop", &GameGUI::shop);
+    f.Optional("packagesProgressBar", &GameGUI::packagesProgressBar);
+    f.Optional("packagesAmount", &GameGUI::packagesAmount);
+    f.Editor("totalMoneyText", &GameGUI::totalMoneyText);
+    f.Editor("deliveryMoneyText", &GameGUI::deliveryMoneyText);
+    f.Editor("moneyRVamountText", &GameGUI::moneyRVamountText);
+    f.Editor("cityProgressBar", &GameGUI::cityProgressBar);
+    f.Editor("deliveriesAmount", &GameGUI::deliveriesAmount);
+    f.Editor("productionProgressBar", &GameGUI::productionProgressBar);
+    f.Editor("productionAmountText", &GameGUI::productionAmountText);
+    f.Editor("constructionProgress", &GameGUI::constructionProgress);
+    f.Editor("productionProgress", &GameGUI::productionProgress);
+    f.Editor("productionProgressIcon", &GameGUI::productionProgressIcon);
+    f.Editor("progressStepPrefab", &GameGUI::progressStepPrefab);
+    f.Editor("progressSteps", &GameGUI::progressSteps);
+    f.Editor("factoryPanel", &GameGUI::factoryPanel);
+    f.Editor("shopPanel", &GameGUI::shopPanel);
+    f.Editor("welcomePanel", &GameGUI::welcomePanel);
+    f.Editor("welcomeAmount", &GameGUI::welcomeAmount);
+    f.Editor("welcome5xBtn", &GameGUI::welcome5xBtn);
+    f.Editor("welcomeInactiveImage", &GameGUI::welcomeInactiveImage);
+    f.Editor("levelCompletePanel", &GameGUI::levelCompletePanel);
+    f.Editor("prestigePanel", &GameGUI::prestigePanel);
+    f.State("green", &GameGUI::green);
+    f.State("yellow", &GameGUI::yellow);
+    f.State("red", &GameGUI::red);
+    f.State("isShopOpen", &GameGUI::isShopOpen);
+    f.State("isFactoryOpen", &GameGUI::isFactoryOpen);
+    f.State("returnReward", &GameGUI::returnReward);
+    f.State("targetAmount", &GameGUI::targetAmount);
+    f.Method("CloseFactoryInfo", &GameGUI::CloseFactoryInfo);
+    f.Method("CloseShowInfo", &GameGUI::CloseShowInfo);
+    f.Method("CloseWelcomePanel", &GameGUI::CloseWelcomePanel);
+    f.Method("CollectReward", &GameGUI::CollectReward);
+    f.Method("GoToNextLevel", &GameGUI::GoToNextLevel);
+    f.Method("StartPrestige", &GameGUI::StartPrestige);
+}
+
+}  // namespace game

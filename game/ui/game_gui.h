@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/component.h"
+#include "engine/field_codec.h"
+#include "engine/field_set.h"
+#include "engine/math.h"
+#include "engine/ui.h"
+
+namespace game {
+
+class InputController;
+class MainController;
+class Shop;
+class Factory;
+class FactoryUpgradePanel;
+class ShopUpgradePanel;
+
+// The heads-up display of the factory scene: money, stock, city or production progress,
+// the upgrade panels, the welcome-back popup and the end-of-location popups.
+class GameGUI : public engine::Component {
+public:
+    InputController* inputController = nullptr;
+    MainController* mainController = nullptr;
+    Shop* shop = nullptr;
+    engine::FillImage* packagesProgressBar = nullptr;
+    engine::Label* packagesAmount = nullptr;
+    engine::Label* totalMoneyText = nullptr;
+    engine::Label* deliveryMoneyText = nullptr;
+    engine::Label* moneyRVamountText = nullptr;
+    engine::FillImage* cityProgressBar = nullptr;
+    engine::Label* deliveriesAmount = nullptr;
+    engine::FillImage* productionProgressBar = nullptr;
+    engine::Label* productionAmountText = nullptr;
+    engine::Node* constructionProgress = nullptr;
+    engine::Node* productionProgress = nullptr;
+    engine::Image* productionProgressIcon = nullptr;
+    engine::Prefab progressStepPrefab;
+    engine::Node* progressSteps = nullptr;
+    FactoryUpgradePanel* factoryPanel = nullptr;
+    ShopUpgradePanel* shopPanel = nullptr;
+    engine::Node* welcomePanel = nullptr;
+    engine::Label* welcomeAmount = nullptr;
+    engine::Button* welcome5xBtn = nullptr;
+    engine::Node* welcomeInactiveImage = nullptr;
+    engine::Node* levelCompletePanel = nullptr;
+    engine::Node* prestigePanel = nullptr;
+
+    engine::Color green{0.3137255f, 0.6392157f, 0.9019608f, 1};
+    engine::Color yellow{1, 0.7534226f, 0, 1};
+    engine::Color red{1, 0, 0.2070313f, 1};
+    bool isShopOpen = false;
+    bool isFactoryOpen = false;
+    double returnReward = 0;
+    int32_t targetAmount = 0;
+
+    void PrepareProgress();
+    void SetPackages();
+    void SetCityProgress();
+    void SetMoney();
+    void ShowFactory(Factory* factory);
+    void CloseFactoryInfo();
+    void ShowShopParams();
+    void CloseShowInfo();
+    void Welcome(int seconds);
+    void CloseWelcomePanel();
+    void CollectReward();
+    void GoToNextLevel();
+    // The prestige popup's button: the scene's own PlayerData copy may not be the live one.
+    void StartPrestige();
+
+    static void Describe(engine::FieldSet<GameGUI>& f);
+
+private:
+    void SetInput(bool enabled);
+};
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "game/world/world_controller.h"
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "game/services/services.h"
+
+namespace game {
+
+void WorldController::Start() {
+    platform::SaveStore& save = SaveStoreOf(*this);
+    int32_t count = save.HasKey("timesLaunched") ? save.Get<int32_t>("timesLaunched", 0) + 1 : 1;
+    save.Save("timesLaunched", count);
+    SendFunnelStep(*this, "01_app_launch", count == 1);
+    Load();
+}
+
+void WorldController::Load() {
+    const platform::SaveStore& save = SaveStoreOf(*this);
+    currentLevel = save.Get<int32_t>("currentLevel", 0);
+    if (save.Get<bool>("isActiveFactory", false)) {
+        LoadFactoryScene();
+        return;
+    }
+    SetWorld();
+}
+
+void WorldController::SetWorld() {
+    auto current = static_cast<size_t>(currentLevel);
+    for (auto& child : levels->children()) child->SetActive(false);
+    if (current < levels->ChildCount()) levels->Child(current)->SetActive(true);
+    for (size_t i = 0; i < factories->ChildCount(); ++i) factories->Child(i)->SetActive(i < current);
+    if (current < factories->ChildCount()) newFactoryBtn->SetWorldPosition(factories->Child(current)->WorldPosition());
+    newFactoryBtn->SetActive(true);
+    SendFunnelStep(*this, "02_set_world", IsFirstStart(SaveStoreOf(*this)));
+}
+
+bool WorldController::IsPointerOverUIObject() const {
+    return engine().ui.IsPointerOverUI(engine().input.PointerPosition());
+}
+
+void WorldController::Update(float /*dt*/) {
+    engine::Engine& e = engine();
+    if (IsPointerOverUIObject() || !e.input.PointerDown()) return;
+    engine::Camera* camera = e.MainCamera();
+    if (!camera) return;
+    auto hit = engine::Raycast(e.scenes.SceneRoot(), camera->ScreenPointToRay(e.input.PointerPosition()),
+                               kRayLength, engine::kDefaultRaycastLayers);
+    if (hit && hit->collider->node().tag == "AddFactoryBtn") LoadFactoryScene();
+}
+
+void WorldController::LoadFactoryScene() { engine().scenes.Load("FactoryScene"); }
+
+void WorldController::Describe(engine::FieldSet<WorldController>& f) {
+    f.Editor("levels", &WorldController::levels);
+    f.Editor("factories", &WorldController::factories);
+    f.Editor("newFactoryBtn", &WorldController::newFactoryBtn);
+    f.State("currentLevel", &WorldController::currentLevel);
+}
+
+void Controller::Update(float /*dt*/) {
+    const engine::Input& input = engine().input;
+    if (input.KeyUp('e') && !seasonState) seasonState = true;
+    if (input.KeyUp('q') && seasonState) seasonState = false;
+    spring->SetActive(!seasonState);
+    winter->SetActive(seasonState);
+}
+
+void Controller::Describe(engine::FieldSet<Controller>& f) {
+    f.Editor("spring", &Controller::spring);
+    f.Editor("winter", &Controller::winter);
+    f.State("seasonState", &Controller::seasonState);
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/field_set.h"
+
+namespace game {
+
+// The world map: counts launches, goes straight on to a location in progress, or shows the
+// map until the player taps the entry marker.
+class WorldController : public engine::Component {
+public:
+    WorldController() { hooks = kUpdate; }
+
+    static constexpr float kRayLength = 300.0f;
+
+    engine::Node* levels = nullptr;     // one view per location
+    engine::Node* factories = nullptr;  // one mark per location
+    engine::Node* newFactoryBtn = nullptr;
+
+    void Start() override;
+    void Update(float dt) override;
+    void Load();
+    void SetWorld();
+    void LoadFactoryScene();
+    bool IsPointerOverUIObject() const;
+
+    static void Describe(engine::FieldSet<WorldController>& f);
+
+private:
+    int currentLevel = 0;
+};
+
+// Switches the scenery between spring ("q") and winter ("e").
+class Controller : public engine::Component {
+public:
+    Controller() { hooks = kUpdate; }
+
+    engine::Node* spring = nullptr;
+    engine::Node* winter = nullptr;
+
+    void Start() override { seasonState = false; }
+    void Update(float dt) override;
+    static void Describe(engine::FieldSet<Controller>& f);
+
+private:
+    bool seasonState = false;  // false is spring
+};
+
+}  // namespace game

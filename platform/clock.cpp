@@ -1,0 +1,36 @@
+#include "platform/clock.h"
+
+#include <ctime>
+
+namespace platform {
+namespace {
+
+struct RealTime {
+    timespec unix;
+    long gmtoff;
+};
+
+RealTime ReadRealTime() {
+    RealTime now{};
+    clock_gettime(CLOCK_REALTIME, &now.unix);
+    tm local{};
+    time_t seconds = now.unix.tv_sec;
+    if (localtime_r(&seconds, &local) != nullptr) now.gmtoff = local.tm_gmtoff;
+    return now;
+}
+
+}  // namespace
+
+DateTime SystemClock::Now() const {
+    RealTime now = ReadRealTime();
+    int64_t localSeconds = static_cast<int64_t>(now.unix.tv_sec) + now.gmtoff;
+    return {localSeconds * 1000000 + now.unix.tv_nsec / 1000 + shiftMicros_};
+}
+
+// The offset in force now, not at the shifted moment, so that UnixSeconds(Now()) moves by
+// exactly the shift.
+int32_t SystemClock::UtcOffsetSeconds() const {
+    return static_cast<int32_t>(ReadRealTime().gmtoff);
+}
+
+}  // namespace platform

@@ -1,0 +1,538 @@
+#include "platform/sqlite_save_store.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <type_traits>
+
+#include "engine/log.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kInMemory = ":memory:";
+// Stored as the file's user_version; a file of another version is refused, never rewritten.
+constexpr int kFormatVersion = 1;
+// WITHOUT ROWID keeps a row in one b-tree, so a Save usually appends a single page to the WAL.
+// `value` has no declared type so SQLite keeps numbers and text exactly as bound.
+std::string CreateSchemaSql() {
+    return "BEGIN;"
+           "CREATE TABLE save(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)"
+           " WITHOUT ROWID;"
+           "PRAGMA user_version = " +
+           std::to_string(kFormatVersion) + "; COMMIT;";
+}
+constexpr const char* kUpsert =
+    "INSERT INTO save(key, type, value) VALUES(?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr int kBusyTimeoutMs = 5000;
+constexpr int kWritesPerCheckpoint = 256;
+constexpr auto kCheckpointInterval = std::chrono::seconds(1);
+
+// Type names as the file stores them, in SaveValue's alternative order.
+constexpr const char* kTypeNames[] = {"int", "bool", "float", "double", "int_list", "datetime"};
+static_assert(std::size(kTypeNames) == std::variant_size_v<SaveValue>);
+
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Prepared() const { return stmt_ != nullptr; }
+    int Step() { return sqlite3_step(stmt_); }
+    sqlite3_stmt* get() const { return stmt_; }
+    std::string Text(int column) const {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return text != nullptr ? std::string(text, sqlite3_column_bytes(stmt_, column)) : "";
+    }
+
+  private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+bool Exec(sqlite3* db, const char* sql, std::string& error) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    error = sqlite3_errmsg(db);
+    return false;
+}
+
+// The first column of the first row as text.
+bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& error) {
+    Statement stmt(db, sql);
+    int rc = stmt.Prepared() ? stmt.Step() : SQLITE_ERROR;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    out = rc == SQLITE_ROW ? stmt.Text(0) : "";
+    return true;
+}
+
+std::string FormatList(const std::vector<int32_t>& list) {
+    std::string text = "[";
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(list[i]);
+    }
+    return text + "]";
+}
+
+// Reads FormatList's form, allowing the spaces a hand edit may add.
+bool ParseList(const std::string& text, std::vector<int32_t>& out) {
+    size_t pos = 0;
+    auto skipSpace = [&] {
+        while (pos < text.size() && text[pos] == ' ') ++pos;
+    };
+    skipSpace();
+    if (pos >= text.size() || text[pos++] != '[') return false;
+    skipSpace();
+    if (pos < text.size() && text[pos] == ']') {
+        ++pos;
+        skipSpace();
+        return pos == text.size();
+    }
+    while (true) {
+        skipSpace();
+        bool negative = pos < text.size() && text[pos] == '-';
+        if (negative) ++pos;
+        int64_t value = 0;
+        size_t digits = 0;
+        for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++digits) {
+            value = value * 10 + (text[pos] - '0');
+            if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return false;
+        }
+        if (digits == 0) return false;
+        if (negative) value = -value;
+        if (value < std::numeric_limits<int32_t>::min() ||
+            value > std::numeric_limits<int32_t>::max()) {
+            return false;
+        }
+        out.push_back(static_cast<int32_t>(value));
+        skipSpace();
+        if (pos >= text.size()) return false;
+        char c = text[pos++];
+        if (c == ']') break;
+        if (c != ',') return false;
+    }
+    skipSpace();
+    return pos == text.size();
+}
+
+// Numbers may have been typed in by hand as integers; NaN is text because SQLite turns a
+// bound NaN into NULL.
+bool ReadReal(sqlite3_stmt* stmt, int column, double& out) {
+    switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_FLOAT:
+        case SQLITE_INTEGER:
+            out = sqlite3_column_double(stmt, column);
+            return true;
+        case SQLITE_TEXT:
+            if (std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                            "NaN") != 0) {
+                return false;
+            }
+            out = std::numeric_limits<double>::quiet_NaN();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ReadValue(sqlite3_stmt* stmt, const std::string& type, SaveValue& out) {
+    const int column = 2;
+    int columnType = sqlite3_column_type(stmt, column);
+    auto text = [&] {
+        auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return chars != nullptr ? std::string(chars, sqlite3_column_bytes(stmt, column)) : "";
+    };
+    if (type == "int" || type == "bool") {
+        if (columnType != SQLITE_INTEGER) return false;
+        int64_t value = sqlite3_column_int64(stmt, column);
+        if (type == "bool") {
+            if (value != 0 && value != 1) return false;
+            out = value == 1;
+        } else {
+            if (value < std::numeric_limits<int32_t>::min() ||
+                value > std::numeric_limits<int32_t>::max()) {
+                return false;
+            }
+            out = static_cast<int32_t>(value);
+        }
+        return true;
+    }
+    if (type == "float" || type == "double") {
+        double value;
+        if (!ReadReal(stmt, column, value)) return false;
+        if (type == "float") {
+            out = static_cast<float>(value);
+        } else {
+            out = value;
+        }
+        return true;
+    }
+    if (type == "int_list") {
+        std::vector<int32_t> list;
+        if (columnType != SQLITE_TEXT || !ParseList(text(), list)) return false;
+        out = std::move(list);
+        return true;
+    }
+    if (type == "datetime") {
+        DateTime when;
+        if (columnType != SQLITE_TEXT || !DateTime::FromIso(text(), when)) return false;
+        out = when;
+        return true;
+    }
+    return false;
+}
+
+// The report of a damaged file can run to many lines; the first few tell enough.
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text.size() > 200 ? text.substr(0, 200) + "..." : text;
+}
+
+void RemoveIfPresent(const std::string& path, std::string& errors) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+        errors += (errors.empty() ? "" : "; ") + path + ": " + std::strerror(errno);
+    }
+}
+
+}  // namespace
+
+SqliteSaveStore::SqliteSaveStore(std::string path, engine::Log* log)
+    : path_(std::move(path)), log_(log) {}
+
+SqliteSaveStore::~SqliteSaveStore() {
+    Disconnect();
+}
+
+SqliteSaveStore::OpenResult SqliteSaveStore::Open(const std::string& path, engine::Log* log) {
+    OpenResult result;
+    if (path.empty()) {
+        result.error = "no save file name given";
+        return result;
+    }
+    std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(path, log));
+    result.error = store->Connect();
+    if (result.error.empty()) result.store = std::move(store);
+    return result;
+}
+
+std::string SqliteSaveStore::Connect() {
+    const bool inMemory = path_ == kInMemory;
+    auto fail = [&](const std::string& what, const std::string& why) {
+        // Closing the last connection would copy a WAL into the file; a refused file keeps
+        // both as they are.
+        if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Disconnect();
+        return "save file " + path_ + " " + what + ": " + why;
+    };
+    auto refuse = [&](const std::string& why) {
+        return fail("cannot be read", why + "; it is left untouched");
+    };
+
+    if (!inMemory) {
+        struct stat info;
+        if (stat(path_.c_str(), &info) == 0) {
+            if (S_ISDIR(info.st_mode)) return refuse("it is a directory");
+            if (!S_ISREG(info.st_mode)) return refuse("it is not a regular file");
+            // SQLite would only say "unable to open database file".
+            if (access(path_.c_str(), R_OK) != 0) return refuse(std::strerror(errno));
+            if (access(path_.c_str(), W_OK) != 0) {
+                return fail("cannot be written",
+                            std::string(std::strerror(errno)) + "; it is left untouched");
+            }
+        } else if (errno != ENOENT) {
+            return refuse(std::strerror(errno));
+        }
+    }
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        return fail("cannot be opened", db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    }
+    // SQLite quietly falls back to reading only; every Save would then fail.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        return fail("cannot be written", "it is read-only; it is left untouched");
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    // Everything up to the schema creation only reads, so a file that is not ours stays intact.
+    bool fresh = false;
+    {
+        Statement schema(db_,
+                         "SELECT count(*), count(*) FILTER (WHERE type = 'table' AND name = 'save')"
+                         " FROM sqlite_master");
+        if (!schema.Prepared() || schema.Step() != SQLITE_ROW) {
+            return refuse(sqlite3_errmsg(db_));
+        }
+        int objects = sqlite3_column_int(schema.get(), 0);
+        bool hasTable = sqlite3_column_int(schema.get(), 1) == 1;
+        std::string version, error;
+        if (!QueryText(db_, "PRAGMA user_version", version, error)) return refuse(error);
+        fresh = objects == 0 && version == "0";
+        if (!fresh) {
+            if (std::atoi(version.c_str()) > kFormatVersion) {
+                return refuse("it was written by a newer version of the game (format " + version +
+                              ")");
+            }
+            if (!hasTable) return refuse("it has no save table");
+            if (version != std::to_string(kFormatVersion)) {
+                return refuse("it has an unknown format version " + version);
+            }
+            std::string check;
+            if (!QueryText(db_, "PRAGMA quick_check", check, error)) return refuse(error);
+            if (check != "ok") return refuse("it is damaged (" + OneLine(check) + ")");
+        }
+    }
+    std::unordered_map<std::string, SaveValue> loaded;
+    if (!fresh) {
+        Statement rows(db_, "SELECT key, type, value FROM save");
+        if (!rows.Prepared()) {
+            return refuse(std::string("its save table has another layout (") + sqlite3_errmsg(db_) +
+                          ")");
+        }
+        while ((rc = rows.Step()) == SQLITE_ROW) {
+            std::string key = rows.Text(0);
+            SaveValue value;
+            if (!ReadValue(rows.get(), rows.Text(1), value)) {
+                return refuse("the value of key '" + key + "' is not readable as " + rows.Text(1));
+            }
+            loaded.emplace(std::move(key), std::move(value));
+        }
+        if (rc != SQLITE_DONE) return refuse(sqlite3_errmsg(db_));
+    }
+
+    // Commits go to the WAL without fsync: that survives the process being killed, and only
+    // the checkpointer pays for fsync, off the game thread.
+    std::string error, mode;
+    if (!Exec(db_, "PRAGMA synchronous = NORMAL", error) ||
+        !QueryText(db_, "PRAGMA journal_mode = WAL", mode, error) ||
+        !Exec(db_, "PRAGMA wal_autocheckpoint = 0", error) ||
+        // A long burst of saves can outrun the checkpointer; this trims the WAL afterwards.
+        !Exec(db_, "PRAGMA journal_size_limit = 1048576", error) ||
+        (fresh && !Exec(db_, CreateSchemaSql().c_str(), error))) {
+        return fail("cannot be opened", error);
+    }
+    if (!inMemory && mode != "wal" && log_ != nullptr) {
+        log_->Debug("save file " + path_ + " uses journal mode " + mode + " instead of wal");
+    }
+    if (sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
+        SQLITE_OK) {
+        return fail("cannot be opened", sqlite3_errmsg(db_));
+    }
+    values_ = std::move(loaded);
+    if (!inMemory) StartCheckpointer();
+    return "";
+}
+
+void SqliteSaveStore::Disconnect() {
+    StopCheckpointer();
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SqliteSaveStore::StartCheckpointer() {
+    sqlite3* db = nullptr;
+    std::string mode, error;
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // A connection learns that the file is in WAL mode only by reading it; until then a
+        // checkpoint is a silent no-op.
+        QueryText(db, "PRAGMA journal_mode", mode, error);
+    } else {
+        error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+    if (mode == "wal") {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = false;
+        }
+        writesSinceCheckpoint_ = 0;
+        checkpointer_ = std::thread([this, db] {
+            CheckpointLoop(db);
+            sqlite3_close_v2(db);
+        });
+        return;
+    }
+    sqlite3_close_v2(db);
+    // Without the thread the WAL would grow forever; the game thread checkpoints instead.
+    std::string ignored;
+    Exec(db_, "PRAGMA wal_autocheckpoint = 1000", ignored);
+    if (!error.empty() && log_ != nullptr) {
+        log_->Error("save file " + path_ + ": background checkpoints unavailable: " + error);
+    }
+}
+
+void SqliteSaveStore::StopCheckpointer() {
+    if (!checkpointer_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    checkpointer_.join();
+}
+
+void SqliteSaveStore::CheckpointLoop(sqlite3* db) {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait_for(lock, kCheckpointInterval, [this] {
+            return stop_ || writesSinceCheckpoint_.load() >= kWritesPerCheckpoint;
+        });
+        if (stop_) return;
+        if (writesSinceCheckpoint_.exchange(0) == 0) continue;
+        lock.unlock();
+        int rc =
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        // Busy only means a writer was in the way; the next round catches up.
+        std::string error = rc == SQLITE_OK || rc == SQLITE_BUSY ? "" : sqlite3_errmsg(db);
+        lock.lock();
+        if (!error.empty()) {
+            checkpointError_ = error;
+            hasCheckpointError_ = true;
+        }
+    }
+}
+
+bool SqliteSaveStore::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
+
+std::optional<SaveValue> SqliteSaveStore::Load(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void SqliteSaveStore::Save(const std::string& key, const SaveValue& value) {
+    if (db_ == nullptr) {
+        // After DeleteFile the next Save starts a new file. Values saved while that failed
+        // exist only in memory, so they go into the file once it opens.
+        auto unsaved = std::move(values_);
+        unsaved[key] = value;
+        std::string error = Connect();
+        if (!error.empty()) {
+            values_ = std::move(unsaved);
+            ReportWriteError(error, "could not save '" + key + "': " + error);
+            return;
+        }
+        for (auto& [k, v] : unsaved) {
+            Write(k, v);
+            values_[k] = std::move(v);
+        }
+        return;
+    }
+    values_[key] = value;
+    Write(key, value);
+}
+
+void SqliteSaveStore::Write(const std::string& key, const SaveValue& value) {
+    // Bound text must stay alive until the step.
+    std::string text;
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(upsert_, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
+    auto bindReal = [&](double real) {
+        if (std::isnan(real)) {
+            sqlite3_bind_text(upsert_, 3, "NaN", -1, SQLITE_STATIC);
+        } else {
+            sqlite3_bind_double(upsert_, 3, real);
+        }
+    };
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int32_t>) {
+                sqlite3_bind_int(upsert_, 3, v);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                sqlite3_bind_int(upsert_, 3, v ? 1 : 0);
+            } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+                bindReal(static_cast<double>(v));
+            } else {
+                if constexpr (std::is_same_v<T, DateTime>) {
+                    text = v.ToIso();
+                } else {
+                    text = FormatList(v);
+                }
+                sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_STATIC);
+            }
+        },
+        value);
+    int rc = sqlite3_step(upsert_);
+    std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+    sqlite3_reset(upsert_);
+
+    if (!why.empty()) {
+        ReportWriteError(why, "save file " + path_ + ": could not save '" + key + "': " + why);
+    } else if (!lastWriteError_.empty()) {
+        lastWriteError_.clear();
+        if (log_ != nullptr) log_->Debug("save file " + path_ + ": saving works again");
+    }
+    if (checkpointer_.joinable() &&
+        writesSinceCheckpoint_.fetch_add(1, std::memory_order_relaxed) + 1 ==
+            kWritesPerCheckpoint) {
+        std::lock_guard lock(mutex_);
+        wake_.notify_one();
+    }
+    if (hasCheckpointError_.load(std::memory_order_relaxed)) {
+        std::string message;
+        {
+            std::lock_guard lock(mutex_);
+            message.swap(checkpointError_);
+            hasCheckpointError_ = false;
+        }
+        if (log_ != nullptr) log_->Error("save file " + path_ + ": checkpoint failed: " + message);
+    }
+}
+
+void SqliteSaveStore::ReportWriteError(const std::string& reason, const std::string& line) {
+    if (reason == lastWriteError_) return;
+    lastWriteError_ = reason;
+    if (log_ != nullptr) {
+        log_->Error(line);
+    } else {
+        std::fprintf(stderr, "error: %s\n", line.c_str());
+    }
+}
+
+void SqliteSaveStore::DeleteFile() {
+    // The file is about to go, so closing need not copy the WAL into it first.
+    if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Disconnect();
+    values_.clear();
+    if (path_ == kInMemory) return;
+    std::string errors;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        RemoveIfPresent(path_ + suffix, errors);
+    }
+    if (!errors.empty()) ReportWriteError(errors, "save file " + path_ + " not deleted: " + errors);
+}
+
+std::vector<std::pair<std::string, SaveValue>> SqliteSaveStore::All() const {
+    std::vector<std::pair<std::string, SaveValue>> all(values_.begin(), values_.end());
+    std::sort(all.begin(), all.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return all;
+}
+
+}  // namespace platform

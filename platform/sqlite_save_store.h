@@ -1,0 +1,80 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/save_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+class Log;
+}
+
+namespace platform {
+
+// The save store in an SQLite file, one row per key, readable with the sqlite3 shell.
+// Reads come from a copy in memory; each Save is one small WAL commit without fsync, so it
+// survives the process being killed, and a background thread checkpoints the WAL. Used from
+// one thread.
+class SqliteSaveStore : public SaveStore {
+  public:
+    struct OpenResult {
+        std::unique_ptr<SqliteSaveStore> store;
+        std::string error;
+    };
+
+    // Opens `path`, creating it when missing or empty; ":memory:" keeps everything in memory.
+    // A file that cannot be read as a save file is refused and left as it is. Write errors go
+    // to `log` when one is given.
+    static OpenResult Open(const std::string& path, engine::Log* log = nullptr);
+
+    ~SqliteSaveStore() override;
+    SqliteSaveStore(const SqliteSaveStore&) = delete;
+    SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;
+
+    bool HasKey(const std::string& key) const override;
+    std::optional<SaveValue> Load(const std::string& key) const override;
+    void Save(const std::string& key, const SaveValue& value) override;
+    void DeleteFile() override;
+    std::vector<std::pair<std::string, SaveValue>> All() const override;
+
+    const std::string& Path() const { return path_; }
+    void SetLog(engine::Log* log) { log_ = log; }
+
+  private:
+    SqliteSaveStore(std::string path, engine::Log* log);
+
+    // Opens the file and loads it into values_; the reason on failure.
+    std::string Connect();
+    void Disconnect();
+    void StartCheckpointer();
+    void StopCheckpointer();
+    void CheckpointLoop(sqlite3* db);
+    void Write(const std::string& key, const SaveValue& value);
+    // Logs `line` unless the previous failure had the same `reason`.
+    void ReportWriteError(const std::string& reason, const std::string& line);
+
+    std::string path_;
+    engine::Log* log_;
+    std::unordered_map<std::string, SaveValue> values_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    // The reason of the last write error, so that a failing disk logs once, not on every Save.
+    std::string lastWriteError_;
+
+    std::thread checkpointer_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;            // guarded by mutex_
+    std::string checkpointError_;  // guarded by mutex_
+    std::atomic<bool> hasCheckpointError_{false};
+    std::atomic<int> writesSinceCheckpoint_{0};
+};
+
+}  // namespace platform

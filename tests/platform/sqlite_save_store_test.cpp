@@ -1,0 +1,434 @@
+#include "platform/sqlite_save_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "platform/data_dir.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs SQL on the file through a connection of its own, as another program would.
+std::string RunSql(const fs::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string rows;
+    char* error = nullptr;
+    auto collect = [](void* out, int columns, char** values, char**) {
+        auto* text = static_cast<std::string*>(out);
+        for (int i = 0; i < columns; ++i) *text += (i > 0 ? "|" : "") + std::string(values[i]);
+        *text += "\n";
+        return 0;
+    };
+    if (sqlite3_exec(db, sql.c_str(), collect, &rows, &error) != SQLITE_OK) {
+        rows = std::string("error: ") + error;
+        sqlite3_free(error);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// Floats compare by bits so that -0 and the exact value count; any NaN equals any NaN.
+bool Same(const SaveValue& a, const SaveValue& b) {
+    if (a.index() != b.index()) return false;
+    if (auto* f = std::get_if<float>(&a)) {
+        float g = std::get<float>(b);
+        return (std::isnan(*f) && std::isnan(g)) ||
+               std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(g);
+    }
+    if (auto* d = std::get_if<double>(&a)) {
+        double e = std::get<double>(b);
+        return (std::isnan(*d) && std::isnan(e)) ||
+               std::bit_cast<uint64_t>(*d) == std::bit_cast<uint64_t>(e);
+    }
+    return a == b;
+}
+
+class SaveStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/cargotown-save-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        path_ = dir_ / kSaveFileName;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::unique_ptr<SqliteSaveStore> OpenOk(const fs::path& path, engine::Log* log = nullptr) {
+        auto opened = SqliteSaveStore::Open(path.string(), log);
+        EXPECT_NE(opened.store, nullptr) << opened.error;
+        EXPECT_EQ(opened.error, "");
+        return std::move(opened.store);
+    }
+
+    fs::path dir_;
+    fs::path path_;
+};
+
+TEST_F(SaveStoreTest, EveryTypeRoundTripsExactly) {
+    std::vector<int32_t> longList;
+    for (int32_t i = 0; i < 20000; ++i) longList.push_back(i * 7919 - 50000000);
+    using L = std::numeric_limits<float>;
+    using D = std::numeric_limits<double>;
+    const std::vector<std::pair<std::string, SaveValue>> values = {
+        {"int.min", std::numeric_limits<int32_t>::min()},
+        {"int.max", std::numeric_limits<int32_t>::max()},
+        {"int.negative", int32_t{-1}},
+        {"bool.true", true},
+        {"bool.false", false},
+        {"float.tenth", 0.1f},
+        {"float.max", L::max()},
+        {"float.denormal", L::denorm_min()},
+        {"float.negzero", -0.0f},
+        {"float.inf", -L::infinity()},
+        {"float.nan", L::quiet_NaN()},
+        {"double.tenth", 0.1},
+        {"double.max", D::max()},
+        {"double.denormal", D::denorm_min()},
+        {"double.negzero", -0.0},
+        {"double.inf", D::infinity()},
+        {"double.nan", D::quiet_NaN()},
+        {"double.integral", 3.0},
+        {"list.empty", std::vector<int32_t>{}},
+        {"list.edges", std::vector<int32_t>{std::numeric_limits<int32_t>::min(), -1, 0,
+                                            std::numeric_limits<int32_t>::max()}},
+        {"list.long", longList},
+        {"when.micros", DateTime{1709251199123457}},
+        {"when.before1970", DateTime{-1}},
+        {"", int32_t{5}},
+        {"key with 'quotes', spaces and ünïcode", true},
+    };
+    {
+        auto store = OpenOk(path_);
+        for (const auto& [key, value] : values) store->Save(key, value);
+        for (const auto& [key, value] : values) {
+            ASSERT_TRUE(store->HasKey(key)) << key;
+            EXPECT_TRUE(Same(*store->Load(key), value)) << key << " before reopening";
+        }
+    }
+    auto store = OpenOk(path_);
+    auto all = store->All();
+    ASSERT_EQ(all.size(), values.size());
+    for (const auto& [key, value] : values) {
+        auto loaded = store->Load(key);
+        ASSERT_TRUE(loaded.has_value()) << key;
+        EXPECT_TRUE(Same(*loaded, value)) << key << " after reopening";
+    }
+    EXPECT_FALSE(store->HasKey("missing"));
+    EXPECT_FALSE(store->Load("missing").has_value());
+}
+
+TEST_F(SaveStoreTest, SaveReplacesAndDeleteFileStartsOver) {
+    {
+        auto store = OpenOk(path_);
+        store->Save("cash", 10.0);
+        store->Save("cash", int32_t{11});  // a key may change its type
+        store->Save("level", int32_t{3});
+        EXPECT_EQ(store->Get<int32_t>("cash", 0), 11);
+    }
+    {
+        auto store = OpenOk(path_);
+        EXPECT_EQ(store->All().size(), 2u);
+        EXPECT_EQ(store->Get<int32_t>("cash", 0), 11);
+
+        store->DeleteFile();
+        EXPECT_FALSE(store->HasKey("cash"));
+        EXPECT_TRUE(store->All().empty());
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            EXPECT_FALSE(fs::exists(path_.string() + suffix)) << suffix;
+        }
+        store->Save("fresh", true);
+        EXPECT_TRUE(fs::exists(path_));
+    }
+    auto store = OpenOk(path_);
+    ASSERT_EQ(store->All().size(), 1u);
+    EXPECT_TRUE(store->Get<bool>("fresh", false));
+}
+
+TEST_F(SaveStoreTest, SavesMadeWhileTheFileCannotBeCreatedReachItLater) {
+    engine::Log log;
+    {
+        auto store = OpenOk(path_, &log);
+        store->DeleteFile();
+        fs::create_directory(path_);  // something now blocks the file name
+        store->Save("a", int32_t{1});
+        ASSERT_FALSE(log.Lines().empty());
+        EXPECT_NE(log.Lines()[0].find(path_.string()), std::string::npos) << log.Lines()[0];
+        EXPECT_EQ(store->Get<int32_t>("a", 0), 1);
+        fs::remove(path_);
+        store->Save("b", int32_t{2});
+    }
+    auto store = OpenOk(path_);
+    EXPECT_EQ(store->Get<int32_t>("a", 0), 1);
+    EXPECT_EQ(store->Get<int32_t>("b", 0), 2);
+}
+
+TEST_F(SaveStoreTest, InMemoryStoreWorksAndStartsOver) {
+    auto store = OpenOk(":memory:");
+    store->Save("a", 1.5f);
+    EXPECT_EQ(store->Get<float>("a", 0), 1.5f);
+    store->DeleteFile();
+    EXPECT_FALSE(store->HasKey("a"));
+    store->Save("b", int32_t{2});
+    EXPECT_EQ(store->Get<int32_t>("b", 0), 2);
+    EXPECT_FALSE(fs::exists(":memory:"));
+}
+
+// A real save file with enough rows to span several pages, checkpointed into the main file.
+std::string MakeSaveBytes(const fs::path& dir) {
+    fs::path path = dir / "source.db";
+    {
+        auto opened = SqliteSaveStore::Open(path.string());
+        for (int i = 0; i < 200; ++i) {
+            opened.store->Save("key" + std::to_string(i), std::vector<int32_t>(20, i));
+        }
+    }
+    std::string bytes = ReadBytes(path);
+    fs::remove(path);
+    return bytes;
+}
+
+TEST_F(SaveStoreTest, UnreadableFilesAreRefusedAndLeftUntouched) {
+    const std::string save = MakeSaveBytes(dir_);
+    ASSERT_GT(save.size(), 8192u);
+    std::mt19937 rng(3);
+    std::string noise(8192, '\0');
+    for (char& c : noise) c = static_cast<char>(rng());
+    std::string damaged = save;
+    for (size_t i = 4096 + 100; i < 8192; ++i) damaged[i] = static_cast<char>(rng());
+
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"random bytes", [&](const fs::path& p) { WriteBytes(p, noise); }},
+        {"text file", [&](const fs::path& p) { WriteBytes(p, "cash=100\nlevel=3\n"); }},
+        {"truncated to half", [&](const fs::path& p) { WriteBytes(p, save.substr(0, 8192)); }},
+        {"truncated header", [&](const fs::path& p) { WriteBytes(p, save.substr(0, 60)); }},
+        {"damaged page", [&](const fs::path& p) { WriteBytes(p, damaged); }},
+        {"another program's database",
+         [&](const fs::path& p) { RunSql(p, "CREATE TABLE scores(name, points)"); }},
+        {"save table of another layout",
+         [&](const fs::path& p) {
+             RunSql(p, "CREATE TABLE save(name, blob); PRAGMA user_version = 1");
+         }},
+        {"newer format",
+         [&](const fs::path& p) {
+             WriteBytes(p, save);
+             RunSql(p, "PRAGMA user_version = 2");
+         }},
+        {"unreadable value",
+         [&](const fs::path& p) {
+             WriteBytes(p, save);
+             RunSql(p, "UPDATE save SET value = 'lots' WHERE key = 'key7'");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path path = dir_ / (std::string(c.name) + ".db");
+        c.make(path);
+        const std::string before = ReadBytes(path);
+        auto opened = SqliteSaveStore::Open(path.string());
+        EXPECT_EQ(opened.store, nullptr);
+        EXPECT_NE(opened.error.find(path.string()), std::string::npos) << opened.error;
+        EXPECT_NE(opened.error.find("left untouched"), std::string::npos) << opened.error;
+        EXPECT_EQ(ReadBytes(path), before);
+    }
+
+    fs::path directory = dir_ / "SaveData-dir.db";
+    fs::create_directory(directory);
+    auto opened = SqliteSaveStore::Open(directory.string());
+    EXPECT_EQ(opened.store, nullptr);
+    EXPECT_NE(opened.error.find(directory.string()), std::string::npos) << opened.error;
+    EXPECT_TRUE(fs::is_directory(directory));
+}
+
+TEST_F(SaveStoreTest, FilesWithoutPermissionAreRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads and writes every file";
+    OpenOk(path_)->Save("cash", 1.0);
+    const std::string before = ReadBytes(path_);
+    for (auto mode : {fs::perms::none, fs::perms::owner_read}) {
+        fs::permissions(path_, mode);
+        auto opened = SqliteSaveStore::Open(path_.string());
+        EXPECT_EQ(opened.store, nullptr);
+        EXPECT_NE(opened.error.find(path_.string()), std::string::npos) << opened.error;
+        fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadBytes(path_), before);
+    }
+}
+
+TEST_F(SaveStoreTest, TheSqliteShellReadsTheFile) {
+    if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "sqlite3 is not on PATH";
+    }
+    auto store = OpenOk(path_);
+    store->Save("cash", 1234.5);
+    store->Save("flags", std::vector<int32_t>{1, -2, 3});
+    store->Save("level", int32_t{7});
+    store->Save("muted", true);
+    store->Save("started", DateTime{1709251199123457});
+    store->Save("volume", 0.75f);
+
+    // Read while the store is open, as when inspecting a running game.
+    std::string command =
+        "sqlite3 '" + path_.string() + "' 'SELECT key, type, value FROM save ORDER BY key' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr) output += buf;
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    EXPECT_EQ(output,
+              "cash|double|1234.5\n"
+              "flags|int_list|[1,-2,3]\n"
+              "level|int|7\n"
+              "muted|bool|1\n"
+              "started|datetime|2024-02-29T23:59:59.123457\n"
+              "volume|float|0.75\n");
+}
+
+TEST_F(SaveStoreTest, WriteErrorIsLoggedWithTheFileAndMemoryStillUpdates) {
+    engine::Log log;
+    auto store = OpenOk(path_, &log);
+    store->Save("cash", 1.0);
+    ASSERT_TRUE(log.Lines().empty());
+    // Another program breaks the file under the running game.
+    ASSERT_EQ(RunSql(path_, "DROP TABLE save"), "");
+    store->Save("cash", 2.0);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find(path_.string()), std::string::npos) << log.Lines()[0];
+    EXPECT_NE(log.Lines()[0].find("cash"), std::string::npos) << log.Lines()[0];
+    EXPECT_EQ(store->Get<double>("cash", 0), 2.0);
+}
+
+TEST_F(SaveStoreTest, WalIsCheckpointedIntoTheFileWhileOpen) {
+    auto store = OpenOk(path_);
+    const auto emptySize = fs::file_size(path_);
+    for (int i = 0; i < 300; ++i) {
+        store->Save("key" + std::to_string(i), std::vector<int32_t>(100, i));
+    }
+    for (int wait = 0; wait < 300 && fs::file_size(path_) < 100000; ++wait) usleep(10000);
+    EXPECT_GT(fs::file_size(path_), 100000u) << "started at " << emptySize;
+}
+
+// The writer child: saves a counter and a few typed keys derived from it, reporting each
+// counter through `fd` once its Save has returned.
+[[noreturn]] void RunWriter(const std::string& path, int fd) {
+    auto opened = SqliteSaveStore::Open(path);
+    if (!opened.store) _exit(2);
+    for (int32_t counter = 0;; ++counter) {
+        opened.store->Save("k", counter);
+        if (write(fd, &counter, sizeof counter) != sizeof counter) _exit(3);
+        opened.store->Save("list", std::vector<int32_t>{counter, -counter});
+        opened.store->Save("when", DateTime{int64_t{counter} * 1000003});
+        opened.store->Save("half", static_cast<float>(counter) * 0.5f);
+    }
+}
+
+std::string IntegrityCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            result += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+    }
+    if (result.empty()) result = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return result;
+}
+
+TEST_F(SaveStoreTest, EverySaveThatReturnedSurvivesSigkill) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayMicros(0, 30000);
+    int killedAfterSaves = 0;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string path = (dir_ / ("SaveData-" + std::to_string(round) + ".db")).string();
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const int delay = delayMicros(rng);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            RunWriter(path, fds[1]);
+        }
+        close(fds[1]);
+        usleep(static_cast<useconds_t>(delay));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited with " << WEXITSTATUS(status);
+
+        int32_t reported = -1;
+        std::string pending;
+        char buf[4096];
+        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) pending.append(buf, n);
+        close(fds[0]);
+        if (pending.size() >= sizeof reported) {
+            std::memcpy(&reported, pending.data() + (pending.size() / 4 - 1) * 4, 4);
+        }
+        if (!fs::exists(path)) {
+            EXPECT_EQ(reported, -1);
+            continue;
+        }
+        EXPECT_EQ(IntegrityCheck(path), "ok");
+        auto store = OpenOk(path);
+        ASSERT_NE(store, nullptr);
+        if (reported < 0) continue;
+        ++killedAfterSaves;
+        const int32_t k = store->Get<int32_t>("k", -1);
+        EXPECT_GE(k, reported);
+        EXPECT_LE(k, reported + 1);  // at most the save the kill cut short of reporting
+        // Keys saved after "k" hold this round's counter or the previous one; a missing key
+        // reads as counter -1.
+        auto list = store->Get<std::vector<int32_t>>("list", {-1, 1});
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[1], -list[0]);
+        auto when = store->Get<DateTime>("when", DateTime{-1000003}).localMicros;
+        auto half = store->Get<float>("half", -0.5f);
+        for (int64_t counter : {int64_t{list[0]}, when / 1000003, static_cast<int64_t>(half * 2)}) {
+            EXPECT_TRUE(counter == k || counter == k - 1) << counter << " with k " << k;
+        }
+    }
+    EXPECT_GT(killedAfterSaves, 0) << "no writer got as far as saving";
+}
+
+}  // namespace
+}  // namespace platform
