@@ -1,0 +1,200 @@
+#include "engine/engine.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/camera.h"
+#include "engine/physics.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using engine::Component;
+using engine::Engine;
+using engine::Node;
+
+// Records the engine's calls into a shared journal.
+class Probe : public Component {
+public:
+    Probe() { hooks = kFixedUpdate | kUpdate; }
+    static std::vector<std::string>* journal;
+    std::string label;
+    std::string spawn;  // resource to instantiate from Start
+    void Awake() override { journal->push_back(label + ".Awake"); }
+    void Start() override {
+        journal->push_back(label + ".Start");
+        if (!spawn.empty()) engine().Instantiate(spawn, nullptr);
+    }
+    void FixedUpdate(float) override { journal->push_back(label + ".Fixed"); }
+    void OnDestroy() override { journal->push_back(label + ".Destroy"); }
+    void Ping() { journal->push_back(label + ".Ping"); }
+    static void Describe(engine::FieldSet<Probe>& f) {
+        f.Editor("label", &Probe::label);
+        f.Optional("spawn", &Probe::spawn);
+        f.Method("Ping", &Probe::Ping);
+    }
+};
+std::vector<std::string>* Probe::journal = nullptr;
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Probe::journal = &journal;
+        content.Write("scenes/A.json", R"({"name": "A", "children": [
+            {"name": "first", "components": [{"type": "Probe", "label": "a1", "spawn": "prefabs/child"}]},
+            {"name": "second", "components": [{"type": "Probe", "label": "a2"}]}]})");
+        content.Write("scenes/B.json", R"({"name": "B", "children": [
+            {"name": "b", "components": [{"type": "Probe", "label": "b"}]}]})");
+        content.Write("prefabs/child.json", R"({"name": "child", "components": [{"type": "Probe", "label": "c"}]})");
+        engine = std::make_unique<Engine>(engine::EngineSettings{content.path()});
+        engine->registry.Register<Probe>("Probe");
+    }
+    void TearDown() override {
+        engine.reset();
+        Probe::journal = nullptr;
+    }
+    testing_support::TempDir content;
+    std::vector<std::string> journal;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(EngineTest, StartsRunAfterTheStartSequenceAndBeforeTheFirstStep) {
+    engine->LoadSceneNow("A");
+    engine->FixedStep();
+    std::vector<std::string> expected = {"a1.Awake", "a2.Awake", "a1.Start", "c.Awake", "a2.Start",
+                                         "c.Start",  "a1.Fixed", "a2.Fixed", "c.Fixed"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(EngineTest, DestructionIsDeferredToTheEndOfTheStep) {
+    engine->LoadSceneNow("A");
+    engine->FixedStep();
+    journal.clear();
+    Node* first = engine->scenes.SceneRoot().Find("first");
+    engine->Destroy(*first);
+    EXPECT_NE(engine->scenes.SceneRoot().Find("first"), nullptr);
+    engine->FixedStep();
+    EXPECT_EQ(engine->scenes.SceneRoot().Find("first"), nullptr);
+    // A destroyed node gets no more steps; its sibling goes on.
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a1.Fixed"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a1.Destroy"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a2.Fixed"), 1);
+}
+
+TEST_F(EngineTest, RoutinesDieWithTheirOwnerAndSurviveSceneChangesOnPersistentObjects) {
+    engine->LoadSceneNow("A");
+    engine->FixedStep();
+    auto* sceneProbe = engine->scenes.SceneRoot().Find("second")->GetComponent<Probe>();
+    Node* keeper = engine->scenes.SceneRoot().Find("first");
+    engine->scenes.DontDestroyOnLoad(*keeper);
+    auto* keptProbe = keeper->GetComponent<Probe>();
+    ASSERT_TRUE(engine->scheduler.Invoke(*keptProbe, "Ping", 0.5));
+    ASSERT_TRUE(engine->scheduler.Invoke(*sceneProbe, "Ping", 0.5));
+    EXPECT_FALSE(engine->scheduler.Invoke(*sceneProbe, "NoSuchMethod", 0.5));
+    engine->scenes.Load("B");
+    journal.clear();
+    engine->RunSteps(30);
+    EXPECT_EQ(engine->scenes.SceneName(), "B");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a1.Ping"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a2.Ping"), 0);
+}
+
+TEST_F(EngineTest, InactiveObjectsStartWhenActivated) {
+    engine->LoadSceneNow("B");
+    Node* b = engine->scenes.SceneRoot().Find("b");
+    b->SetActive(false);
+    engine->FixedStep();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b.Start"), 0);
+    b->SetActive(true);
+    engine->FixedStep();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b.Start"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b.Fixed"), 1);
+}
+
+TEST_F(EngineTest, BadContentIsRefusedWithFileJsonPathAndReason) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    std::vector<Case> cases = {
+        {R"({"name": "x", "components": [{"type": "Nope"}]})", "$.components[0].type: unknown component \"Nope\""},
+        {R"({"name": "x", "components": [{"type": "Probe"}]})", "$.components[0]: missing field \"label\" of Probe"},
+        {R"({"name": "x", "components": [{"type": "Probe", "label": 3}]})",
+         "$.components[0].label: expected a text, got number"},
+        {R"({"name": "x", "components": [{"type": "Probe", "label": "p", "extra": 1}]})",
+         "$.components[0].extra: unknown field of Probe"},
+        {R"({"name": "x", "children": [{"name": "y", "components": [{"type": "Button", "onClick": [{"target": "z", "method": "Probe.Ping"}]}]}]})",
+         "$.children[0].components[0].onClick[0].target: no node at \"z\""},
+        {R"({"name": "x", "components": [{"type": "Button", "onClick": [{"target": ".", "method": "Probe.Pong"}]}]})",
+         "Probe has no method \"Pong\""},
+        {R"({"name": "x", "children": [})", "malformed JSON"},
+        {R"({"name": "x", "colour": 1})", "$: unknown node key \"colour\""},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::string name = "bad/case" + std::to_string(i);
+        content.Write(name + ".json", cases[i].text);
+        try {
+            engine->resources.Template(name);
+            ADD_FAILURE() << "accepted: " << cases[i].text;
+        } catch (const engine::ContentError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(content.File(name + ".json")), std::string::npos) << what;
+            EXPECT_NE(what.find(cases[i].expected), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(PhysicsTest, RayCastFindsTheNearestColliderWithinLengthAndMask) {
+    testing_support::TempDir content;
+    content.Write("scenes/S.json", R"({"name": "S", "children": [
+        {"name": "far", "layer": 8, "position": [0, 0, 20], "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]},
+        {"name": "near", "layer": 9, "position": [0, 0, 10], "components": [{"type": "SphereCollider", "radius": 1}]},
+        {"name": "beyond", "layer": 8, "position": [0, 0, 400], "components": [{"type": "BoxCollider", "size": [50, 50, 2]}]}]})");
+    Engine e(engine::EngineSettings{content.path()});
+    e.LoadSceneNow("S");
+    engine::Ray ray{{0, 0, 0}, {0, 0, 1}};
+    Node& root = e.scenes.SceneRoot();
+    auto hit = engine::Raycast(root, ray, 300, engine::kDefaultRaycastLayers);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->node().name, "near");
+    EXPECT_NEAR(hit->distance, 9, 1e-4);
+    hit = engine::Raycast(root, ray, 300, 1u << 8);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->node().name, "far");
+    EXPECT_FALSE(engine::Raycast(root, engine::Ray{{0, 0, 30}, {0, 0, 1}}, 300, 1u << 8));
+    root.Find("near")->SetActive(false);
+    EXPECT_EQ(engine::Raycast(root, ray, 300, engine::kDefaultRaycastLayers)->collider->node().name, "far");
+}
+
+TEST(InputTest, PressAndReleaseQueuedTogetherAreSeenInSeparateFrames) {
+    engine::Input input;
+    input.QueuePress(10, 20);
+    input.QueueRelease();
+    input.BeginFrame();
+    EXPECT_TRUE(input.PointerDown());
+    EXPECT_FALSE(input.PointerUp());
+    EXPECT_EQ(input.PointerPosition().x, 10);
+    input.BeginFrame();
+    EXPECT_FALSE(input.PointerDown());
+    EXPECT_TRUE(input.PointerUp());
+    EXPECT_FALSE(input.PointerHeld());
+}
+
+TEST(RandomTest, IntegerRangesExcludeTheTopAndFloatRangesIncludeIt) {
+    engine::Random random(7);
+    int seenLow = 0, seenHigh = 0;
+    for (int i = 0; i < 10000; ++i) {
+        int v = random.Range(20, 45);
+        ASSERT_GE(v, 20);
+        ASSERT_LT(v, 45);
+        seenLow += v == 20;
+        seenHigh += v == 44;
+        float f = random.Range(0.5f, 0.5f);
+        ASSERT_EQ(f, 0.5f);
+    }
+    EXPECT_GT(seenLow, 0);
+    EXPECT_GT(seenHigh, 0);
+    engine::Random a(3), b(3);
+    EXPECT_EQ(a.Range(0, 1000000), b.Range(0, 1000000));
+}
+
+}  // namespace
