@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-float TanHalfFov(float degrees) { return std::tan(degrees * 3.14159265f / 360.0f); }
+float TanHalfFov(float degrees) {
+    return std::tan(degrees * 3.14159265f / 360.0f);
+}
 }  // namespace
 
 Ray Camera::ScreenPointToRay(Vec3 pixel) const {

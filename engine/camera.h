@@ -10,7 +10,7 @@ namespace engine {
 // A perspective camera looking along its node's +z axis. Screen pixels have their origin at
 // the top left.
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60;  // vertical, degrees
     bool isMain = true;
 

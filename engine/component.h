@@ -12,7 +12,7 @@ struct ComponentType;
 // before its first step, FixedUpdate every fixed step, Update every frame and OnDestroy when
 // its node goes away. A class sets `hooks` in its constructor to the calls it wants.
 class Component {
-public:
+  public:
     enum Hook : uint8_t { kFixedUpdate = 1, kUpdate = 2 };
 
     virtual ~Component() = default;
@@ -30,10 +30,10 @@ public:
     bool IsActiveAndEnabled() const;
     bool started() const { return started_; }
 
-protected:
+  protected:
     uint8_t hooks = 0;
 
-private:
+  private:
     friend class Node;
     friend class Engine;
     friend class ComponentRegistry;

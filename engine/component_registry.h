@@ -26,7 +26,7 @@ struct ComponentType {
 // Every component class, registered once at start. T declares its fields in a static
 // `void Describe(FieldSet<T>&)`.
 class ComponentRegistry {
-public:
+  public:
     template <class T>
     void Register(const std::string& name) {
         FieldSet<T> set;
@@ -47,7 +47,7 @@ public:
     void Bind(Component& component) const;
     std::vector<const ComponentType*> All() const;
 
-private:
+  private:
     std::unordered_map<std::string, std::unique_ptr<ComponentType>> byName_;
     std::unordered_map<std::type_index, const ComponentType*> byIndex_;
 };

@@ -8,7 +8,7 @@ namespace engine {
 
 // A particle emitter as state: the renderer gives it a body.
 class ParticleEmitter : public Component {
-public:
+  public:
     int playCount = 0;
     int emitted = 0;
     void Play() { ++playCount; }
@@ -21,7 +21,7 @@ public:
 
 // A sound source: one-shot clips by name; the audio backend plays them.
 class AudioSource : public Component {
-public:
+  public:
     std::string lastClip;
     int playCount = 0;
     bool paused = false;
@@ -38,7 +38,7 @@ public:
 
 // An animator that the game only enables or disables.
 class Animator : public Component {
-public:
+  public:
     std::string clip;
     static void Describe(FieldSet<Animator>& f) {
         f.Optional("clip", &Animator::clip);

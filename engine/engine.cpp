@@ -107,7 +107,8 @@ void Engine::Frame(float dt) {
     ui.ProcessPointer();
     for (size_t i = 0, n = frameUpdates_.size(); i < n; ++i) {
         Component* c = frameUpdates_[i];
-        if (c && c->enabled && c->node_->ActiveInHierarchy() && !c->node_->destroyed()) c->Update(dt);
+        if (c && c->enabled && c->node_->ActiveInHierarchy() && !c->node_->destroyed())
+            c->Update(dt);
     }
     scheduler.Run(time);
     FinishWork();
@@ -132,8 +133,10 @@ void Engine::FinishWork() {
     }
     if (updatesDirty_) {
         auto dead = [](Component* c) { return c == nullptr; };
-        fixedUpdates_.erase(std::remove_if(fixedUpdates_.begin(), fixedUpdates_.end(), dead), fixedUpdates_.end());
-        frameUpdates_.erase(std::remove_if(frameUpdates_.begin(), frameUpdates_.end(), dead), frameUpdates_.end());
+        fixedUpdates_.erase(std::remove_if(fixedUpdates_.begin(), fixedUpdates_.end(), dead),
+                            fixedUpdates_.end());
+        frameUpdates_.erase(std::remove_if(frameUpdates_.begin(), frameUpdates_.end(), dead),
+                            frameUpdates_.end());
         updatesDirty_ = false;
     }
     if (scenes.requested_) SwitchScene();
@@ -157,7 +160,8 @@ void Engine::DestroyNow(Node& node) {
         for (auto* list : {&fixedUpdates_, &frameUpdates_})
             for (auto& entry : *list)
                 if (entry == &c) entry = nullptr, updatesDirty_ = true;
-        std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c,
+                     static_cast<Component*>(nullptr));
     });
     std::erase(pendingStarts_, nullptr);
     std::function<void(Node&)> mark = [&](Node& n) {
@@ -188,7 +192,8 @@ void Engine::SwitchScene() {
     // The scene file's root holds the scene's top-level nodes as its children.
     Node* root = Create(tmpl, *scenes.sceneRoot_, {}, {}, true);
     std::vector<std::unique_ptr<Node>> top;
-    while (!root->children_.empty()) top.push_back(root->DetachChild(root->children_.front().get()));
+    while (!root->children_.empty())
+        top.push_back(root->DetachChild(root->children_.front().get()));
     for (auto& child : top) scenes.sceneRoot_->AddChild(std::move(child));
     std::vector<std::unique_ptr<Component>> rootComponents = std::move(root->components_);
     for (auto& c : rootComponents) {
@@ -203,10 +208,9 @@ Node* Engine::Instantiate(const std::string& resource, Node* parent, Vec3 positi
                   rotation, false);
 }
 
-std::unique_ptr<Node> Engine::Build(const NodeTemplate& tmpl,
-                                    std::vector<std::pair<Component*, const ScopedSetter*>>& setters,
-                                    std::vector<Node*>& roots,
-                                    std::vector<std::pair<Component*, Node*>>& links) {
+std::unique_ptr<Node> Engine::Build(
+    const NodeTemplate& tmpl, std::vector<std::pair<Component*, const ScopedSetter*>>& setters,
+    std::vector<Node*>& roots, std::vector<std::pair<Component*, Node*>>& links) {
     auto node = std::make_unique<Node>(*this, tmpl.name);
     node->tag = tmpl.tag;
     node->layer = tmpl.layer;
@@ -242,6 +246,7 @@ Node* Engine::Create(const NodeTemplate& tmpl, Node& parent, Vec3 position, Quat
         built->localPosition = position;
         built->localRotation = rotation;
     }
+    built->InitActiveInHierarchy(parent.ActiveInHierarchy());
     Node* node = parent.AddChild(std::move(built));
     for (size_t i = 0; i < setters.size(); ++i) {
         LinkContext context(*links[i].second);
@@ -269,7 +274,9 @@ bool Component::IsActiveAndEnabled() const {
     return enabled && node_->ActiveInHierarchy() && !node_->destroyed();
 }
 
-Engine& Component::engine() const { return node_->engine(); }
+Engine& Component::engine() const {
+    return node_->engine();
+}
 
 SceneManager::SceneManager(Engine& engine)
     : engine_(engine), persistentRoot_(std::make_unique<Node>(engine, "Persistent")) {}

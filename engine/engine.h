@@ -32,7 +32,7 @@ struct EngineSettings {
 // the frame, delayed routines, input, the UI hit test and the random source. Everything runs
 // on the caller's thread in a fixed order, so a run is repeatable given its inputs.
 class Engine {
-public:
+  public:
     explicit Engine(EngineSettings settings);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -62,7 +62,8 @@ public:
     void LoadSceneNow(const std::string& name);
 
     // Creates the resource's node tree under `parent` (the scene root when null).
-    Node* Instantiate(const std::string& resource, Node* parent, Vec3 position = {}, Quat rotation = {});
+    Node* Instantiate(const std::string& resource, Node* parent, Vec3 position = {},
+                      Quat rotation = {});
     // Marks the node and its subtree for destruction at the end of the step or frame.
     void Destroy(Node& node);
     // The first active node with that tag, searching the persistent root, then the scene.
@@ -81,10 +82,13 @@ public:
         return *static_cast<S*>(services_.at(std::type_index(typeid(S))));
     }
 
-private:
-    std::unique_ptr<Node> Build(const NodeTemplate& tmpl, std::vector<std::pair<Component*, const ScopedSetter*>>& setters,
-                                std::vector<Node*>& roots, std::vector<std::pair<Component*, Node*>>& links);
-    Node* Create(const NodeTemplate& tmpl, Node& parent, Vec3 position, Quat rotation, bool keepTransform);
+  private:
+    std::unique_ptr<Node> Build(const NodeTemplate& tmpl,
+                                std::vector<std::pair<Component*, const ScopedSetter*>>& setters,
+                                std::vector<Node*>& roots,
+                                std::vector<std::pair<Component*, Node*>>& links);
+    Node* Create(const NodeTemplate& tmpl, Node& parent, Vec3 position, Quat rotation,
+                 bool keepTransform);
     void RunPendingStarts();
     void FinishWork();
     void DestroyNow(Node& node);

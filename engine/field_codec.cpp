@@ -11,7 +11,9 @@ Node* LinkContext::Resolve(const std::string& path) const {
     return path == "." ? &root_ : root_.Find(path);
 }
 
-const char* JsonTypeName(const nlohmann::json& value) { return value.type_name(); }
+const char* JsonTypeName(const nlohmann::json& value) {
+    return value.type_name();
+}
 
 void CheckPrefabExists(const std::string& path, const ValueSite& site) {
     if (!std::filesystem::is_regular_file(site.contentDir + "/" + path + ".json"))
@@ -30,8 +32,8 @@ nlohmann::json FieldCodec<Node*>::Dump(const Node* n) {
 }
 
 Apply<MethodCall> FieldCodec<MethodCall>::Parse(const nlohmann::json& j, const ValueSite& site) {
-    if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["target"].is_string() ||
-        !j["method"].is_string())
+    if (!j.is_object() || !j.contains("target") || !j.contains("method") ||
+        !j["target"].is_string() || !j["method"].is_string())
         site.Fail(R"(expected {"target": path, "method": "Component.Method"})");
     std::string target = j["target"], qualified = j["method"];
     size_t dot = qualified.find('.');
@@ -45,7 +47,8 @@ Apply<MethodCall> FieldCodec<MethodCall>::Parse(const nlohmann::json& j, const V
 }
 
 nlohmann::json FieldCodec<MethodCall>::Dump(const MethodCall& call) {
-    return (call.target ? call.target->name : std::string("?")) + ":" + call.component + "." + call.method;
+    return (call.target ? call.target->name : std::string("?")) + ":" + call.component + "." +
+           call.method;
 }
 
 }  // namespace engine

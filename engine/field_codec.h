@@ -30,12 +30,12 @@ struct MethodCall {
 
 // Resolves references by path while an instantiated tree is wired.
 class LinkContext {
-public:
+  public:
     explicit LinkContext(Node& root) : root_(root) {}
     // "." is the root; otherwise a '/'-separated path of child names below it.
     Node* Resolve(const std::string& path) const;
 
-private:
+  private:
     Node& root_;
 };
 
@@ -56,7 +56,9 @@ struct ValueSite {
     const ComponentRegistry* registry = nullptr;
     std::string contentDir;
 
-    [[noreturn]] void Fail(const std::string& what) const { throw ContentError(file, jsonPath, what); }
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw ContentError(file, jsonPath, what);
+    }
     ValueSite At(const std::string& suffix) const {
         ValueSite site = *this;
         site.jsonPath += suffix;
@@ -86,7 +88,8 @@ Apply<V> Constant(V value) {
 template <>
 struct FieldCodec<bool> {
     static Apply<bool> Parse(const nlohmann::json& j, const ValueSite& site) {
-        if (!j.is_boolean()) site.Fail(std::string("expected true or false, got ") + JsonTypeName(j));
+        if (!j.is_boolean())
+            site.Fail(std::string("expected true or false, got ") + JsonTypeName(j));
         return Constant(j.get<bool>());
     }
     static nlohmann::json Dump(bool v) { return v; }
@@ -95,10 +98,13 @@ struct FieldCodec<bool> {
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static V Read(const nlohmann::json& j, const ValueSite& site) {
-        if (!j.is_number_integer()) site.Fail(std::string("expected a whole number, got ") + JsonTypeName(j));
+        if (!j.is_number_integer())
+            site.Fail(std::string("expected a whole number, got ") + JsonTypeName(j));
         return j.get<V>();
     }
-    static Apply<V> Parse(const nlohmann::json& j, const ValueSite& site) { return Constant(Read(j, site)); }
+    static Apply<V> Parse(const nlohmann::json& j, const ValueSite& site) {
+        return Constant(Read(j, site));
+    }
     static nlohmann::json Dump(V v) { return v; }
 };
 
@@ -116,7 +122,9 @@ struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
         if (!j.is_number()) site.Fail(std::string("expected a number, got ") + JsonTypeName(j));
         return j.get<V>();
     }
-    static Apply<V> Parse(const nlohmann::json& j, const ValueSite& site) { return Constant(Read(j, site)); }
+    static Apply<V> Parse(const nlohmann::json& j, const ValueSite& site) {
+        return Constant(Read(j, site));
+    }
     static nlohmann::json Dump(V v) { return v; }
 };
 
@@ -132,11 +140,14 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<Vec3> {
     static Vec3 Read(const nlohmann::json& j, const ValueSite& site) {
-        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
+            !j[2].is_number())
             site.Fail("expected [x, y, z]");
         return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
     }
-    static Apply<Vec3> Parse(const nlohmann::json& j, const ValueSite& site) { return Constant(Read(j, site)); }
+    static Apply<Vec3> Parse(const nlohmann::json& j, const ValueSite& site) {
+        return Constant(Read(j, site));
+    }
     static nlohmann::json Dump(const Vec3& v) { return {v.x, v.y, v.z}; }
 };
 
@@ -146,7 +157,8 @@ struct FieldCodec<Color> {
         if (!j.is_array() || j.size() != 4) site.Fail("expected [r, g, b, a]");
         for (auto& part : j)
             if (!part.is_number()) site.Fail("expected [r, g, b, a]");
-        return Constant(Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()});
+        return Constant(
+            Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()});
     }
     static nlohmann::json Dump(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 };
@@ -154,7 +166,8 @@ struct FieldCodec<Color> {
 template <>
 struct FieldCodec<Prefab> {
     static Apply<Prefab> Parse(const nlohmann::json& j, const ValueSite& site) {
-        if (!j.is_string()) site.Fail(std::string("expected a resource name, got ") + JsonTypeName(j));
+        if (!j.is_string())
+            site.Fail(std::string("expected a resource name, got ") + JsonTypeName(j));
         CheckPrefabExists(j.get<std::string>(), site);
         return Constant(Prefab{j.get<std::string>()});
     }
@@ -179,9 +192,10 @@ struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
         if (j.is_null()) return Constant<C*>(nullptr);
         if (!j.is_string()) site.Fail(std::string("expected a node path, got ") + JsonTypeName(j));
         std::string path = j.get<std::string>();
-        site.references->push_back({path, site.jsonPath,
-                                    [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; },
-                                    "a component of the field's class"});
+        site.references->push_back(
+            {path, site.jsonPath,
+             [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; },
+             "a component of the field's class"});
         return [path](C*& field, LinkContext& links) {
             Node* node = links.Resolve(path);
             field = node ? node->template GetComponent<C>() : nullptr;

@@ -32,7 +32,7 @@ struct MethodInfo {
 // The declarations of one component class, filled by its static Describe(FieldSet<T>&).
 template <class T>
 class FieldSet {
-public:
+  public:
     // A value set in the editor (content); missing content is an error.
     template <class V, class B>
     void Editor(const char* name, V B::*member) {
@@ -56,7 +56,7 @@ public:
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
-private:
+  private:
     template <class V, class B>
     void Add(const char* name, FieldUse use, V B::*member) {
         static_assert(std::is_base_of_v<B, T>);

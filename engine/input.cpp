@@ -2,9 +2,15 @@
 
 namespace engine {
 
-void Input::QueuePress(float x, float y) { queue_.push_back({Kind::kPress, x, y}); }
-void Input::QueueMove(float x, float y) { queue_.push_back({Kind::kMove, x, y}); }
-void Input::QueueRelease() { queue_.push_back({Kind::kRelease}); }
+void Input::QueuePress(float x, float y) {
+    queue_.push_back({Kind::kPress, x, y});
+}
+void Input::QueueMove(float x, float y) {
+    queue_.push_back({Kind::kMove, x, y});
+}
+void Input::QueueRelease() {
+    queue_.push_back({Kind::kRelease});
+}
 void Input::QueueKey(char key, bool isDown) {
     queue_.push_back({isDown ? Kind::kKeyDown : Kind::kKeyUp, 0, 0, key});
 }
@@ -23,12 +29,16 @@ void Input::BeginFrame() {
                 if (!held_) down_ = true;
                 held_ = true;
                 break;
-            case Kind::kMove: position_ = {e.x, e.y, 0}; break;
+            case Kind::kMove:
+                position_ = {e.x, e.y, 0};
+                break;
             case Kind::kRelease:
                 if (held_) up_ = true;
                 held_ = false;
                 break;
-            case Kind::kKeyDown: keysHeld_.insert(e.key); break;
+            case Kind::kKeyDown:
+                keysHeld_.insert(e.key);
+                break;
             case Kind::kKeyUp:
                 if (keysHeld_.erase(e.key)) keysUp_.insert(e.key);
                 break;

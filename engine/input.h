@@ -10,7 +10,7 @@ namespace engine {
 // the headless driver queue raw events; each frame applies them, at most one pointer
 // press or release per frame, so a press and its release are always seen in order.
 class Input {
-public:
+  public:
     void QueuePress(float x, float y);
     void QueueMove(float x, float y);
     void QueueRelease();
@@ -20,14 +20,14 @@ public:
     // Called by the engine at the start of every frame.
     void BeginFrame();
 
-    bool PointerDown() const { return down_; }      // went down in this frame
-    bool PointerUp() const { return up_; }          // went up in this frame
+    bool PointerDown() const { return down_; }  // went down in this frame
+    bool PointerUp() const { return up_; }      // went up in this frame
     bool PointerHeld() const { return held_; }
     Vec3 PointerPosition() const { return position_; }  // screen pixels, origin top left
     bool KeyUp(char key) const { return keysUp_.count(key) > 0; }
     bool KeyHeld(char key) const { return keysHeld_.count(key) > 0; }
 
-private:
+  private:
     enum class Kind { kPress, kMove, kRelease, kKeyDown, kKeyUp };
     struct Event {
         Kind kind;

@@ -78,6 +78,11 @@ void Node::RefreshActiveInHierarchy(bool parentActive) {
     for (auto& child : children_) child->RefreshActiveInHierarchy(now);
 }
 
+void Node::InitActiveInHierarchy(bool parentActive) {
+    activeInHierarchy_ = parentActive && activeSelf_;
+    for (auto& child : children_) child->InitActiveInHierarchy(activeInHierarchy_);
+}
+
 Vec3 Node::WorldPosition() const {
     if (!parent_) return localPosition;
     return parent_->WorldPosition() +
@@ -99,7 +104,8 @@ void Node::SetWorldPosition(Vec3 position) {
     }
     Vec3 relative = parent_->WorldRotation().Inverse().Rotate(position - parent_->WorldPosition());
     Vec3 scale = parent_->WorldScale();
-    localPosition = {scale.x != 0 ? relative.x / scale.x : 0, scale.y != 0 ? relative.y / scale.y : 0,
+    localPosition = {scale.x != 0 ? relative.x / scale.x : 0,
+                     scale.y != 0 ? relative.y / scale.y : 0,
                      scale.z != 0 ? relative.z / scale.z : 0};
 }
 

@@ -14,7 +14,7 @@ class Engine;
 // A scene node: name, tag, layer, activation, a local transform, ordered children and
 // components. Destruction is deferred to the end of the step (Engine::Destroy).
 class Node {
-public:
+  public:
     Node(Engine& engine, std::string name);
     ~Node();
     Node(const Node&) = delete;
@@ -68,9 +68,11 @@ public:
 
     bool destroyed() const { return destroyed_; }
 
-private:
+  private:
     friend class Engine;
     void RefreshActiveInHierarchy(bool parentActive);
+    // Sets the flag of a freshly built subtree, without starting anything.
+    void InitActiveInHierarchy(bool parentActive);
     std::unique_ptr<Node> DetachChild(Node* child);
 
     Engine* engine_;

@@ -71,7 +71,8 @@ void CastInto(Node& node, const Ray& ray, float maxDistance, uint32_t mask,
 }
 }  // namespace
 
-std::optional<RaycastHit> Raycast(Node& root, const Ray& ray, float maxDistance, uint32_t layerMask) {
+std::optional<RaycastHit> Raycast(Node& root, const Ray& ray, float maxDistance,
+                                  uint32_t layerMask) {
     std::optional<RaycastHit> best;
     CastInto(root, ray, maxDistance, layerMask, best);
     return best;

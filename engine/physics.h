@@ -13,7 +13,7 @@ namespace engine {
 constexpr uint32_t kDefaultRaycastLayers = ~(1u << 2);
 
 class Collider : public Component {
-public:
+  public:
     Vec3 center;
     // Distance along `ray` to the collider's surface, if the ray meets it.
     virtual std::optional<float> Intersect(const Ray& ray) const = 0;
@@ -21,14 +21,14 @@ public:
 
 // An axis-aligned box around the node's world position, scaled by the node.
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size{1, 1, 1};
     std::optional<float> Intersect(const Ray& ray) const override;
     static void Describe(FieldSet<BoxCollider>& f);
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     std::optional<float> Intersect(const Ray& ray) const override;
     static void Describe(FieldSet<SphereCollider>& f);
@@ -42,6 +42,7 @@ struct RaycastHit {
 
 // The nearest collider on an active node of the tree under `root` hit by `ray` within
 // `maxDistance`, on a layer in `layerMask`.
-std::optional<RaycastHit> Raycast(Node& root, const Ray& ray, float maxDistance, uint32_t layerMask);
+std::optional<RaycastHit> Raycast(Node& root, const Ray& ray, float maxDistance,
+                                  uint32_t layerMask);
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 // The one seeded random source. Integer ranges exclude the upper bound; float ranges
 // include it.
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 0) : generator_(seed) {}
     void Seed(uint32_t seed) { generator_.seed(seed); }
     // A whole number in [min, max); min when the range is empty.
@@ -15,7 +15,7 @@ public:
     // A number in [min, max].
     float Range(float min, float max);
 
-private:
+  private:
     std::mt19937 generator_;
 };
 

@@ -9,8 +9,9 @@ namespace engine {
 
 namespace {
 
-const std::vector<std::string> kNodeKeys = {"name",  "tag",   "layer",      "active",   "position",
-                                            "rotation", "scale", "components", "children", "prefab"};
+const std::vector<std::string> kNodeKeys = {"name",     "tag",      "layer", "active",
+                                            "position", "rotation", "scale", "components",
+                                            "children", "prefab"};
 
 const NodeTemplate* FindTemplate(const NodeTemplate& root, const std::string& path) {
     if (path == ".") return &root;
@@ -32,8 +33,9 @@ void CheckReferences(const NodeTemplate& root, const std::vector<PendingReferenc
         const NodeTemplate* target = FindTemplate(root, ref.path);
         if (!target) throw ContentError(file, ref.jsonPath, "no node at \"" + ref.path + "\"");
         if (!ref.fits) continue;
-        bool fits = std::any_of(target->components.begin(), target->components.end(),
-                                [&](const ComponentTemplate& c) { return ref.fits(*c.type->sample); });
+        bool fits =
+            std::any_of(target->components.begin(), target->components.end(),
+                        [&](const ComponentTemplate& c) { return ref.fits(*c.type->sample); });
         if (!fits)
             throw ContentError(file, ref.jsonPath,
                                "the node \"" + ref.path + "\" has no " + ref.expected);
@@ -101,21 +103,25 @@ NodeTemplate Resources::ParseNode(const nlohmann::json& j, const ValueSite& site
         if (!j["active"].is_boolean()) site.At(".active").Fail("expected true or false");
         node.active = j["active"].get<bool>();
     }
-    if (j.contains("position")) node.position = FieldCodec<Vec3>::Read(j["position"], site.At(".position"));
-    if (j.contains("rotation")) node.rotation = FieldCodec<Vec3>::Read(j["rotation"], site.At(".rotation"));
+    if (j.contains("position"))
+        node.position = FieldCodec<Vec3>::Read(j["position"], site.At(".position"));
+    if (j.contains("rotation"))
+        node.rotation = FieldCodec<Vec3>::Read(j["rotation"], site.At(".rotation"));
     if (j.contains("scale")) node.scale = FieldCodec<Vec3>::Read(j["scale"], site.At(".scale"));
     bool isInstance = j.contains("prefab");
     if (j.contains("components")) {
         const auto& list = j["components"];
         if (!list.is_array()) site.At(".components").Fail("expected a list of components");
         for (size_t i = 0; i < list.size(); ++i)
-            ParseComponent(list[i], site.At(".components[" + std::to_string(i) + "]"), node, isInstance);
+            ParseComponent(list[i], site.At(".components[" + std::to_string(i) + "]"), node,
+                           isInstance);
     }
     if (j.contains("children")) {
         const auto& list = j["children"];
         if (!list.is_array()) site.At(".children").Fail("expected a list of nodes");
         for (size_t i = 0; i < list.size(); ++i)
-            node.children.push_back(ParseNode(list[i], site.At(".children[" + std::to_string(i) + "]")));
+            node.children.push_back(
+                ParseNode(list[i], site.At(".children[" + std::to_string(i) + "]")));
     }
     return node;
 }
@@ -140,7 +146,8 @@ void Resources::ParseComponent(const nlohmann::json& j, const ValueSite& site, N
         if (key == "type") continue;
         const FieldInfo* field = type->FindField(key);
         if (!field) site.At("." + key).Fail("unknown field of " + typeName);
-        if (field->use == FieldUse::kState) site.At("." + key).Fail("runtime state cannot be set in content");
+        if (field->use == FieldUse::kState)
+            site.At("." + key).Fail("runtime state cannot be set in content");
         target->setters.push_back({field->parse(value, site.At("." + key)), isOverride ? 1 : 0});
     }
     if (isOverride) return;

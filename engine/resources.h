@@ -37,7 +37,7 @@ struct NodeTemplate {
 // Loads JSON node trees from the content folder by resource name ("levels/level0" is
 // levels/level0.json) and refuses bad content with a ContentError.
 class Resources {
-public:
+  public:
     Resources(std::string contentDir, const ComponentRegistry& registry);
     const std::string& contentDir() const { return contentDir_; }
     // The checked template of a resource; loaded once and kept.
@@ -46,7 +46,7 @@ public:
     nlohmann::json Json(const std::string& name) const;
     bool Exists(const std::string& name) const;
 
-private:
+  private:
     NodeTemplate ParseNode(const nlohmann::json& j, const ValueSite& site);
     void ParseComponent(const nlohmann::json& j, const ValueSite& site, NodeTemplate& node,
                         bool isOverride);

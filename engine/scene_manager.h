@@ -12,7 +12,7 @@ class Engine;
 // Scenes loaded by name ("World" is content/scenes/World.json) that replace each other, and
 // the persistent root that keeps the long-lived single instances across scene changes.
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine);
     const std::string& SceneName() const { return sceneName_; }
     Node& SceneRoot() const { return *sceneRoot_; }
@@ -23,7 +23,7 @@ public:
     // Moves a top-level node of the scene to the persistent root.
     void DontDestroyOnLoad(Node& node);
 
-private:
+  private:
     friend class Engine;
     Engine& engine_;
     std::string sceneName_;

@@ -13,7 +13,7 @@ class Component;
 // and is cancelled when that component is destroyed; entries of long-lived objects
 // survive scene changes.
 class Scheduler {
-public:
+  public:
     // Runs `routine` once `seconds` of game time have passed.
     void After(Component& owner, double seconds, std::function<void()> routine);
     // Calls the registered method `method` of `owner` after `seconds`; false when the
@@ -25,7 +25,7 @@ public:
     void SetNow(double now) { now_ = now; }
     size_t Pending() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         Component* owner;
         std::function<void()> routine;

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void Canvas::Describe(FieldSet<Canvas>& f) { f.Editor("screenSpace", &Canvas::screenSpace); }
+void Canvas::Describe(FieldSet<Canvas>& f) {
+    f.Editor("screenSpace", &Canvas::screenSpace);
+}
 
 namespace {
 const Canvas* CanvasOf(const Node& node) {
@@ -67,7 +69,9 @@ void Button::Click() {
     for (auto& listener : listeners_) listener();
 }
 
-void Button::OnDestroy() { engine().ui.Forget(*this); }
+void Button::OnDestroy() {
+    engine().ui.Forget(*this);
+}
 
 void Button::Describe(FieldSet<Button>& f) {
     DescribeWidget(f);
@@ -94,7 +98,9 @@ Widget* Ui::TopmostAt(Vec3 pixel) const {
     return top;
 }
 
-bool Ui::IsPointerOverUI(Vec3 pixel) const { return TopmostAt(pixel) != nullptr; }
+bool Ui::IsPointerOverUI(Vec3 pixel) const {
+    return TopmostAt(pixel) != nullptr;
+}
 
 void Ui::ProcessPointer() {
     const Input& input = engine_.input;

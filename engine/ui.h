@@ -11,7 +11,7 @@ namespace engine {
 
 // Marks a widget tree: on the screen (overlay) or floating at its node's place in the world.
 class Canvas : public Component {
-public:
+  public:
     bool screenSpace = true;
     static void Describe(FieldSet<Canvas>& f);
 };
@@ -27,11 +27,11 @@ struct ScreenRect {
 // Base of the UI widgets: an anchored rectangle. Positions are in reference pixels of a
 // 1080x1920 screen, scaled to the real one; y grows downward.
 class Widget : public Component {
-public:
+  public:
     Vec3 anchor{0.5f, 0.5f, 0};  // 0..1 of the screen, for screen-space canvases
-    Vec3 anchoredPosition;        // offset from the anchor (or the projected node)
+    Vec3 anchoredPosition;       // offset from the anchor (or the projected node)
     Vec3 size{100, 100, 0};
-    bool raycastTarget = false;   // takes part in the UI hit test
+    bool raycastTarget = false;  // takes part in the UI hit test
 
     // Where the widget lies on the screen now; empty when it is behind the camera.
     ScreenRect Rect() const;
@@ -44,27 +44,27 @@ public:
 };
 
 class Label : public Widget {
-public:
+  public:
     std::string text;  // may hold the rich-text tag "<sprite index=0>"
     static void Describe(FieldSet<Label>& f);
 };
 
 class Image : public Widget {
-public:
+  public:
     std::string sprite;
     Color color;
     static void Describe(FieldSet<Image>& f);
 };
 
 class FillImage : public Image {
-public:
+  public:
     float fillAmount = 1;  // 0..1
     static void Describe(FieldSet<FillImage>& f);
 };
 
 // A pressable widget; shown while its node is active, pressable while interactable.
 class Button : public Widget {
-public:
+  public:
     Button() { raycastTarget = true; }
     bool interactable = true;
     std::vector<MethodCall> onClick;
@@ -75,13 +75,13 @@ public:
     void OnDestroy() override;
     static void Describe(FieldSet<Button>& f);
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 
 // The UI hit test and the pointer's presses on buttons.
 class Ui {
-public:
+  public:
     explicit Ui(Engine& engine) : engine_(engine) {}
     // True when a raycast target widget on an active node lies under `pixel`.
     bool IsPointerOverUI(Vec3 pixel) const;
@@ -91,7 +91,7 @@ public:
     void ProcessPointer();
     void Forget(const Button& button);
 
-private:
+  private:
     Engine& engine_;
     Button* pressed_ = nullptr;
 };

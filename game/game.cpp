@@ -56,7 +56,9 @@ Game::Game(const engine::EngineSettings& settings, const Platform& platform)
 
 Game::~Game() = default;
 
-void Game::Start() { engine_->LoadSceneNow("World"); }
+void Game::Start() {
+    engine_->LoadSceneNow("World");
+}
 
 engine::EngineSettings LoadSettings(const std::string& contentDir) {
     engine::EngineSettings settings;
@@ -67,7 +69,8 @@ engine::EngineSettings LoadSettings(const std::string& contentDir) {
     nlohmann::json json = resources.Json("settings");
     if (json.contains("fixedTimestep")) {
         if (!json["fixedTimestep"].is_number() || json["fixedTimestep"].get<double>() <= 0)
-            throw engine::ContentError(file, "$.fixedTimestep", "expected a positive number of seconds");
+            throw engine::ContentError(file, "$.fixedTimestep",
+                                       "expected a positive number of seconds");
         settings.stepLength = json["fixedTimestep"].get<float>();
     }
     return settings;

@@ -24,14 +24,14 @@ void RegisterGameComponents(engine::ComponentRegistry& registry);
 // One run of the game: the engine with the game's classes and services, started on the
 // world map.
 class Game {
-public:
+  public:
     Game(const engine::EngineSettings& settings, const Platform& platform);
     ~Game();
     engine::Engine& engine() { return *engine_; }
     // Loads the first scene.
     void Start();
 
-private:
+  private:
     std::unique_ptr<engine::Engine> engine_;
 };
 

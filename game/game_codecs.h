@@ -14,7 +14,8 @@ struct FieldCodec<std::optional<platform::DateTime>> {
     static nlohmann::json Dump(const std::optional<platform::DateTime>& v) {
         return v ? nlohmann::json(v->ToIso()) : nlohmann::json(nullptr);
     }
-    static Apply<std::optional<platform::DateTime>> Parse(const nlohmann::json&, const ValueSite& site) {
+    static Apply<std::optional<platform::DateTime>> Parse(const nlohmann::json&,
+                                                          const ValueSite& site) {
         site.Fail("a date-time cannot be set in content");
     }
 };

@@ -12,7 +12,7 @@ using EventValue = std::variant<std::string, int32_t, int64_t>;
 
 // Parameters in the order the sender added them.
 class EventParams {
-public:
+  public:
     // Adds or replaces `name` (replacing keeps its position).
     void Set(const std::string& name, EventValue value);
     // Adds `name` only when it is not present yet; returns whether it was added.
@@ -20,7 +20,7 @@ public:
     const EventValue* Find(const std::string& name) const;
     const std::vector<std::pair<std::string, EventValue>>& Items() const { return items_; }
 
-private:
+  private:
     std::vector<std::pair<std::string, EventValue>> items_;
 };
 
@@ -31,7 +31,7 @@ struct AnalyticsEvent {
 
 // The analytics service client.
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
     virtual void Activate(const std::string& apiKey, int sessionTimeoutSeconds) = 0;
     virtual void Report(const std::string& name, const EventParams& params) = 0;

@@ -7,7 +7,7 @@ namespace platform {
 
 // The device clock: local time and the time-zone offset that turns it into Unix time.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DateTime Now() const = 0;
     virtual int32_t UtcOffsetSeconds() const = 0;
@@ -20,25 +20,26 @@ public:
 
 // The operating system's clock, shifted by a settable amount (the driver's `clock +S`).
 class SystemClock : public Clock {
-public:
+  public:
     DateTime Now() const override;
     int32_t UtcOffsetSeconds() const override;
     void Shift(double seconds) { shiftMicros_ += static_cast<int64_t>(seconds * 1e6); }
 
-private:
+  private:
     int64_t shiftMicros_ = 0;
 };
 
 // A clock that only moves when told: headless runs advance it with simulated time so that a
 // script gives the same result on every run.
 class ManualClock : public Clock {
-public:
-    ManualClock(DateTime start, int32_t utcOffsetSeconds) : now_(start), offset_(utcOffsetSeconds) {}
+  public:
+    ManualClock(DateTime start, int32_t utcOffsetSeconds)
+        : now_(start), offset_(utcOffsetSeconds) {}
     DateTime Now() const override { return now_; }
     int32_t UtcOffsetSeconds() const override { return offset_; }
     void Advance(double seconds) { now_ = now_.PlusSeconds(seconds); }
 
-private:
+  private:
     DateTime now_;
     int32_t offset_;
 };

@@ -4,19 +4,19 @@ namespace platform {
 
 // Whether the device reports any network reachability.
 class Reachability {
-public:
+  public:
     virtual ~Reachability() = default;
     virtual bool IsReachable() const = 0;
 };
 
 // The local answer: settable, reachable unless told otherwise.
 class FixedReachability : public Reachability {
-public:
+  public:
     explicit FixedReachability(bool reachable = true) : reachable_(reachable) {}
     bool IsReachable() const override { return reachable_; }
     void Set(bool reachable) { reachable_ = reachable; }
 
-private:
+  private:
     bool reachable_;
 };
 

@@ -15,7 +15,7 @@ using SaveValue = std::variant<int32_t, bool, float, double, std::vector<int32_t
 // Typed key/value store kept in one file whose name begins "SaveData". Every Save call is
 // durable when it returns; there is no separate commit.
 class SaveStore {
-public:
+  public:
     virtual ~SaveStore() = default;
     virtual bool HasKey(const std::string& key) const = 0;
     // The stored value, or nothing when the key is missing.

@@ -425,6 +425,7 @@ std::optional<SaveValue> SqliteSaveStore::Load(const std::string& key) const {
 }
 
 void SqliteSaveStore::Save(const std::string& key, const SaveValue& value) {
+    ++saveCalls_;
     if (db_ == nullptr) {
         // After DeleteFile the next Save starts a new file. Values saved while that failed
         // exist only in memory, so they go into the file once it opens.

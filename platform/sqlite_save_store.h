@@ -45,6 +45,8 @@ class SqliteSaveStore : public SaveStore {
     std::vector<std::pair<std::string, SaveValue>> All() const override;
 
     const std::string& Path() const { return path_; }
+    // Save calls made since the store opened, for benchmarks.
+    int64_t SaveCalls() const { return saveCalls_; }
     void SetLog(engine::Log* log) { log_ = log; }
 
   private:
@@ -61,6 +63,7 @@ class SqliteSaveStore : public SaveStore {
     void ReportWriteError(const std::string& reason, const std::string& line);
 
     std::string path_;
+    int64_t saveCalls_ = 0;
     engine::Log* log_;
     std::unordered_map<std::string, SaveValue> values_;
     sqlite3* db_ = nullptr;

@@ -75,7 +75,9 @@ void Driver::Wait(double seconds) {
     session_.Steps(steps);
 }
 
-void Driver::PressAt(engine::Vec3 pixel) { session_.engine().input.QueuePress(pixel.x, pixel.y); }
+void Driver::PressAt(engine::Vec3 pixel) {
+    session_.engine().input.QueuePress(pixel.x, pixel.y);
+}
 
 std::optional<engine::Vec3> Driver::TargetPixel(const std::string& target, std::string& error) {
     engine::Engine& e = session_.engine();
@@ -116,7 +118,8 @@ std::optional<engine::Vec3> Driver::TargetPixel(const std::string& target, std::
         return std::nullopt;
     }
     auto pixel = camera->WorldToScreenPoint(node->WorldPosition());
-    if (!pixel || pixel->x < 0 || pixel->y < 0 || pixel->x > e.screenWidth || pixel->y > e.screenHeight) {
+    if (!pixel || pixel->x < 0 || pixel->y < 0 || pixel->x > e.screenWidth ||
+        pixel->y > e.screenHeight) {
         error = target + " is not on the screen";
         return std::nullopt;
     }
@@ -148,7 +151,8 @@ bool Driver::Click(const std::string& name, std::ostream& out) {
     engine::Vec3 center = button->Rect().Center();
     engine::Widget* top = e.ui.TopmostAt(center);
     if (top != button)
-        return Fail(out, "button \"" + name + "\" is covered by \"" + (top ? top->node().name : "?") + "\"");
+        return Fail(out, "button \"" + name + "\" is covered by \"" +
+                             (top ? top->node().name : "?") + "\"");
     PressAt(center);
     session_.Steps(1);
     e.input.QueueRelease();
@@ -164,7 +168,9 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
     std::vector<std::string> args;
     for (std::string arg; words >> arg;) args.push_back(arg);
     engine::Engine& e = session_.engine();
-    auto number = [&](size_t i, double& value) { return i < args.size() && ParseNumber(args[i], value); };
+    auto number = [&](size_t i, double& value) {
+        return i < args.size() && ParseNumber(args[i], value);
+    };
     double a = 0, b = 0;
     try {
         if (command == "step") {
@@ -172,12 +178,16 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
                 return Fail(out, "step expects a whole number of steps");
             session_.Steps(static_cast<int64_t>(a));
         } else if (command == "wait") {
-            if (args.size() != 1 || !number(0, a) || a < 0) return Fail(out, "wait expects seconds >= 0");
+            if (args.size() != 1 || !number(0, a) || a < 0)
+                return Fail(out, "wait expects seconds >= 0");
             Wait(a);
         } else if (command == "press" || command == "move") {
-            if (args.size() != 2 || !number(0, a) || !number(1, b)) return Fail(out, command + " expects X Y pixels");
-            if (command == "press") e.input.QueuePress(static_cast<float>(a), static_cast<float>(b));
-            else e.input.QueueMove(static_cast<float>(a), static_cast<float>(b));
+            if (args.size() != 2 || !number(0, a) || !number(1, b))
+                return Fail(out, command + " expects X Y pixels");
+            if (command == "press")
+                e.input.QueuePress(static_cast<float>(a), static_cast<float>(b));
+            else
+                e.input.QueueMove(static_cast<float>(a), static_cast<float>(b));
         } else if (command == "release") {
             e.input.QueueRelease();
         } else if (command == "tap" || command == "hold") {
@@ -196,14 +206,16 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
             if (args.size() != 1) return Fail(out, "click expects a button NAME");
             return Click(args[0], out);
         } else if (command == "clock") {
-            if (args.size() != 1 || !number(0, a)) return Fail(out, "clock expects +S or -S seconds");
+            if (args.size() != 1 || !number(0, a))
+                return Fail(out, "clock expects +S or -S seconds");
             session_.clock().Advance(a);
         } else if (command == "restart") {
             session_.Restart();
         } else if (command == "dump") {
             out << DumpGame(e).dump() << "\n";
         } else if (command == "events") {
-            for (auto& event : session_.analytics().TakeReported()) out << platform::EventToJson(event).dump() << "\n";
+            for (auto& event : session_.analytics().TakeReported())
+                out << platform::EventToJson(event).dump() << "\n";
         } else {
             return Fail(out, "unknown command \"" + command + "\" (see --help)");
         }

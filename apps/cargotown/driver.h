@@ -12,7 +12,7 @@ namespace driver {
 
 // Reads driver commands and plays them through the real input path of a headless session.
 class Driver {
-public:
+  public:
     explicit Driver(const Options& options);
 
     // Runs every command of `in`; returns the exit status (2 after a bad command with --strict).
@@ -21,7 +21,7 @@ public:
     bool Execute(const std::string& line, std::ostream& out);
     Session& session() { return session_; }
 
-private:
+  private:
     bool Fail(std::ostream& out, const std::string& message);
     void Wait(double seconds);
     std::optional<engine::Vec3> TargetPixel(const std::string& target, std::string& error);

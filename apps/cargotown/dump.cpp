@@ -45,7 +45,8 @@ Json Widgets(engine::Node& root) {
             labels[name] = label->text;
         if (auto* fill = dynamic_cast<engine::FillImage*>(w)) fills[name] = fill->fillAmount;
         if (auto* button = dynamic_cast<engine::Button*>(w))
-            buttons[name] = {{"shown", button->node().ActiveInHierarchy()}, {"interactable", button->interactable}};
+            buttons[name] = {{"shown", button->node().ActiveInHierarchy()},
+                             {"interactable", button->interactable}};
     }
     return {{"labels", labels}, {"fills", fills}, {"buttons", buttons}};
 }
@@ -53,8 +54,8 @@ Json Widgets(engine::Node& root) {
 Json DumpGui(const game::GameGUI& gui) {
     Json out = engine::DumpComponent(gui);
     Json shown = Json::object();
-    for (auto* panel : {gui.welcomePanel, gui.levelCompletePanel, gui.prestigePanel, gui.constructionProgress,
-                        gui.productionProgress})
+    for (auto* panel : {gui.welcomePanel, gui.levelCompletePanel, gui.prestigePanel,
+                        gui.constructionProgress, gui.productionProgress})
         if (panel) shown[panel->name] = panel->ActiveInHierarchy();
     if (gui.factoryPanel) shown["FactoryPanel"] = gui.factoryPanel->node().ActiveInHierarchy();
     if (gui.shopPanel) shown["ShopPanel"] = gui.shopPanel->node().ActiveInHierarchy();
@@ -80,10 +81,12 @@ void DumpLevel(game::MainController& controller, Json& out) {
             t["position"] = {p.x, p.y, p.z};
             trucks.push_back(t);
         }
-        out["level"] = {{"title", level->title}, {"incomeMultiplier", level->incomeMultiplier},
+        out["level"] = {{"title", level->title},
+                        {"incomeMultiplier", level->incomeMultiplier},
                         {"priceMultiplier", level->priceMultiplier}};
         if (level->packagesAmount) out["level"]["packagesAmount"] = level->packagesAmount->text;
-        if (level->packagesProgressBar) out["level"]["packagesProgressBar"] = level->packagesProgressBar->fillAmount;
+        if (level->packagesProgressBar)
+            out["level"]["packagesProgressBar"] = level->packagesProgressBar->fillAmount;
     }
     out["factories"] = factories;
     out["houses"] = houses;
@@ -96,8 +99,11 @@ Json DumpGame(engine::Engine& e) {
     out["scene"] = e.scenes.SceneName();
     out["step"] = e.stepCount;
     out["time"] = e.time;
-    out["playerData"] = game::PlayerData::playerData ? engine::DumpComponent(*game::PlayerData::playerData) : Json(nullptr);
-    out["gameData"] = game::GameData::gameData ? engine::DumpComponent(*game::GameData::gameData) : Json(nullptr);
+    out["playerData"] = game::PlayerData::playerData
+                            ? engine::DumpComponent(*game::PlayerData::playerData)
+                            : Json(nullptr);
+    out["gameData"] =
+        game::GameData::gameData ? engine::DumpComponent(*game::GameData::gameData) : Json(nullptr);
     std::vector<game::MainController*> controllers;
     Collect(e.scenes.SceneRoot(), controllers);
     if (!controllers.empty()) {
@@ -106,9 +112,11 @@ Json DumpGame(engine::Engine& e) {
         DumpLevel(controller, out);
         out["gameGUI"] = controller.gameGUI ? DumpGui(*controller.gameGUI) : Json(nullptr);
         Json tutorial;
-        tutorial["tutorialLevel"] = game::PlayerData::playerData ? game::PlayerData::playerData->tutorialLevel : 0;
+        tutorial["tutorialLevel"] =
+            game::PlayerData::playerData ? game::PlayerData::playerData->tutorialLevel : 0;
         Json steps = Json::array();
-        for (auto* step : controller.tutorialSteps) steps.push_back(step ? step->ActiveInHierarchy() : false);
+        for (auto* step : controller.tutorialSteps)
+            steps.push_back(step ? step->ActiveInHierarchy() : false);
         tutorial["tutorialSteps"] = steps;
         out["tutorial"] = tutorial;
     }
@@ -125,7 +133,9 @@ Json DumpGame(engine::Engine& e) {
         w["markerShown"] = world.newFactoryBtn->ActiveInHierarchy();
         out["worldController"] = w;
     }
-    out["sdkManager"] = game::SDKManager::sdkManager ? engine::DumpComponent(*game::SDKManager::sdkManager) : Json(nullptr);
+    out["sdkManager"] = game::SDKManager::sdkManager
+                            ? engine::DumpComponent(*game::SDKManager::sdkManager)
+                            : Json(nullptr);
     return out;
 }
 

@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options->headless) {
-        std::fputs("The windowed game is not built yet; play it headless: cargotown --headless (see --help).\n",
-                   stderr);
+        std::fputs(
+            "The windowed game is not built yet; play it headless: cargotown --headless (see "
+            "--help).\n",
+            stderr);
         return 1;
     }
     try {

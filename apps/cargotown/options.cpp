@@ -18,7 +18,8 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
     size_t x = text.find('x');
     if (x == std::string::npos) return false;
     uint32_t w = 0, h = 0;
-    if (!ParseUint(text.substr(0, x).c_str(), w) || !ParseUint(text.substr(x + 1).c_str(), h)) return false;
+    if (!ParseUint(text.substr(0, x).c_str(), w) || !ParseUint(text.substr(x + 1).c_str(), h))
+        return false;
     if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -38,22 +39,32 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
             return argv[++i];
         };
-        if (arg == "--headless") options.headless = true;
-        else if (arg == "--strict") options.strict = true;
-        else if (arg == "--help" || arg == "-h") options.help = true;
-        else if (arg == "--script" || arg == "--data-dir" || arg == "--content" || arg == "--epoch" ||
-                 arg == "--seed" || arg == "--screen") {
+        if (arg == "--headless")
+            options.headless = true;
+        else if (arg == "--strict")
+            options.strict = true;
+        else if (arg == "--help" || arg == "-h")
+            options.help = true;
+        else if (arg == "--script" || arg == "--data-dir" || arg == "--content" ||
+                 arg == "--epoch" || arg == "--seed" || arg == "--screen") {
             const char* v = value(arg.c_str());
             if (!v) return std::nullopt;
-            if (arg == "--script") options.script = v;
-            else if (arg == "--data-dir") options.dataDir = v;
-            else if (arg == "--content") options.contentDir = v;
-            else if (arg == "--epoch") options.epoch = v;
+            if (arg == "--script")
+                options.script = v;
+            else if (arg == "--data-dir")
+                options.dataDir = v;
+            else if (arg == "--content")
+                options.contentDir = v;
+            else if (arg == "--epoch")
+                options.epoch = v;
             else if (arg == "--seed" && !ParseUint(v, options.seed)) {
-                error = "--seed expects a whole number from 0 to 4294967295, got \"" + std::string(v) + "\"";
+                error = "--seed expects a whole number from 0 to 4294967295, got \"" +
+                        std::string(v) + "\"";
                 return std::nullopt;
-            } else if (arg == "--screen" && !ParseScreen(v, options.screenWidth, options.screenHeight)) {
-                error = "--screen expects WIDTHxHEIGHT in pixels, e.g. 1080x1920, got \"" + std::string(v) + "\"";
+            } else if (arg == "--screen" &&
+                       !ParseScreen(v, options.screenWidth, options.screenHeight)) {
+                error = "--screen expects WIDTHxHEIGHT in pixels, e.g. 1080x1920, got \"" +
+                        std::string(v) + "\"";
                 return std::nullopt;
             }
         } else {

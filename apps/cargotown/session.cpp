@@ -20,14 +20,18 @@ platform::DateTime StartTime(const std::string& epoch) {
 
 Session::Session(const Options& options) : options_(options) {
     bool inMemory = options.dataDir == ":memory:";
-    std::string dir = inMemory ? "" : (options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir);
+    std::string dir =
+        inMemory ? "" : (options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir);
     if (!inMemory) {
         std::string error;
-        if (!platform::EnsureDir(dir, error)) throw std::runtime_error("data folder " + dir + ": " + error);
+        if (!platform::EnsureDir(dir, error))
+            throw std::runtime_error("data folder " + dir + ": " + error);
     }
     savePath_ = inMemory ? ":memory:" : dir + "/" + platform::kSaveFileName;
-    clock_ = std::make_unique<platform::ManualClock>(StartTime(options.epoch), platform::SystemClock().UtcOffsetSeconds());
-    analytics_ = std::make_unique<platform::LocalAnalytics>(inMemory ? "" : dir + "/analytics.jsonl");
+    clock_ = std::make_unique<platform::ManualClock>(StartTime(options.epoch),
+                                                     platform::SystemClock().UtcOffsetSeconds());
+    analytics_ =
+        std::make_unique<platform::LocalAnalytics>(inMemory ? "" : dir + "/analytics.jsonl");
     OpenSave();
     StartGame();
 }
@@ -54,7 +58,8 @@ void Session::StartGame() {
     settings.seed = options_.seed;
     settings.screenWidth = options_.screenWidth;
     settings.screenHeight = options_.screenHeight;
-    game_ = std::make_unique<game::Game>(settings, game::Platform{*save_, *analytics_, *clock_, reachability_});
+    game_ = std::make_unique<game::Game>(
+        settings, game::Platform{*save_, *analytics_, *clock_, reachability_});
     if (!saveError_.empty()) engine().log.Debug("error: " + saveError_);
     game_->Start();
 }

@@ -14,7 +14,7 @@ namespace driver {
 // One headless run: the local services and the game on them. A restart ends the game and
 // starts it again from the save, as a relaunch would; the clock and the events go on.
 class Session {
-public:
+  public:
     explicit Session(const Options& options);
     ~Session();
 
@@ -22,13 +22,13 @@ public:
     engine::Engine& engine() { return game_->engine(); }
     platform::ManualClock& clock() { return *clock_; }
     platform::LocalAnalytics& analytics() { return *analytics_; }
-    platform::SaveStore& save() { return *save_; }
+    platform::SqliteSaveStore& save() { return *save_; }
 
     // Runs fixed steps, each with its frame, moving the wall clock along.
     void Steps(int64_t count);
     void Restart();
 
-private:
+  private:
     void OpenSave();
     void StartGame();
 
@@ -37,7 +37,7 @@ private:
     std::string saveError_;
     std::unique_ptr<platform::ManualClock> clock_;
     std::unique_ptr<platform::LocalAnalytics> analytics_;
-    std::unique_ptr<platform::SaveStore> save_;
+    std::unique_ptr<platform::SqliteSaveStore> save_;
     platform::FixedReachability reachability_;
     std::unique_ptr<game::Game> game_;
 };

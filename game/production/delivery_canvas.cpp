@@ -4,7 +4,9 @@
 
 namespace game {
 
-void DeliveryCanvas::Refresh() { bar->fillAmount = 0; }
+void DeliveryCanvas::Refresh() {
+    bar->fillAmount = 0;
+}
 
 void DeliveryCanvas::SetActive(bool isActive, bool isUnloading) {
     if (!progressBar->activeSelf() && isUnloading) bar->fillAmount = 1;

@@ -8,7 +8,7 @@ namespace game {
 
 // The progress bar over a building. Loading, it only rises; unloading, it only falls.
 class DeliveryCanvas : public engine::Component {
-public:
+  public:
     engine::FillImage* bar = nullptr;
     engine::Node* progressBar = nullptr;
     engine::ParticleEmitter* particleCoin = nullptr;

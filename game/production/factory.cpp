@@ -35,7 +35,8 @@ void Factory::FixedUpdate(float dt) {
     float hold = isWorking ? 3.0f : 1.0f;
     if (currentPackage == 0 && availableTrucks >= 1 && !mainController->isFinsihed) NewTruck();
     if (!truck) return;
-    currentPackage += dt * productionSpeed * managerMultiplier * hold * GameData::gameData->RateFactor();
+    currentPackage +=
+        dt * productionSpeed * managerMultiplier * hold * GameData::gameData->RateFactor();
     deliveryCanvas->SetProgress(std::clamp(currentPackage, 0.0f, 1.0f), true);
     if (currentPackage >= 1) {
         deliveryCanvas->SetActive(false, false);
@@ -49,11 +50,13 @@ void Factory::NewTruck() {
     currentPackage = 0;
     availableTrucks -= 1;
     SetTrucksAmount();
-    engine::Node* truckNode = engine().Instantiate(truckPrefab.path, nullptr, (*truckPathForward)[0]);
+    engine::Node* truckNode =
+        engine().Instantiate(truckPrefab.path, nullptr, (*truckPathForward)[0]);
     truck = truckNode->GetComponent<Truck>();
     truck->mainController = mainController;
     if (isProduction)
-        truck->CreateTruck(truckPathForward, truckPathBack, shop, resourcesTargetHouse, TruckType::resources);
+        truck->CreateTruck(truckPathForward, truckPathBack, shop, resourcesTargetHouse,
+                           TruckType::resources);
     else
         truck->CreateTruck(truckPathForward, truckPathBack, shop, nullptr, TruckType::factory);
     truck->unloadingSpeed = unloadingSpeed * managerMultiplier;

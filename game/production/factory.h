@@ -19,7 +19,7 @@ class DeliveryCanvas;
 // One production building: fills its gauge, sends a truckload down its road, and is either
 // owned or shows a buy sign with its price.
 class Factory : public engine::Component {
-public:
+  public:
     Factory() { hooks = kFixedUpdate; }
 
     // Editor values.
@@ -77,7 +77,7 @@ public:
 
     static void Describe(engine::FieldSet<Factory>& f);
 
-private:
+  private:
     void NewTruck();
 
     bool isWorking = false;

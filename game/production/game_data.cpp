@@ -1,5 +1,6 @@
 #include "game/production/game_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -30,8 +31,12 @@ std::string TwoDigits(long long value) {
 }
 }  // namespace
 
-void GameData::Awake() { PublishOrRemove(*this, gameData); }
-void GameData::OnDestroy() { Unpublish(*this, gameData); }
+void GameData::Awake() {
+    PublishOrRemove(*this, gameData);
+}
+void GameData::OnDestroy() {
+    Unpublish(*this, gameData);
+}
 
 std::string GameData::TimerText(float seconds) {
     auto minutes = static_cast<long long>(std::floor(seconds / 60.0f));
@@ -65,6 +70,12 @@ void GameData::SetScene() {
     SendFunnelStep(*this, "04_factory_scene_ready", IsFirstStart(save));
 }
 
+void GameData::ForgetScene() {
+    std::fill(factories.begin(), factories.end(), nullptr);
+    speedUpBtn = moneyUpBtn = moneyRVBtn = speedUpBlock = moneyUpBlock = nullptr;
+    speedUpTimerText = moneyUpTimerText = speedUpOffer = moneyUpMultiplierText = nullptr;
+}
+
 void GameData::SpeedUp() {
     isSpeedUp = true;
     speedUp = 2;
@@ -83,7 +94,8 @@ void GameData::MoneyUp() {
     Show(moneyUpBtn, false);
     Show(moneyUpBlock, true);
     if (moneyUpTimerText) moneyUpTimerText->text = TimerText(moneyUpTimer);
-    if (moneyUpMultiplierText) moneyUpMultiplierText->text = std::to_string(moneyUpAmount + 3) + "X";
+    if (moneyUpMultiplierText)
+        moneyUpMultiplierText->text = std::to_string(moneyUpAmount + 3) + "X";
     moneyUpAmount += 1;
 }
 

@@ -12,14 +12,14 @@ class Factory;
 
 // The tuning tables and the boosts that multiply the simulation; one long-lived instance.
 class GameData : public engine::Component {
-public:
+  public:
     static GameData* gameData;
     GameData() { hooks = kFixedUpdate; }
 
-    std::vector<int> factoryNewTruckLevels;  // entry i: the level of the (i + 1)-th truck
-    std::vector<int> cityDeliveriesLevels;   // cumulative deliveries per city stage
+    std::vector<int> factoryNewTruckLevels;     // entry i: the level of the (i + 1)-th truck
+    std::vector<int> cityDeliveriesLevels;      // cumulative deliveries per city stage
     std::vector<float> productionAmountLevels;  // production goal per location
-    std::vector<Factory*> factories;         // the current location's factories
+    std::vector<Factory*> factories;            // the current location's factories
 
     int speedUp = 1;
     int moneyUp = 1;
@@ -42,6 +42,9 @@ public:
 
     // Binds the HUD's boost widgets and resets the boosts.
     void SetScene();
+    // Drops the links into a factory scene that is going away; the factory list keeps its
+    // length, which sizes the level lists of the next location.
+    void ForgetScene();
     void SpeedUp();
     void MoneyUp();
     // The truck count of a factory slot by its level.
@@ -55,7 +58,7 @@ public:
     static std::string TimerText(float seconds);
     static void Describe(engine::FieldSet<GameData>& f);
 
-private:
+  private:
     float speedUpTimer = 0;
     float moneyUpTimer = 0;
     bool isSpeedUp = false;

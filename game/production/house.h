@@ -11,13 +11,13 @@ class DeliveryCanvas;
 
 // One building of the city; grows through its visual stages as its stage's deliveries come.
 class House : public engine::Component {
-public:
+  public:
     engine::Node* pathEntrance = nullptr;  // waypoints from the road to the unloading place
     engine::Node* pathExit = nullptr;      // and back to the road
     engine::Node* levels = nullptr;        // one child per visual stage, at least two
     engine::ParticleEmitter* smoke = nullptr;
-    engine::Node* canvas = nullptr;             // optional construction-progress bar
-    engine::FillImage* progressBar = nullptr;   // optional
+    engine::Node* canvas = nullptr;            // optional construction-progress bar
+    engine::FillImage* progressBar = nullptr;  // optional
     engine::Node* coinSpawn = nullptr;
     DeliveryCanvas* deliveryCanvas = nullptr;  // optional delivery bar
     PointList truckPathForward;  // ready-made roads, filled the first time it is a target
@@ -31,7 +31,7 @@ public:
 
     static void Describe(engine::FieldSet<House>& f);
 
-private:
+  private:
     int currentLevel = 0;
     bool done = false;
 };

@@ -58,7 +58,8 @@ void Shop::RefreshShop() {
 void Shop::RefreshHouses() {
     housesList.clear();
     int32_t cityLevel = PlayerData::playerData->cityLevel;
-    for (int32_t stage = 0; stage <= cityLevel && static_cast<size_t>(stage) < houses->ChildCount(); ++stage)
+    for (int32_t stage = 0; stage <= cityLevel && static_cast<size_t>(stage) < houses->ChildCount();
+         ++stage)
         for (auto& child : houses->Child(static_cast<size_t>(stage))->children())
             if (auto* h = child->GetComponent<House>()) housesList.push_back(h);
 }
@@ -114,7 +115,8 @@ void Shop::NewTruck() {
     currentPackage = 0;
     availableTrucks -= 1;
     SetTrucksAmount();
-    engine::Node* truckNode = engine().Instantiate(truckPrefab.path, nullptr, (*truckPathForward)[0]);
+    engine::Node* truckNode =
+        engine().Instantiate(truckPrefab.path, nullptr, (*truckPathForward)[0]);
     truck = truckNode->GetComponent<Truck>();
     truck->mainController = mainController;
     truck->CreateTruck(truckPathForward, truckPathBack, nullptr, house, TruckType::shop);

@@ -18,7 +18,7 @@ class DeliveryCanvas;
 // The office: takes goods into the stock, loads its own trucks from it and sends them to
 // the current target house.
 class Shop : public engine::Component {
-public:
+  public:
     Shop() { hooks = kFixedUpdate; }
 
     // Editor values.
@@ -62,7 +62,7 @@ public:
     static constexpr float kUpperRoadMinX = -13.0f;
     static void Describe(engine::FieldSet<Shop>& f);
 
-private:
+  private:
     void NewTruck();
 
     bool isWorking = false;

@@ -7,7 +7,7 @@ namespace game {
 
 // Shows the tap bonus and drains it, 0.1 per second; a run's end reports "speed_up".
 class TapSpeedBtn : public engine::Component {
-public:
+  public:
     TapSpeedBtn() { hooks = kFixedUpdate; }
 
     engine::Node* btnText = nullptr;
@@ -19,7 +19,7 @@ public:
     void FixedUpdate(float dt) override;
     static void Describe(engine::FieldSet<TapSpeedBtn>& f);
 
-private:
+  private:
     float prev = 0;
     float timeFromStart = 0;
     float maxValue = 0;

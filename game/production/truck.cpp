@@ -14,8 +14,7 @@
 namespace game {
 
 void Truck::CreateTruck(const PointList& pathForward, const PointList& _pathBack, Shop* _shop,
-                        House* _house,
-                        TruckType _truckType) {
+                        House* _house, TruckType _truckType) {
     truckType = _truckType;
     shop = _shop;
     house = _house;
@@ -54,8 +53,10 @@ void Truck::FixedUpdate(float dt) {
             }
         } else {
             isMoving = false;
-            if (load == 1) Unload();
-            else ToGarage();
+            if (load == 1)
+                Unload();
+            else
+                ToGarage();
         }
     } else if (isUnloading) {
         load -= dt * unloadingSpeed * data.RateFactor();

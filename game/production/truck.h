@@ -18,7 +18,7 @@ class DeliveryCanvas;
 // Carries one truckload along its road, unloads at the far end, drives home and removes
 // itself, telling its owner it is back in the garage.
 class Truck : public engine::Component {
-public:
+  public:
     Truck() { hooks = kFixedUpdate; }
 
     engine::Node* package = nullptr;  // the cargo model, shown while loaded
@@ -31,8 +31,8 @@ public:
     Factory* factory = nullptr;
     DeliveryCanvas* deliveryCanvas = nullptr;
 
-    void CreateTruck(const PointList& pathForward, const PointList& _pathBack,
-                     Shop* _shop, House* _house, TruckType _truckType);
+    void CreateTruck(const PointList& pathForward, const PointList& _pathBack, Shop* _shop,
+                     House* _house, TruckType _truckType);
     void Launch(float _capacity);
     void FixedUpdate(float dt) override;
     void Unload();
@@ -48,7 +48,7 @@ public:
 
     static void Describe(engine::FieldSet<Truck>& f);
 
-private:
+  private:
     void Arrive();
     void FaceWaypoint();
 

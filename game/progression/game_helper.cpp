@@ -7,8 +7,14 @@ namespace game {
 
 GameHelper* GameHelper::gameHelper = nullptr;
 
-void GameHelper::Awake() { PublishOrRemove(*this, gameHelper); }
-void GameHelper::OnDestroy() { Unpublish(*this, gameHelper); }
-std::string GameHelper::PriceFormat(double _price) const { return game::PriceFormat(_price); }
+void GameHelper::Awake() {
+    PublishOrRemove(*this, gameHelper);
+}
+void GameHelper::OnDestroy() {
+    Unpublish(*this, gameHelper);
+}
+std::string GameHelper::PriceFormat(double _price) const {
+    return game::PriceFormat(_price);
+}
 
 }  // namespace game

@@ -8,7 +8,7 @@ namespace game {
 
 // Long-lived helper that writes money amounts as price text.
 class GameHelper : public engine::Component {
-public:
+  public:
     static GameHelper* gameHelper;
 
     void Awake() override;

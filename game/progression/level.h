@@ -16,7 +16,7 @@ class House;
 // The level description of one location, instantiated from "levels/level<N>". Editor data,
 // only read at run time.
 class Level : public engine::Component {
-public:
+  public:
     engine::Node* cityHouses = nullptr;       // one child per house slot, in stage order
     engine::Node* cityEnvironment = nullptr;  // child j shows once cityLevel >= j
     engine::ParticleEmitter* cityConfetti = nullptr;

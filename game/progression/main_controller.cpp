@@ -50,6 +50,14 @@ void MainController::Start() {
     timeFromStart = 0;
 }
 
+void MainController::OnDestroy() {
+    // The long-lived objects outlive the scene: they must not keep pointing into it.
+    if (PlayerData::playerData) PlayerData::playerData->ForgetScene();
+    if (GameData::gameData) GameData::gameData->ForgetScene();
+    if (SDKManager::sdkManager)
+        SDKManager::sdkManager->mainController = nullptr, SDKManager::sdkManager->gameGUI = nullptr;
+}
+
 void MainController::LoadLevel() {
     PlayerData& player = *PlayerData::playerData;
     if (currentLevel) currentLevel->node().SetActive(false);
@@ -97,7 +105,8 @@ float MainController::StageFraction() const {
     int32_t next = ladder[std::min(k, stages - 1)];
     int32_t prev = k == 0 ? 0 : ladder[k - 1];
     if (next == prev) return 1.0f;
-    float fraction = static_cast<float>(player.deliveriesAmount - prev) / static_cast<float>(next - prev);
+    float fraction =
+        static_cast<float>(player.deliveriesAmount - prev) / static_cast<float>(next - prev);
     return std::clamp(fraction, 0.0f, 1.0f);
 }
 
@@ -116,7 +125,8 @@ void MainController::SetCity() {
             slot->SetActive(false);
         } else {
             slot->SetActive(true);
-            if (auto* house = slot->Child(0)->GetComponent<House>()) house->SetLevel(index < k ? 1.0f : fraction);
+            if (auto* house = slot->Child(0)->GetComponent<House>())
+                house->SetLevel(index < k ? 1.0f : fraction);
             if (i >= 1) emptySpots->Child(i - 1)->SetActive(false);
         }
         shop->SetHousePath();
@@ -133,14 +143,16 @@ void MainController::CityUpgrade() {
 void MainController::SetHouseAnimators(bool enabled) {
     for (auto& slot : cityHouses->children())
         if (slot->ChildCount() > 0)
-            if (auto* animator = slot->Child(0)->GetComponent<engine::Animator>()) animator->enabled = enabled;
+            if (auto* animator = slot->Child(0)->GetComponent<engine::Animator>())
+                animator->enabled = enabled;
 }
 
 void MainController::FactoryReady() {
     AudioController::PlaySoundOf(SOUND::factoryReady);
     Show(gameGUI->constructionProgress, false);
     Show(gameGUI->productionProgress, true);
-    if (gameGUI->productionProgressIcon) gameGUI->productionProgressIcon->sprite = currentLevel->productionIcon;
+    if (gameGUI->productionProgressIcon)
+        gameGUI->productionProgressIcon->sprite = currentLevel->productionIcon;
     isConstruction = false;
     shop->SetHousePath();
     SetHouseAnimators(true);
@@ -174,7 +186,8 @@ void MainController::BuyFactory(Factory* _factory) {
     _factory->SetActive(true, true);
     _factory->RefreshFactoryParams();
     platform::EventParams params;
-    params.Set("structure_name", platform::FormatD(player.currentLevel + 1, 2) + "_" + _factory->title);
+    params.Set("structure_name",
+               platform::FormatD(player.currentLevel + 1, 2) + "_" + _factory->title);
     params.Set("structure_number", std::to_string(_factory->factoryID + 1));
     params.Set("structure_count", static_cast<int32_t>(player.ownFactories.size()));
     params.Set("structure_count_global", static_cast<int32_t>(player.totalOwnFactories.size()));
@@ -209,7 +222,8 @@ void MainController::NextTutorial() {
     if (player.tutorialLevel == 6) {
         SDKManager::sdkManager->adsTimer = 0;
         GameData& data = *GameData::gameData;
-        for (engine::Node* button : {data.speedUpBtn, data.moneyUpBtn, data.moneyRVBtn}) Show(button, true);
+        for (engine::Node* button : {data.speedUpBtn, data.moneyUpBtn, data.moneyRVBtn})
+            Show(button, true);
     }
 }
 
@@ -229,7 +243,9 @@ bool MainController::SpawnBalloon() {
     return false;
 }
 
-void MainController::SpawnCoin() { timeToCoin = static_cast<float>(engine().random.Range(20, 30)); }
+void MainController::SpawnCoin() {
+    timeToCoin = static_cast<float>(engine().random.Range(20, 30));
+}
 
 void MainController::RequestRating(const std::string& reason) {
     engine().log.Debug("rating prompt requested: " + reason);

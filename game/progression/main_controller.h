@@ -19,7 +19,7 @@ class ShopUpgradePanel;
 // The spine of the factory scene: starts it in its fixed order, loads the location and
 // turns deliveries into city progress.
 class MainController : public engine::Component {
-public:
+  public:
     MainController() { hooks = kFixedUpdate; }
 
     GameGUI* gameGUI = nullptr;
@@ -41,6 +41,7 @@ public:
     float timeFromStart = 0;
 
     void Start() override;
+    void OnDestroy() override;
     void FixedUpdate(float dt) override;
 
     void LoadLevel();
@@ -66,7 +67,7 @@ public:
 
     static void Describe(engine::FieldSet<MainController>& f);
 
-private:
+  private:
     bool SpawnBalloon();
     void SpawnCoin();
     void RequestRating(const std::string& reason);

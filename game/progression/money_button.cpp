@@ -4,9 +4,13 @@
 
 namespace game {
 
-void MoneyButton::AddMoney() { PlayerData::playerData->AddMoney(static_cast<double>(money), false); }
+void MoneyButton::AddMoney() {
+    PlayerData::playerData->AddMoney(static_cast<double>(money), false);
+}
 
-void MoneyButton::AddDeliveries() { PlayerData::playerData->deliveriesAmount += 100; }
+void MoneyButton::AddDeliveries() {
+    PlayerData::playerData->deliveriesAmount += 100;
+}
 
 void MoneyButton::Describe(engine::FieldSet<MoneyButton>& f) {
     f.Editor("money", &MoneyButton::money);

@@ -6,7 +6,7 @@ namespace game {
 
 // The two debug buttons: add money, or add deliveries without any check.
 class MoneyButton : public engine::Component {
-public:
+  public:
     float money = 0;
     void AddMoney();
     void AddDeliveries();

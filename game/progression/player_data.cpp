@@ -23,7 +23,8 @@ PlayerData* PlayerData::playerData = nullptr;
 namespace {
 
 // A stored level list resized to n entries, padded with `pad`.
-std::vector<int32_t> Resized(const platform::SaveStore& save, const char* key, size_t n, int32_t pad) {
+std::vector<int32_t> Resized(const platform::SaveStore& save, const char* key, size_t n,
+                             int32_t pad) {
     auto stored = save.Load(key);
     if (!stored || !std::holds_alternative<std::vector<int32_t>>(*stored))
         return std::vector<int32_t>(n, pad);
@@ -40,7 +41,9 @@ int32_t SaturatedSeconds(double seconds) {
     return static_cast<int32_t>(whole);
 }
 
-size_t FactoryCount() { return GameData::gameData ? GameData::gameData->factories.size() : 0; }
+size_t FactoryCount() {
+    return GameData::gameData ? GameData::gameData->factories.size() : 0;
+}
 
 bool Owns(const std::vector<int32_t>& ownFactories, int32_t id) {
     return std::find(ownFactories.begin(), ownFactories.end(), id) != ownFactories.end();
@@ -53,8 +56,19 @@ double StartingMoney(int32_t location) {
     return location >= 1 && location <= 5 ? kMoney[location - 1] : 100;
 }
 
-void PlayerData::Awake() { PublishOrRemove(*this, playerData); }
-void PlayerData::OnDestroy() { Unpublish(*this, playerData); }
+void PlayerData::Awake() {
+    PublishOrRemove(*this, playerData);
+}
+void PlayerData::OnDestroy() {
+    Unpublish(*this, playerData);
+}
+
+void PlayerData::ForgetScene() {
+    mainController = nullptr;
+    gameGUI = nullptr;
+    shop = nullptr;
+    nextLevelPanel = prestigePanel = nullptr;
+}
 
 void PlayerData::Load() {
     const platform::SaveStore& save = SaveStoreOf(*this);
@@ -99,7 +113,9 @@ void PlayerData::Load() {
     }
 }
 
-void PlayerData::SaveInt(const char* key, int32_t value) { SaveStoreOf(*this).Save(key, value); }
+void PlayerData::SaveInt(const char* key, int32_t value) {
+    SaveStoreOf(*this).Save(key, value);
+}
 
 void PlayerData::Save() {
     platform::SaveStore& save = SaveStoreOf(*this);
@@ -129,9 +145,15 @@ void PlayerData::Save() {
     if (exitTime) save.Save("exitTime", *exitTime);
 }
 
-void PlayerData::ProductionSave() { SaveStoreOf(*this).Save("productionAmount", productionAmount); }
-void PlayerData::TutorialSave() { SaveInt("tutorialLevel", tutorialLevel); }
-void PlayerData::FactoriesSave() { SaveStoreOf(*this).Save("factoriesLevels", factoriesLevels); }
+void PlayerData::ProductionSave() {
+    SaveStoreOf(*this).Save("productionAmount", productionAmount);
+}
+void PlayerData::TutorialSave() {
+    SaveInt("tutorialLevel", tutorialLevel);
+}
+void PlayerData::FactoriesSave() {
+    SaveStoreOf(*this).Save("factoriesLevels", factoriesLevels);
+}
 
 void PlayerData::ManagersSave() {
     SaveStoreOf(*this).Save("managersLevels", managersLevels);
@@ -153,8 +175,12 @@ void PlayerData::ShopSave() {
     SaveInt("vacuumPackagingLevel", vacuumPackagingLevel);
 }
 
-void PlayerData::ActiveFactorySave() { SaveStoreOf(*this).Save("isActiveFactory", isActiveFactory); }
-void PlayerData::DeleteSave() { SaveStoreOf(*this).DeleteFile(); }
+void PlayerData::ActiveFactorySave() {
+    SaveStoreOf(*this).Save("isActiveFactory", isActiveFactory);
+}
+void PlayerData::DeleteSave() {
+    SaveStoreOf(*this).DeleteFile();
+}
 
 void PlayerData::PrepareLevel(const std::vector<Factory*>& _levelFactories) {
     mainController->SetCity();
@@ -242,7 +268,8 @@ void PlayerData::NextLevel(bool _isPrestige) {
 void PlayerData::GoToNextLevel() {
     currentLevel = currentLevel < 5 ? currentLevel + 1 : 0;
     moneyAmount = StartingMoney(currentLevel);
-    vacuumPackagingLevel = wrappingLevel = stockLevel = loaderLevel = workersLevel = truckEngineLevel = 0;
+    vacuumPackagingLevel = wrappingLevel = stockLevel = loaderLevel = workersLevel =
+        truckEngineLevel = 0;
     shopManagerLevel = 1;
     shopTrucksAmount = 2;
     balloons = bonusCoins = cityLevel = deliveriesAmount = 0;
@@ -262,7 +289,9 @@ void PlayerData::SendResetReport() {
     const platform::Clock& clock = ClockOf(*this);
     platform::DateTime now = clock.Now();
     platform::EventParams params;
-    params.Set("connection", std::string(engine().Service<platform::Reachability>().IsReachable() ? "true" : "false"));
+    params.Set(
+        "connection",
+        std::string(engine().Service<platform::Reachability>().IsReachable() ? "true" : "false"));
     params.Set("location_name", platform::FormatD(currentLevel + 1, 2));
     params.Set("location_level", int32_t{currentLevel + 1});
     params.Set("client_time", now.ToClientTime());
@@ -287,11 +316,15 @@ void PlayerData::StartPrestige() {
 }
 
 int32_t PlayerData::FactoryLevel(int32_t factoryID) const {
-    return factoryID >= 0 && static_cast<size_t>(factoryID) < factoriesLevels.size() ? factoriesLevels[factoryID] : 0;
+    return factoryID >= 0 && static_cast<size_t>(factoryID) < factoriesLevels.size()
+               ? factoriesLevels[factoryID]
+               : 0;
 }
 
 int32_t PlayerData::ManagerLevel(int32_t factoryID) const {
-    return factoryID >= 0 && static_cast<size_t>(factoryID) < managersLevels.size() ? managersLevels[factoryID] : 1;
+    return factoryID >= 0 && static_cast<size_t>(factoryID) < managersLevels.size()
+               ? managersLevels[factoryID]
+               : 1;
 }
 
 int32_t PlayerData::OfficeCounterSum() const {

@@ -22,7 +22,7 @@ class Factory;
 // The player's whole progress, one long-lived instance. Every persistent field is saved
 // under a key of its own name, at the moment it changes.
 class PlayerData : public engine::Component {
-public:
+  public:
     static PlayerData* playerData;
 
     int32_t currentLevel = 0;
@@ -62,6 +62,8 @@ public:
     engine::Node* prestigePanel = nullptr;
 
     void Awake() override;
+    // Drops the links into a factory scene that is going away.
+    void ForgetScene();
     void OnDestroy() override;
 
     // Reads every key, sizes the level lists, loads the level, then opens or closes the
@@ -100,7 +102,7 @@ public:
 
     static void Describe(engine::FieldSet<PlayerData>& f);
 
-private:
+  private:
     void SaveInt(const char* key, int32_t value);
     void SendResetReport();
 };

@@ -16,8 +16,12 @@ namespace game {
 
 SDKManager* SDKManager::sdkManager = nullptr;
 
-void SDKManager::Awake() { PublishOrRemove(*this, sdkManager); }
-void SDKManager::OnDestroy() { Unpublish(*this, sdkManager); }
+void SDKManager::Awake() {
+    PublishOrRemove(*this, sdkManager);
+}
+void SDKManager::OnDestroy() {
+    Unpublish(*this, sdkManager);
+}
 
 platform::EventParams& SDKManager::AddGlobalParams(platform::EventParams& _RVEvent) const {
     const PlayerData& player = *PlayerData::playerData;
@@ -25,7 +29,8 @@ platform::EventParams& SDKManager::AddGlobalParams(platform::EventParams& _RVEve
     bool reachable = engine().Service<platform::Reachability>().IsReachable();
     _RVEvent.Set("connection", std::string(reachable ? "true" : "false"));
     int32_t location = player.currentLevel + 1;
-    _RVEvent.Insert("location_name", platform::FormatD(location, 2) + "_" + mainController->currentLevel->title);
+    _RVEvent.Insert("location_name",
+                    platform::FormatD(location, 2) + "_" + mainController->currentLevel->title);
     _RVEvent.Insert("location_level", location);
     _RVEvent.Insert("client_time", clock.Now().ToClientTime());
     _RVEvent.Insert("client_uxtimestamp", int64_t{clock.UnixSeconds(clock.Now())});
@@ -33,10 +38,12 @@ platform::EventParams& SDKManager::AddGlobalParams(platform::EventParams& _RVEve
     _RVEvent.Insert("hard_balance", int32_t{0});
     _RVEvent.Insert("soft_balance", platform::FormatF(player.moneyAmount, 0));
     const Shop& shop = *mainController->shop;
-    double earnings = shop.price * static_cast<double>(shop.truckCapacity) * GameData::gameData->moneyUp;
+    double earnings =
+        shop.price * static_cast<double>(shop.truckCapacity) * GameData::gameData->moneyUp;
     _RVEvent.Insert("earnings", platform::FormatF(earnings, 0));
     bool construction = mainController->isConstruction;
-    float fill = construction ? gameGUI->cityProgressBar->fillAmount : gameGUI->productionProgressBar->fillAmount;
+    float fill = construction ? gameGUI->cityProgressBar->fillAmount
+                              : gameGUI->productionProgressBar->fillAmount;
     _RVEvent.Insert("progress", platform::FormatF(fill * 100.0f, 0));
     _RVEvent.Insert("factory", int32_t{construction ? 0 : 1});
     return _RVEvent;

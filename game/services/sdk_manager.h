@@ -10,7 +10,7 @@ class GameGUI;
 
 // The game's one front for the analytics, attribution and ad-mediation services.
 class SDKManager : public engine::Component {
-public:
+  public:
     static SDKManager* sdkManager;
 
     MainController* mainController = nullptr;

@@ -7,13 +7,17 @@ namespace game {
 AudioController* AudioController::auduiController = nullptr;
 
 const char* SoundName(SOUND sound) {
-    static const char* const kNames[] = {"buyFactory",   "balloonCatched", "upgradeFactory",
-                                         "stepReady",    "factoryReady",   "levelComplete"};
+    static const char* const kNames[] = {"buyFactory", "balloonCatched", "upgradeFactory",
+                                         "stepReady",  "factoryReady",   "levelComplete"};
     return kNames[static_cast<int>(sound)];
 }
 
-void AudioController::Awake() { PublishOrRemove(*this, auduiController); }
-void AudioController::OnDestroy() { Unpublish(*this, auduiController); }
+void AudioController::Awake() {
+    PublishOrRemove(*this, auduiController);
+}
+void AudioController::OnDestroy() {
+    Unpublish(*this, auduiController);
+}
 
 void AudioController::PlaySound(SOUND sound) {
     if (source && isSound) source->PlayOneShot(SoundName(sound));

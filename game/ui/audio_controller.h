@@ -6,13 +6,20 @@
 namespace game {
 
 // The six sound effects.
-enum class SOUND { buyFactory = 0, balloonCatched, upgradeFactory, stepReady, factoryReady, levelComplete };
+enum class SOUND {
+    buyFactory = 0,
+    balloonCatched,
+    upgradeFactory,
+    stepReady,
+    factoryReady,
+    levelComplete
+};
 
 const char* SoundName(SOUND sound);
 
 // Plays the game's sound effects; one long-lived instance.
 class AudioController : public engine::Component {
-public:
+  public:
     static AudioController* auduiController;
 
     engine::AudioSource* source = nullptr;

@@ -23,7 +23,9 @@ namespace {
 void Show(engine::Node* node, bool shown) {
     if (node) node->SetActive(shown);
 }
-std::string Price(double amount) { return GameHelper::gameHelper->PriceFormat(amount); }
+std::string Price(double amount) {
+    return GameHelper::gameHelper->PriceFormat(amount);
+}
 }  // namespace
 
 void GameGUI::PrepareProgress() {
@@ -34,7 +36,8 @@ void GameGUI::PrepareProgress() {
     for (int v : ladder) {
         engine::Node* marker = engine().Instantiate(progressStepPrefab.path, progressSteps);
         float x = static_cast<float>(v) / static_cast<float>(targetAmount) * 790.0f + 110.0f;
-        if (auto* widget = marker->GetComponent<engine::Widget>()) widget->anchoredPosition = {x, 0, 0};
+        if (auto* widget = marker->GetComponent<engine::Widget>())
+            widget->anchoredPosition = {x, 0, 0};
     }
 }
 
@@ -55,7 +58,8 @@ void GameGUI::SetCityProgress() {
         if (static_cast<size_t>(player.cityLevel) < data.cityDeliveriesLevels.size()) {
             targetAmount = data.cityDeliveriesLevels.back();
             cityProgressBar->fillAmount = std::clamp(
-                static_cast<float>(player.deliveriesAmount) / static_cast<float>(targetAmount), 0.0f, 1.0f);
+                static_cast<float>(player.deliveriesAmount) / static_cast<float>(targetAmount),
+                0.0f, 1.0f);
             deliveriesAmount->text =
                 std::to_string(player.deliveriesAmount) + " / " + std::to_string(targetAmount);
         } else {
@@ -69,9 +73,10 @@ void GameGUI::SetCityProgress() {
         productionProgressBar->fillAmount = 1;
         productionAmountText->text = "max";
     } else {
-        productionProgressBar->fillAmount = std::clamp(player.productionAmount / target, 0.0f, 1.0f);
-        productionAmountText->text = platform::FormatGeneral(std::floor(player.productionAmount)) + " / " +
-                                     platform::FormatGeneral(target);
+        productionProgressBar->fillAmount =
+            std::clamp(player.productionAmount / target, 0.0f, 1.0f);
+        productionAmountText->text = platform::FormatGeneral(std::floor(player.productionAmount)) +
+                                     " / " + platform::FormatGeneral(target);
     }
 }
 
@@ -128,7 +133,9 @@ void GameGUI::Welcome(int seconds) {
     if (welcome5xBtn) welcome5xBtn->interactable = false;
 }
 
-void GameGUI::CloseWelcomePanel() { Show(welcomePanel, false); }
+void GameGUI::CloseWelcomePanel() {
+    Show(welcomePanel, false);
+}
 
 void GameGUI::CollectReward() {
     platform::EventParams params;
@@ -142,8 +149,12 @@ void GameGUI::CollectReward() {
     CloseWelcomePanel();
 }
 
-void GameGUI::GoToNextLevel() { PlayerData::playerData->GoToNextLevel(); }
-void GameGUI::StartPrestige() { PlayerData::playerData->StartPrestige(); }
+void GameGUI::GoToNextLevel() {
+    PlayerData::playerData->GoToNextLevel();
+}
+void GameGUI::StartPrestige() {
+    PlayerData::playerData->StartPrestige();
+}
 
 void GameGUI::Describe(engine::FieldSet<GameGUI>& f) {
     f.Editor("inputController", &GameGUI::inputController);

@@ -19,7 +19,7 @@ class ShopUpgradePanel;
 // The heads-up display of the factory scene: money, stock, city or production progress,
 // the upgrade panels, the welcome-back popup and the end-of-location popups.
 class GameGUI : public engine::Component {
-public:
+  public:
     InputController* inputController = nullptr;
     MainController* mainController = nullptr;
     Shop* shop = nullptr;
@@ -71,7 +71,7 @@ public:
 
     static void Describe(engine::FieldSet<GameGUI>& f);
 
-private:
+  private:
     void SetInput(bool enabled);
 };
 

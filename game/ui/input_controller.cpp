@@ -12,7 +12,8 @@ namespace game {
 
 namespace {
 std::optional<engine::RaycastHit> Cast(engine::Engine& e, const engine::Ray& ray, int mask) {
-    return engine::Raycast(e.scenes.SceneRoot(), ray, InputController::kRayLength, static_cast<uint32_t>(mask));
+    return engine::Raycast(e.scenes.SceneRoot(), ray, InputController::kRayLength,
+                           static_cast<uint32_t>(mask));
 }
 }  // namespace
 
@@ -35,7 +36,8 @@ void InputController::Press(float now) {
     engine::Vec3 pixel = e.input.PointerPosition();
     clickStart = now;
     isClicked = true;
-    clickPosition = {pixel.x / static_cast<float>(e.screenWidth), 1.0f - pixel.y / static_cast<float>(e.screenHeight), 0};
+    clickPosition = {pixel.x / static_cast<float>(e.screenWidth),
+                     1.0f - pixel.y / static_cast<float>(e.screenHeight), 0};
     mouseClickPosition = pixel;
     ray = camera->ScreenPointToRay(pixel);
     // Balloons and coins are caught by their own objects; a hit on that layer picks nothing.
@@ -44,14 +46,17 @@ void InputController::Press(float now) {
     if (!hit) return;
     engine::Node& picked = hit->collider->node();
     auto* factory = picked.GetComponent<Factory>();
-    if ((factory && factory->isActive) || (!factory && picked.GetComponent<Shop>())) currentFactory = &picked;
+    if ((factory && factory->isActive) || (!factory && picked.GetComponent<Shop>()))
+        currentFactory = &picked;
 }
 
 void InputController::Release(float now) {
     engine::Engine& e = engine();
     if (now - clickStart < kTapWindow) {
         engine::Camera* camera = e.MainCamera();
-        auto hit = camera ? Cast(e, camera->ScreenPointToRay(e.input.PointerPosition()), buildingsMask) : std::nullopt;
+        auto hit = camera
+                       ? Cast(e, camera->ScreenPointToRay(e.input.PointerPosition()), buildingsMask)
+                       : std::nullopt;
         if (hit && currentFactory && &hit->collider->node() == currentFactory) {
             int tutorial = PlayerData::playerData->tutorialLevel;
             auto* factory = currentFactory->GetComponent<Factory>();
@@ -66,8 +71,10 @@ void InputController::Release(float now) {
     }
     isClicked = false;
     if (currentFactory) {
-        if (auto* factory = currentFactory->GetComponent<Factory>()) factory->StopWorking();
-        else if (auto* shop = currentFactory->GetComponent<Shop>()) shop->StopWorking();
+        if (auto* factory = currentFactory->GetComponent<Factory>())
+            factory->StopWorking();
+        else if (auto* shop = currentFactory->GetComponent<Shop>())
+            shop->StopWorking();
     }
     currentFactory = nullptr;
 }
@@ -76,8 +83,10 @@ void InputController::Hold(float now) {
     if (!isClicked || now - clickStart <= kHoldThreshold) return;
     if ((engine().input.PointerPosition() - mouseClickPosition).Length() > kHoldSlop) return;
     if (!currentFactory) return;
-    if (auto* factory = currentFactory->GetComponent<Factory>()) factory->Work();
-    else if (auto* shop = currentFactory->GetComponent<Shop>()) shop->Work();
+    if (auto* factory = currentFactory->GetComponent<Factory>())
+        factory->Work();
+    else if (auto* shop = currentFactory->GetComponent<Shop>())
+        shop->Work();
 }
 
 void InputController::Describe(engine::FieldSet<InputController>& f) {

@@ -12,7 +12,7 @@ class GameGUI;
 // Turns presses on the world into actions: a tap opens a building's panel, a hold makes it
 // work, a press on a balloon or coin catches it.
 class InputController : public engine::Component {
-public:
+  public:
     InputController() { hooks = kUpdate; }
 
     static constexpr float kTapWindow = 0.2f;
@@ -35,7 +35,7 @@ public:
     bool IsPointerOverUIObject() const;
     static void Describe(engine::FieldSet<InputController>& f);
 
-private:
+  private:
     void Press(float now);
     void Release(float now);
     void Hold(float now);

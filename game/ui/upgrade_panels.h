@@ -9,7 +9,7 @@ class Shop;
 
 // The factory upgrade panel; the level controller sets its price factor.
 class FactoryUpgradePanel : public engine::Component {
-public:
+  public:
     float priceMultiplier = 1;
     Factory* factory = nullptr;
     void SetFactory(Factory* _factory) { factory = _factory; }
@@ -18,7 +18,7 @@ public:
 
 // The office upgrade panel; the level controller gives it the office and its price factor.
 class ShopUpgradePanel : public engine::Component {
-public:
+  public:
     float priceMultiplier = 1;
     Shop* shop = nullptr;
     static void Describe(engine::FieldSet<ShopUpgradePanel>& f);

@@ -29,8 +29,10 @@ void WorldController::SetWorld() {
     auto current = static_cast<size_t>(currentLevel);
     for (auto& child : levels->children()) child->SetActive(false);
     if (current < levels->ChildCount()) levels->Child(current)->SetActive(true);
-    for (size_t i = 0; i < factories->ChildCount(); ++i) factories->Child(i)->SetActive(i < current);
-    if (current < factories->ChildCount()) newFactoryBtn->SetWorldPosition(factories->Child(current)->WorldPosition());
+    for (size_t i = 0; i < factories->ChildCount(); ++i)
+        factories->Child(i)->SetActive(i < current);
+    if (current < factories->ChildCount())
+        newFactoryBtn->SetWorldPosition(factories->Child(current)->WorldPosition());
     newFactoryBtn->SetActive(true);
     SendFunnelStep(*this, "02_set_world", IsFirstStart(SaveStoreOf(*this)));
 }
@@ -44,12 +46,15 @@ void WorldController::Update(float /*dt*/) {
     if (IsPointerOverUIObject() || !e.input.PointerDown()) return;
     engine::Camera* camera = e.MainCamera();
     if (!camera) return;
-    auto hit = engine::Raycast(e.scenes.SceneRoot(), camera->ScreenPointToRay(e.input.PointerPosition()),
-                               kRayLength, engine::kDefaultRaycastLayers);
+    auto hit =
+        engine::Raycast(e.scenes.SceneRoot(), camera->ScreenPointToRay(e.input.PointerPosition()),
+                        kRayLength, engine::kDefaultRaycastLayers);
     if (hit && hit->collider->node().tag == "AddFactoryBtn") LoadFactoryScene();
 }
 
-void WorldController::LoadFactoryScene() { engine().scenes.Load("FactoryScene"); }
+void WorldController::LoadFactoryScene() {
+    engine().scenes.Load("FactoryScene");
+}
 
 void WorldController::Describe(engine::FieldSet<WorldController>& f) {
     f.Editor("levels", &WorldController::levels);

@@ -7,7 +7,7 @@ namespace game {
 // The world map: counts launches, goes straight on to a location in progress, or shows the
 // map until the player taps the entry marker.
 class WorldController : public engine::Component {
-public:
+  public:
     WorldController() { hooks = kUpdate; }
 
     static constexpr float kRayLength = 300.0f;
@@ -25,13 +25,13 @@ public:
 
     static void Describe(engine::FieldSet<WorldController>& f);
 
-private:
+  private:
     int currentLevel = 0;
 };
 
 // Switches the scenery between spring ("q") and winter ("e").
 class Controller : public engine::Component {
-public:
+  public:
     Controller() { hooks = kUpdate; }
 
     engine::Node* spring = nullptr;
@@ -41,7 +41,7 @@ public:
     void Update(float dt) override;
     static void Describe(engine::FieldSet<Controller>& f);
 
-private:
+  private:
     bool seasonState = false;  // false is spring
 };
 

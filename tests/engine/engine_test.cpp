@@ -14,7 +14,7 @@ using engine::Node;
 
 // Records the engine's calls into a shared journal.
 class Probe : public Component {
-public:
+  public:
     Probe() { hooks = kFixedUpdate | kUpdate; }
     static std::vector<std::string>* journal;
     std::string label;
@@ -36,7 +36,7 @@ public:
 std::vector<std::string>* Probe::journal = nullptr;
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Probe::journal = &journal;
         content.Write("scenes/A.json", R"({"name": "A", "children": [
@@ -44,7 +44,8 @@ protected:
             {"name": "second", "components": [{"type": "Probe", "label": "a2"}]}]})");
         content.Write("scenes/B.json", R"({"name": "B", "children": [
             {"name": "b", "components": [{"type": "Probe", "label": "b"}]}]})");
-        content.Write("prefabs/child.json", R"({"name": "child", "components": [{"type": "Probe", "label": "c"}]})");
+        content.Write("prefabs/child.json",
+                      R"({"name": "child", "components": [{"type": "Probe", "label": "c"}]})");
         engine = std::make_unique<Engine>(engine::EngineSettings{content.path()});
         engine->registry.Register<Probe>("Probe");
     }
@@ -116,8 +117,10 @@ TEST_F(EngineTest, BadContentIsRefusedWithFileJsonPathAndReason) {
         std::string expected;
     };
     std::vector<Case> cases = {
-        {R"({"name": "x", "components": [{"type": "Nope"}]})", "$.components[0].type: unknown component \"Nope\""},
-        {R"({"name": "x", "components": [{"type": "Probe"}]})", "$.components[0]: missing field \"label\" of Probe"},
+        {R"({"name": "x", "components": [{"type": "Nope"}]})",
+         "$.components[0].type: unknown component \"Nope\""},
+        {R"({"name": "x", "components": [{"type": "Probe"}]})",
+         "$.components[0]: missing field \"label\" of Probe"},
         {R"({"name": "x", "components": [{"type": "Probe", "label": 3}]})",
          "$.components[0].label: expected a text, got number"},
         {R"({"name": "x", "components": [{"type": "Probe", "label": "p", "extra": 1}]})",
@@ -162,7 +165,8 @@ TEST(PhysicsTest, RayCastFindsTheNearestColliderWithinLengthAndMask) {
     EXPECT_EQ(hit->collider->node().name, "far");
     EXPECT_FALSE(engine::Raycast(root, engine::Ray{{0, 0, 30}, {0, 0, 1}}, 300, 1u << 8));
     root.Find("near")->SetActive(false);
-    EXPECT_EQ(engine::Raycast(root, ray, 300, engine::kDefaultRaycastLayers)->collider->node().name, "far");
+    EXPECT_EQ(engine::Raycast(root, ray, 300, engine::kDefaultRaycastLayers)->collider->node().name,
+              "far");
 }
 
 TEST(InputTest, PressAndReleaseQueuedTogetherAreSeenInSeparateFrames) {

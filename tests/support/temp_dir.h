@@ -8,9 +8,10 @@ namespace testing_support {
 
 // A fresh folder under the system's temp folder, removed when the object goes.
 class TempDir {
-public:
+  public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cargotown-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "cargotown-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
     ~TempDir() {
@@ -24,7 +25,7 @@ public:
         std::ofstream(File(name)) << text;
     }
 
-private:
+  private:
     std::string path_;
 };
 

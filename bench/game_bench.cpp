@@ -1,0 +1,74 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "apps/cargotown/driver.h"
+#include "game/production/factory.h"
+#include "game/production/game_data.h"
+#include "platform/sqlite_save_store.h"
+
+namespace {
+
+// A headless game entered into location 0 from a prepared save; ":memory:" keeps the save
+// in memory so that the figure measures the simulation.
+std::unique_ptr<driver::Driver> StartGame(const std::string& dataDir, bool heavy) {
+    driver::Options options;
+    options.headless = true;
+    options.dataDir = dataDir;
+    options.contentDir = CARGOTOWN_CONTENT_DIR;
+    options.epoch = "2026-06-01T12:00:00";
+    auto game = std::make_unique<driver::Driver>(options);
+    platform::SaveStore& save = game->session().save();
+    save.Save("isActiveFactory", true);
+    save.Save("tutorialLevel", int32_t{6});
+    if (heavy) {
+        size_t n = game::GameData::gameData->factories.size();
+        std::vector<int32_t> all;
+        for (size_t i = 0; i < n; ++i) all.push_back(static_cast<int32_t>(i));
+        save.Save("ownFactories", all);
+        save.Save("factoriesLevels", std::vector<int32_t>(n, 50));
+        save.Save("shopTrucksAmount", int32_t{52});
+    }
+    std::ostringstream out;
+    std::istringstream in("restart\nstep 2\n");
+    game->Run(in, out);
+    if (heavy) {
+        game::GameData::gameData->SpeedUp();
+        game::GameData::gameData->MoneyUp();
+    }
+    return game;
+}
+
+void BM_IdleFactorySceneStep(benchmark::State& state) {
+    auto game = StartGame(":memory:", false);
+    for (auto _ : state) game->session().Steps(1);
+}
+BENCHMARK(BM_IdleFactorySceneStep);
+
+void HeavySceneSteps(benchmark::State& state, const std::string& dataDir) {
+    auto game = StartGame(dataDir, true);
+    game->session().Steps(50 * 60);  // fill the roads first
+    int64_t savesBefore = game->session().save().SaveCalls();
+    for (auto _ : state) game->session().Steps(1);
+    double simulated =
+        static_cast<double>(state.iterations()) * game->session().engine().stepLength;
+    state.counters["saves_per_sim_second"] =
+        static_cast<double>(game->session().save().SaveCalls() - savesBefore) / simulated;
+    state.counters["steps_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+void BM_HeavySceneStepsInMemory(benchmark::State& state) {
+    HeavySceneSteps(state, ":memory:");
+}
+BENCHMARK(BM_HeavySceneStepsInMemory);
+
+void BM_HeavySceneStepsOnDisk(benchmark::State& state) {
+    char pattern[] = "/tmp/cargotown-bench-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    HeavySceneSteps(state, dir);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_HeavySceneStepsOnDisk);
+
+}  // namespace

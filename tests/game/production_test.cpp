@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "game/production/factory.h"
+#include "game/production/game_data.h"
+#include "game/production/house.h"
+#include "game/production/shop.h"
+#include "game/production/truck.h"
+#include "game/progression/level.h"
+#include "game/progression/main_controller.h"
+#include "game/progression/player_data.h"
+#include "tests/support/finders.h"
+#include "tests/support/test_game.h"
+
+namespace {
+
+using game::Factory;
+using game::GameData;
+using game::PlayerData;
+using game::Truck;
+using testing_support::FindAll;
+using testing_support::FindOne;
+using testing_support::TestGame;
+
+constexpr float kStep = 0.02f;
+
+Factory* FirstFactory() {
+    return GameData::gameData->factories.front();
+}
+
+std::vector<Truck*> Trucks(TestGame& game) {
+    return FindAll<Truck>(FindOne<game::MainController>(game.engine())->currentLevel->node());
+}
+
+TEST(FactoryTest, AFreshFactoryLoadsATruckInOneOverItsProductionSpeed) {
+    TestGame game;
+    game.Enter();
+    game.Run("click factory:0/BuyBtn");
+    Factory& factory = *FirstFactory();
+    ASSERT_TRUE(factory.isActive);
+    EXPECT_EQ(factory.truckCapacity, factory.basicCapacity);
+    EXPECT_EQ(factory.managerMultiplier, 1.0f);
+    // Count the steps from the dispatch to the departure.
+    while (Trucks(game).empty()) game.Run("step 1");
+    int steps = 0;
+    Truck* truck = Trucks(game).front();
+    while (!truck->IsMoving()) {
+        game.Run("step 1");
+        ++steps;
+    }
+    double expected = 1.0 / (factory.basicProductionSpeed * kStep);
+    EXPECT_GE(steps, std::floor(expected));
+    EXPECT_LE(steps, std::ceil(expected) + 1);
+}
+
+TEST(FactoryTest, HoldingBoostAndTapMultiplyTheGauge) {
+    TestGame game;
+    game.Enter();
+    game.Run("click factory:0/BuyBtn\nstep 1");
+    Factory& factory = *FirstFactory();
+    auto gauge = [&] { return engine::DumpComponent(factory)["currentPackage"].get<float>(); };
+    float before = gauge();
+    game.Run("step 1");
+    float base = gauge() - before;
+    ASSERT_GT(base, 0);
+    factory.Work();
+    GameData::gameData->speedUp = 2;
+    GameData::gameData->tapSpeedUp = 0.5f;
+    before = gauge();
+    game.Run("step 1");
+    // The tap bonus drains by 0.002 a step, so allow for one step's drain.
+    EXPECT_NEAR((gauge() - before) / base, 9.0f, 0.02f);
+}
+
+TEST(FactoryTest, TruckCountsFollowTheTableAndAnUpgradeAddsOneTruck) {
+    TestGame game([](platform::SaveStore& save) {
+        save.Save("ownFactories", std::vector<int32_t>{0});
+        save.Save("factoriesLevels", std::vector<int32_t>{10, 50});
+    });
+    auto& table = GameData::gameData->factoryNewTruckLevels;
+    table = {0, 5, 10, 20, 30, 40, 60, 1000};
+    game.Enter();
+    Factory& owned = *FirstFactory();
+    EXPECT_EQ(owned.trucksAmount, 3);
+    int garage = owned.availableTrucks;
+    PlayerData::playerData->factoriesLevels[0] = 40;  // 3 trucks become 6
+    owned.RefreshFactoryParams();
+    EXPECT_EQ(owned.trucksAmount, 6);
+    EXPECT_EQ(owned.availableTrucks, garage + 1);
+    EXPECT_EQ(owned.trucksAmountText->text, "6");
+
+    // A bought factory whose count was 0 fills its whole garage.
+    Factory& second = *GameData::gameData->factories[1];
+    EXPECT_EQ(second.trucksAmount, 0);
+    PlayerData::playerData->moneyAmount = 1e9;
+    PlayerData::playerData->AddMoney(0, false);
+    game.Run("click factory:1/BuyBtn");
+    EXPECT_EQ(second.trucksAmount, 6);
+    EXPECT_GE(second.availableTrucks, 5);
+
+    table = {0, 8, 5};
+    PlayerData::playerData->factoriesLevels[0] = 7;
+    EXPECT_EQ(GameData::gameData->GetTruckAmount(0), 1);
+}
+
+TEST(FactoryTest, TheBuyButtonIsEnabledExactlyWhenMoneyCoversThePrice) {
+    TestGame game;
+    game.Enter();
+    Factory& factory = *GameData::gameData->factories[1];
+    PlayerData::playerData->moneyAmount = factory.buyPrice;
+    factory.RefreshBuyBtn();
+    EXPECT_TRUE(factory.buyBtn->interactable);
+    PlayerData::playerData->moneyAmount = factory.buyPrice - 0.01;
+    factory.RefreshBuyBtn();
+    EXPECT_FALSE(factory.buyBtn->interactable);
+    EXPECT_NE(game.Run("click factory:1/BuyBtn").find("not interactable"), std::string::npos);
+}
+
+// A truck made from the real template, on a road of our own, in a running factory scene.
+class TruckTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game.Enter();
+        controller = FindOne<game::MainController>(game.engine());
+        NewTruck();
+    }
+    void NewTruck() {
+        truck = game.engine().Instantiate("prefabs/truck", nullptr)->GetComponent<Truck>();
+        truck->mainController = controller;
+    }
+    void Drive(std::vector<engine::Vec3> points, game::TruckType type, game::House* house) {
+        auto road = std::make_shared<std::vector<engine::Vec3>>(points);
+        truck->CreateTruck(road, road, controller->shop, house, type);
+        truck->shop = controller->shop;
+        truck->factory = FirstFactory();  // takes the truck back when it is home
+    }
+    int StepsUntil(const std::function<bool()>& done) {
+        int steps = 0;
+        while (!done() && steps < 100000) {
+            game.Run("step 1");
+            ++steps;
+        }
+        return steps;
+    }
+    TestGame game;
+    game::MainController* controller = nullptr;
+    Truck* truck = nullptr;
+};
+
+TEST_F(TruckTest, TheFirstStepOnlyRetargetsAndEveryWaypointCostsAStep) {
+    Drive({{0, 0, 0}, {1, 0, 0}, {1.005f, 0, 0}, {1.3f, 0, 0}}, game::TruckType::factory, nullptr);
+    truck->speed = 10;  // 0.2 units a step
+    truck->Launch(1);
+    game.Run("step 1");
+    EXPECT_EQ(truck->CurrentPathPoint(), 1);
+    EXPECT_EQ(truck->node().WorldPosition().x, 0);
+    game.Run("step 5");  // 0.2 a step reaches x = 1 on the fifth
+    EXPECT_EQ(truck->CurrentPathPoint(), 2);
+    game.Run("step 1");  // 1.005 is within 0.01: snapped past without moving onto it
+    EXPECT_EQ(truck->CurrentPathPoint(), 3);
+    EXPECT_NEAR(truck->node().WorldPosition().x, 1.005f, 1e-5);
+}
+
+TEST_F(TruckTest, UnloadingTakesOneOverUnloadingSpeedAndHalfUnderTheSpeedBoost) {
+    for (int boost : {1, 2}) {
+        NewTruck();
+        GameData::gameData->speedUp = boost;
+        Drive({{0, 0, 0}, {0, 0, 0.001f}}, game::TruckType::factory, nullptr);
+        truck->speed = 1;
+        truck->unloadingSpeed = 0.5f;
+        truck->Launch(1);
+        StepsUntil([&] { return truck->IsUnloading(); });
+        int steps = StepsUntil([&] { return !truck->IsUnloading(); });
+        EXPECT_NEAR(steps * kStep, 2.0 / boost, kStep * 1.01) << boost;
+    }
+}
+
+TEST_F(TruckTest, AnOfficeTruckPaysPriceTimesLoadTimesTheMoneyBoost) {
+    game::House* house = controller->cityHouses->Child(0)->Child(0)->GetComponent<game::House>();
+    Drive({{0, 0, 0}, {0, 0, 0.001f}}, game::TruckType::shop, house);
+    truck->speed = 1;
+    truck->unloadingSpeed = 10;
+    truck->price = 10;
+    GameData::gameData->moneyUp = 2;
+    PlayerData& player = *PlayerData::playerData;
+    double money = player.moneyAmount;
+    int deliveries = player.deliveriesAmount;
+    truck->Launch(3);
+    StepsUntil([&] { return player.deliveriesAmount > deliveries; });
+    EXPECT_EQ(player.moneyAmount - money, 60);
+}
+
+TEST_F(TruckTest, AResourcesTruckToAHouseWithoutABarStillReportsItsLoad) {
+    game::House* parking = controller->currentLevel->townParking;
+    game::DeliveryCanvas* bar = parking->deliveryCanvas;
+    parking->deliveryCanvas = nullptr;
+    Drive({{0, 0, 0}, {0, 0, 0.001f}}, game::TruckType::resources, parking);
+    truck->speed = 1;
+    truck->unloadingSpeed = 10;
+    float before = PlayerData::playerData->productionAmount;
+    truck->Launch(2.5f);
+    StepsUntil([&] { return PlayerData::playerData->productionAmount > before; });
+    EXPECT_FLOAT_EQ(PlayerData::playerData->productionAmount - before, 2.5f);
+    parking->deliveryCanvas = bar;
+}
+
+TEST(OfficeTest, ParametersFollowTheDepartmentLevels) {
+    TestGame game([](platform::SaveStore& save) {
+        save.Save("vacuumPackagingLevel", int32_t{4});
+        save.Save("shopManagerLevel", int32_t{2});
+    });
+    game.Enter();
+    game::Shop& shop = *FindOne<game::MainController>(game.engine())->shop;
+    EXPECT_FLOAT_EQ(shop.truckCapacity, 1 + 1.07f * 1);
+    PlayerData::playerData->shopManagerLevel = 1;
+    shop.RefreshShop();
+    EXPECT_FLOAT_EQ(shop.truckCapacity, 2);
+    EXPECT_FLOAT_EQ(shop.trucksSpeed, 4);
+    int income = FindOne<game::MainController>(game.engine())->currentLevel->incomeMultiplier;
+    EXPECT_EQ(shop.price, 5.0 * income);
+}
+
+TEST(OfficeTest, NoTruckLeavesUntilTheStockHoldsATruckload) {
+    TestGame game([](platform::SaveStore& save) { save.Save("packagesInStock", 0.9f); });
+    game.Enter();
+    game.Run("wait 5");
+    EXPECT_TRUE(Trucks(game).empty());
+    PlayerData::playerData->AddPackages(0.1f);
+    game.Run("step 1");
+    ASSERT_EQ(Trucks(game).size(), 1u);
+    game.Run("wait 5");
+    EXPECT_NEAR(PlayerData::playerData->packagesInStock, 0.0f, 1e-6);
+}
+
+TEST(PlayTest, BuyingTheFirstFactoryStartsTheWholeChain) {
+    TestGame game;
+    std::string output = game.Run("tap marker\nstep 2\nclick factory:0/BuyBtn\nwait 180");
+    EXPECT_EQ(output, "");
+    PlayerData& player = *PlayerData::playerData;
+    Factory& factory = *FirstFactory();
+    EXPECT_GT(player.deliveriesAmount, 0);
+    // Every delivery pays the office's price for one package.
+    double price = FindOne<game::MainController>(game.engine())->shop->price;
+    EXPECT_DOUBLE_EQ(player.moneyAmount, 100 - factory.buyPrice + price * player.deliveriesAmount);
+    EXPECT_GE(player.cityLevel, 1);
+    bool bought = false;
+    for (auto& e : game.Events()) bought = bought || e["name"] == "structure_create";
+    EXPECT_TRUE(bought);
+}
+
+TEST(PlayTest, ASimpleBuyerReachesTheProductionPhaseOfTheFirstLocation) {
+    TestGame game;
+    game.Enter();
+    auto* controller = FindOne<game::MainController>(game.engine());
+    for (int minute = 0; minute < 600 && controller->isConstruction; ++minute) {
+        for (Factory* f : GameData::gameData->factories)
+            if (!f->isActive && f->buyBtn->interactable)
+                game.Run("click factory:" + std::to_string(f->factoryID) + "/BuyBtn");
+        game.Run("wait 60");
+    }
+    EXPECT_FALSE(controller->isConstruction);
+    EXPECT_EQ(PlayerData::playerData->cityLevel,
+              static_cast<int32_t>(GameData::gameData->cityDeliveriesLevels.size()));
+}
+
+}  // namespace

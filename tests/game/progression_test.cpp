@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "game/production/game_data.h"
+#include "game/production/house.h"
+#include "game/production/shop.h"
+#include "game/progression/level.h"
+#include "game/progression/main_controller.h"
+#include "game/progression/player_data.h"
+#include "game/ui/game_gui.h"
+#include "tests/support/finders.h"
+#include "tests/support/test_game.h"
+
+namespace {
+
+using game::GameData;
+using game::MainController;
+using game::PlayerData;
+using testing_support::FindOne;
+using testing_support::TestGame;
+
+std::vector<std::string> FunnelSteps(const std::vector<nlohmann::json>& events, int firstStart) {
+    std::vector<std::string> steps;
+    for (auto& e : events)
+        if (e["name"] == "technical") {
+            EXPECT_EQ(e["params"]["first_start"], firstStart) << e.dump();
+            steps.push_back(e["params"]["step_name"]);
+        }
+    return steps;
+}
+
+TEST(LaunchTest, FirstLaunchShowsTheMapThenEntersWithDefaultsAndARelaunchGoesStraightIn) {
+    TestGame game;
+    EXPECT_EQ(game.Dump()["scene"], "World");
+    game.Enter();
+    auto dump = game.Dump();
+    ASSERT_EQ(dump["scene"], "FactoryScene");
+    auto& player = dump["playerData"];
+    EXPECT_EQ(player["moneyAmount"], 100.0);
+    EXPECT_EQ(player["prestige"], 1);
+    EXPECT_EQ(player["shopTrucksAmount"], 2);
+    EXPECT_EQ(player["shopManagerLevel"], 1);
+    size_t n = dump["gameData"]["factories"].size();
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(player["factoriesLevels"], std::vector<int>(n, 0));
+    EXPECT_EQ(player["managersLevels"], std::vector<int>(n, 1));
+    EXPECT_EQ(player["isActiveFactory"], true);
+    EXPECT_EQ(dump["gameGUI"]["shown"]["WelcomePanel"], false);
+    std::vector<std::string> first = {"01_app_launch", "02_set_world", "03_factory_loading",
+                                      "04_factory_scene_ready", "05_factory_ready"};
+    EXPECT_EQ(FunnelSteps(game.Events(), 1), first);
+
+    game.Run("restart\nstep 2");
+    EXPECT_EQ(game.Dump()["scene"], "FactoryScene");
+    std::vector<std::string> again = {"01_app_launch", "03_factory_loading",
+                                      "04_factory_scene_ready", "05_factory_ready"};
+    EXPECT_EQ(FunnelSteps(game.Events(), 0), again);
+}
+
+TEST(SaveFileTest, TheSaveIsAnSqliteFileTheShellReads) {
+    if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sqlite3 shell";
+    TestGame game;
+    game.Enter();
+    std::string command = "sqlite3 '" + game.dir.File(platform::kSaveFileName) +
+                          "' 'select key from save order by key'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string keys;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) keys += buffer;
+    pclose(pipe);
+    EXPECT_NE(keys.find("timesLaunched"), std::string::npos) << keys;
+    EXPECT_NE(keys.find("isActiveFactory"), std::string::npos) << keys;
+}
+
+TEST(SaveFileTest, AnUnreadableSaveIsReportedAndLeftUntouched) {
+    testing_support::TempDir dir;
+    std::string garbage = "this is not a save file\n\x01\x02\x03";
+    std::string path = dir.File(platform::kSaveFileName);
+    dir.Write(platform::kSaveFileName, garbage);
+    driver::Options options;
+    options.headless = true;
+    options.dataDir = dir.path();
+    options.contentDir = CARGOTOWN_CONTENT_DIR;
+    testing::internal::CaptureStderr();
+    {
+        driver::Driver game(options);
+        std::istringstream in("tap marker\nstep 2\nclick DebugMoneyBtn\nwait 5\n");
+        std::ostringstream out;
+        game.Run(in, out);
+        EXPECT_EQ(game.session().engine().scenes.SceneName(), "FactoryScene");
+    }
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(path), std::string::npos) << errors;
+    std::ifstream in(path, std::ios::binary);
+    std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, garbage);
+}
+
+TEST(LoadTest, StoredLevelListsAreResizedToTheFactoryCount) {
+    TestGame game([](platform::SaveStore& save) {
+        save.Save("factoriesLevels", std::vector<int32_t>{3, 4, 5});
+        save.Save("managersLevels", std::vector<int32_t>{2, 2, 2, 2, 2, 2, 2});
+    });
+    game.Enter();
+    size_t n = GameData::gameData->factories.size();
+    std::vector<int32_t> levels = {3, 4, 5}, managers(n, 2);
+    levels.resize(n, 0);
+    EXPECT_EQ(PlayerData::playerData->factoriesLevels, levels);
+    EXPECT_EQ(PlayerData::playerData->managersLevels, managers);
+}
+
+TEST(LoadTest, TheWelcomeBackPeriodRunsFromTheStoredExitTime) {
+    struct Case {
+        double secondsAway;
+        int passed;
+    };
+    for (Case c : {Case{90, 90}, Case{7230, 7230}, Case{-60, 0}}) {
+        TestGame game([&](platform::SaveStore& save) {
+            platform::DateTime start;
+            platform::DateTime::FromIso("2026-06-01T12:00:00", start);
+            save.Save("exitTime", start.PlusSeconds(-c.secondsAway));
+            save.Save("shopTrucksAmount", int32_t{3});
+        });
+        game.Enter();
+        auto* gui = FindOne<game::GameGUI>(game.engine());
+        ASSERT_NE(gui, nullptr);
+        EXPECT_TRUE(gui->welcomePanel->activeSelf());
+        // The reward is the clamped seconds × (departments − 1) × the location's income factor.
+        int income = FindOne<MainController>(game.engine())->currentLevel->incomeMultiplier;
+        EXPECT_EQ(gui->returnReward, static_cast<double>(c.passed) * 2 * income) << c.secondsAway;
+    }
+}
+
+// The city of a location under a 10, 25, 45 ladder, from a saved state.
+class CityTest : public ::testing::Test {
+  protected:
+    void StartWith(int32_t cityLevel, int32_t deliveries) {
+        game = std::make_unique<TestGame>([&](platform::SaveStore& save) {
+            save.Save("cityLevel", cityLevel);
+            save.Save("deliveriesAmount", deliveries);
+        });
+        GameData::gameData->cityDeliveriesLevels = {10, 25, 45};
+        game->Enter();
+        controller = FindOne<MainController>(game->engine());
+        ASSERT_NE(controller, nullptr);
+    }
+    game::House* HouseOf(size_t slot) {
+        return controller->cityHouses->Child(slot)->Child(0)->GetComponent<game::House>();
+    }
+    bool SlotShown(size_t slot) { return controller->cityHouses->Child(slot)->activeSelf(); }
+    bool SpotShown(size_t spot) {
+        return controller->currentLevel->emptySpots->Child(spot)->activeSelf();
+    }
+    bool EnvironmentShown(size_t j) { return controller->cityEnvironment->Child(j)->activeSelf(); }
+
+    std::unique_ptr<TestGame> game;
+    MainController* controller = nullptr;
+};
+
+TEST_F(CityTest, AStageInProgressShowsItsHouseAtTheStageFraction) {
+    StartWith(1, 17);
+    EXPECT_FLOAT_EQ(controller->StageFraction(), 7.0f / 15.0f);
+    EXPECT_TRUE(controller->isConstruction);
+    EXPECT_TRUE(SlotShown(0));
+    EXPECT_TRUE(HouseOf(0)->IsDone());
+    EXPECT_TRUE(SlotShown(1));
+    EXPECT_FALSE(HouseOf(1)->IsDone());
+    EXPECT_FALSE(SpotShown(0));
+    EXPECT_FALSE(SlotShown(2));
+    EXPECT_TRUE(SpotShown(1));
+    EXPECT_TRUE(EnvironmentShown(0));
+    EXPECT_TRUE(EnvironmentShown(1));
+    for (size_t j = 2; j < controller->cityEnvironment->ChildCount(); ++j)
+        EXPECT_FALSE(EnvironmentShown(j));
+    EXPECT_EQ(controller->shop->TargetHouse(), HouseOf(1));
+}
+
+TEST_F(CityTest, ANewCityShowsOnlyTheFirstSlotAtZero) {
+    StartWith(0, 0);
+    EXPECT_TRUE(SlotShown(0));
+    EXPECT_EQ(HouseOf(0)->CurrentStage(), 0);
+    for (size_t i = 1; i < controller->cityHouses->ChildCount(); ++i) {
+        EXPECT_FALSE(SlotShown(i));
+        EXPECT_TRUE(SpotShown(i - 1));
+    }
+    EXPECT_TRUE(EnvironmentShown(0));
+    EXPECT_FALSE(EnvironmentShown(1));
+}
+
+TEST_F(CityTest, ACompleteCityStartsInProduction) {
+    StartWith(3, 45);
+    EXPECT_FALSE(controller->isConstruction);
+    EXPECT_TRUE(controller->currentLevel->secondStage->activeSelf());
+    EXPECT_TRUE(controller->gameGUI->productionProgress->activeSelf());
+    EXPECT_FALSE(controller->gameGUI->constructionProgress->activeSelf());
+    EXPECT_EQ(controller->shop->TargetHouse(), controller->currentLevel->townParking);
+}
+
+TEST_F(CityTest, TheLastStageCompletesOnOneDeliveryAndProductionStartsOnTheNext) {
+    StartWith(2, 44);
+    int confetti = controller->cityConfetti->playCount;
+    controller->SuccessfulDelivery(HouseOf(2), 5);
+    EXPECT_EQ(PlayerData::playerData->cityLevel, 3);
+    EXPECT_EQ(controller->cityConfetti->playCount, confetti + 1);
+    EXPECT_TRUE(controller->isConstruction);
+    PlayerData::playerData->productionAmount = 7;
+    controller->SuccessfulDelivery(HouseOf(2), 5);
+    EXPECT_FALSE(controller->isConstruction);
+    EXPECT_EQ(PlayerData::playerData->productionAmount, 0);
+    EXPECT_TRUE(controller->finalTutorial[0]->activeSelf());
+    EXPECT_EQ(controller->shop->TargetHouse(), controller->currentLevel->townParking);
+}
+
+TEST_F(CityTest, DeliveriesPushedPastSeveralEntriesCompleteOneStageAtATime) {
+    StartWith(0, 0);
+    game->Run("click DebugDeliveriesBtn");
+    EXPECT_EQ(PlayerData::playerData->deliveriesAmount, 100);
+    EXPECT_EQ(PlayerData::playerData->cityLevel, 0);
+    for (int expected = 1; expected <= 3; ++expected) {
+        controller->SuccessfulDelivery(HouseOf(0), 5);
+        EXPECT_EQ(PlayerData::playerData->cityLevel, expected);
+    }
+}
+
+TEST(StockTest, TheStockCapacityCapsPositiveChanges) {
+    TestGame game;
+    game.Enter();
+    PlayerData& player = *PlayerData::playerData;
+    EXPECT_FLOAT_EQ(player.StockCapacity(), 10.0f);
+    player.packagesInStock = 9.5f;
+    EXPECT_TRUE(player.AddPackages(0.5f));
+    EXPECT_EQ(player.packagesInStock, 10.0f);
+    player.packagesInStock = 9.5f;
+    player.AddPackages(0);
+    EXPECT_FALSE(player.AddPackages(0.6f));
+    EXPECT_EQ(player.packagesInStock, 10.0f);
+    // The clamp is not saved.
+    EXPECT_EQ(game.session().save().Get<float>("packagesInStock", -1), 9.5f);
+    EXPECT_TRUE(player.AddPackages(-20));
+    EXPECT_EQ(player.packagesInStock, -10.0f);
+    player.stockLevel = 1;
+    EXPECT_FLOAT_EQ(player.StockCapacity(), 11.2f);
+    player.stockLevel = 10;
+    EXPECT_GT(player.StockCapacity(), 31.0f);
+    EXPECT_LT(player.StockCapacity(), 31.1f);
+}
+
+TEST(MoneyTest, SpendingNeverCountsADelivery) {
+    TestGame game;
+    game.Enter();
+    PlayerData& player = *PlayerData::playerData;
+    player.AddMoney(-30, true);
+    EXPECT_EQ(player.moneyAmount, 70);
+    EXPECT_EQ(player.deliveriesAmount, 0);
+    EXPECT_EQ(game.session().save().Get<double>("moneyAmount", 0), 70);
+    EXPECT_TRUE(game.session().save().HasKey("exitTime"));
+}
+
+// A location whose city is complete and whose goal is met: the next paid delivery completes it.
+std::unique_ptr<TestGame> CompleteLocation(int32_t location) {
+    auto game = std::make_unique<TestGame>([&](platform::SaveStore& save) {
+        save.Save("currentLevel", location);
+        save.Save("isActiveFactory", true);
+        save.Save("tutorialLevel", int32_t{6});
+        save.Save("totalOwnFactories", std::vector<int32_t>{1, 2});
+    });
+    GameData& data = *GameData::gameData;
+    auto stages = static_cast<int32_t>(data.cityDeliveriesLevels.size());
+    auto& save = game->session().save();
+    save.Save("cityLevel", stages);
+    save.Save("deliveriesAmount", data.cityDeliveriesLevels.back());
+    save.Save("productionAmount", data.ProductionGoal(location));
+    game->Run("step 2");
+    auto* controller = FindOne<MainController>(game->engine());
+    controller->SuccessfulDelivery(nullptr, 5);
+    return game;
+}
+
+TEST(AdvancementTest, CompletionShowsTheLevelPanelAtLocationsZeroToFourAndPrestigeAtFive) {
+    for (int32_t location : {0, 3, 4, 5}) {
+        auto game = CompleteLocation(location);
+        auto shown = game->Dump()["gameGUI"]["shown"];
+        EXPECT_EQ(shown["LevelCompletePanel"], location < 5) << location;
+        EXPECT_EQ(shown["PrestigePanel"], location == 5) << location;
+        EXPECT_FALSE(PlayerData::playerData->isActiveFactory);
+        EXPECT_FALSE(game->session().save().Get<bool>("isActiveFactory", true));
+    }
+}
+
+TEST(AdvancementTest, GoingOnResetsTheLocationAndKeepsTheRest) {
+    auto game = CompleteLocation(2);
+    game->Events();
+    EXPECT_EQ(game->Run("click NextLevelBtn\nstep 1"), "");
+    EXPECT_EQ(game->Dump()["scene"], "World");
+    PlayerData& player = *PlayerData::playerData;
+    EXPECT_EQ(player.currentLevel, 3);
+    EXPECT_EQ(player.moneyAmount, 335000);
+    EXPECT_EQ(player.cityLevel, 0);
+    EXPECT_EQ(player.deliveriesAmount, 0);
+    EXPECT_EQ(player.shopTrucksAmount, 2);
+    EXPECT_TRUE(player.ownFactories.empty());
+    EXPECT_EQ(player.tutorialLevel, 6);
+    EXPECT_EQ(player.totalOwnFactories, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(game->session().save().Get<int32_t>("currentLevel", -1), 3);
+    auto worldShown = game->Dump()["worldController"]["marksShown"];
+    EXPECT_EQ(worldShown, (std::vector<bool>{true, true, true, false, false, false}));
+    game->Run("wait 1");
+    bool reported = false;
+    for (auto& e : game->Events())
+        if (e["name"] == "reset_upgrade") {
+            reported = true;
+            EXPECT_EQ(e["params"]["location_name"], "04");
+            EXPECT_EQ(e["params"]["soft_balance"], "335000");
+        }
+    EXPECT_TRUE(reported);
+}
+
+TEST(AdvancementTest, PrestigeWrapsToLocationZeroWithTripleRewards) {
+    auto game = CompleteLocation(5);
+    game->Events();
+    EXPECT_EQ(game->Run("click PrestigeBtn\nstep 1"), "");
+    PlayerData& player = *PlayerData::playerData;
+    EXPECT_EQ(player.prestige, 3);
+    EXPECT_EQ(player.currentLevel, 0);
+    EXPECT_EQ(player.moneyAmount, 100);
+    auto events = game->Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front()["name"], "prestige_mode");
+    EXPECT_EQ(events.front()["params"]["Location"], 5);
+}
+
+}  // namespace
