@@ -155,7 +155,7 @@ void Engine::Destroy(Node& node) {
 void Engine::DestroyNow(Node& node) {
     ForEachComponent(node, [&](Component& c) {
         node.destroyed_ = true;
-        if (c.started_) c.OnDestroy();
+        c.OnDestroy();
         scheduler.CancelAll(c);
         for (auto* list : {&fixedUpdates_, &frameUpdates_})
             for (auto& entry : *list)

@@ -22,10 +22,14 @@ bool InputController::IsPointerOverUIObject() const {
 }
 
 void InputController::Update(float /*dt*/) {
+    const engine::Input& input = engine().input;
+    // Without a press, a release or a held click there is nothing to do; the UI test is the
+    // costly part of the frame, so it waits for one.
+    if (!input.PointerDown() && !input.PointerUp() && !isClicked) return;
     if (IsPointerOverUIObject()) return;
     auto now = static_cast<float>(engine().time);
-    if (engine().input.PointerDown()) Press(now);
-    if (engine().input.PointerUp()) Release(now);
+    if (input.PointerDown()) Press(now);
+    if (input.PointerUp()) Release(now);
     Hold(now);
 }
 

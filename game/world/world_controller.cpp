@@ -43,7 +43,7 @@ bool WorldController::IsPointerOverUIObject() const {
 
 void WorldController::Update(float /*dt*/) {
     engine::Engine& e = engine();
-    if (IsPointerOverUIObject() || !e.input.PointerDown()) return;
+    if (!e.input.PointerDown() || IsPointerOverUIObject()) return;
     engine::Camera* camera = e.MainCamera();
     if (!camera) return;
     auto hit =

@@ -438,7 +438,14 @@ def panel(name, comps, children, size=(960, 1100), active=False):
     return node(name, components=comps + [background], children=children, active=active)
 
 
-def build_factory_scene():
+def boost_calls(gui_methods, method):
+    """The boosts live on the long-lived GameData, whose copy in this scene removes itself
+    when the scene loads, so a button cannot target it. Bound through the HUD's GameGUI
+    once it forwards the call; left unbound until then."""
+    return [call("HUD", "GameGUI." + method)] if method in gui_methods else []
+
+
+def build_factory_scene(gui_methods=()):
     hud = "HUD"
     gui_target = "HUD"
     mc = "MainController"
@@ -470,7 +477,8 @@ def build_factory_scene():
     right = (1, top)
     boosts = [
         node("MoneyUpBtn", tag="MoneyUpBtn", components=[
-            button(anchor=right, pos=(-275, 75), size=(170, 110)), image("btn_money_up", anchor=right,
+            button(anchor=right, pos=(-275, 75), size=(170, 110), on_click=boost_calls(gui_methods, "MoneyUp")),
+            image("btn_money_up", anchor=right,
                                                                           pos=(-275, 75), size=(170, 110))],
              children=[
                  node("Icon", components=[image("icon_money_up", anchor=right, pos=(-300, 75), size=(60, 60))]),
@@ -482,7 +490,8 @@ def build_factory_scene():
                 node("Icon", components=[image("icon_money_up", anchor=right, pos=(-300, 75), size=(60, 60))]),
             ]),
         node("SpeedUpBtn", tag="SpeedUpBtn", components=[
-            button(anchor=right, pos=(-95, 75), size=(170, 110)), image("btn_speed_up", anchor=right,
+            button(anchor=right, pos=(-95, 75), size=(170, 110), on_click=boost_calls(gui_methods, "SpeedUp")),
+            image("btn_speed_up", anchor=right,
                                                                          pos=(-95, 75), size=(170, 110))],
              children=[
                  node("Icon", components=[image("icon_speed_up", anchor=right, pos=(-120, 75), size=(60, 60))]),
@@ -809,7 +818,7 @@ def build_level(location):
         title=LOCATION_TITLES[location],
     )
     hints = node("Hints", children=[
-        node("Hint0", active=False, position=(f0[0], 9, f0[2]), components=[world_canvas()], children=[
+        node("Hint0", active=False, position=(f0[0], 12, f0[2]), components=[world_canvas()], children=[
             node("Arrow", components=[image("tutorial_arrow", size=(80, 100))]),
             node("Text", components=[label("Buy me!", pos=(0, -80), size=(240, 60))]),
         ]),
@@ -831,14 +840,15 @@ def build_level(location):
 # Output
 # ---------------------------------------------------------------------------------------
 
-def build_all():
+def build_all(schema):
+    gui_methods = schema.methods.get(schema.registered.get("GameGUI"), set())
     files = {
         "settings": {"fixedTimestep": 0.02},
         "prefabs/core": build_core(),
         "prefabs/truck": build_truck(),
         "prefabs/progress_step": build_progress_step(),
         "scenes/World": build_world(),
-        "scenes/FactoryScene": build_factory_scene(),
+        "scenes/FactoryScene": build_factory_scene(gui_methods),
     }
     for n in range(LOCATIONS):
         files["levels/level%d" % n] = build_level(n)
@@ -1517,8 +1527,7 @@ def check_rules(files, errors):
         fail("scenes/World", "the entry marker projects off the screen")
 
 
-def run_checks(files):
-    schema = Schema()
+def run_checks(files, schema):
     checker = Checker(schema, files)
     for name in files:
         checker.check_file(name)
@@ -1530,8 +1539,9 @@ def run_checks(files):
 
 def main(argv):
     check_only = "--check" in argv
-    files = {name: normalize(tree) for name, tree in build_all().items()}
-    errors = run_checks(files)
+    schema = Schema()
+    files = {name: normalize(tree) for name, tree in build_all(schema).items()}
+    errors = run_checks(files, schema)
     if errors:
         for e in errors:
             print("error: " + e, file=sys.stderr)
