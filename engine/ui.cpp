@@ -80,22 +80,24 @@ void Button::Describe(FieldSet<Button>& f) {
 }
 
 namespace {
-void CollectTargets(Node& node, Vec3 pixel, Widget*& top) {
+// The last hit in scene order is drawn on top; screen overlays are drawn above world widgets.
+void CollectTargets(Node& node, Vec3 pixel, Widget*& screenTop, Widget*& worldTop) {
     if (!node.ActiveInHierarchy() || node.destroyed()) return;
     for (auto& component : node.components()) {
         auto* widget = dynamic_cast<Widget*>(component.get());
-        if (widget && widget->enabled && widget->raycastTarget && widget->Rect().Contains(pixel))
-            top = widget;
+        if (!widget || !widget->enabled || !widget->raycastTarget || !widget->Rect().Contains(pixel)) continue;
+        const Canvas* canvas = CanvasOf(node);
+        (!canvas || canvas->screenSpace ? screenTop : worldTop) = widget;
     }
-    for (auto& child : node.children()) CollectTargets(*child, pixel, top);
+    for (auto& child : node.children()) CollectTargets(*child, pixel, screenTop, worldTop);
 }
 }  // namespace
 
 Widget* Ui::TopmostAt(Vec3 pixel) const {
-    Widget* top = nullptr;
-    CollectTargets(engine_.scenes.PersistentRoot(), pixel, top);
-    CollectTargets(engine_.scenes.SceneRoot(), pixel, top);
-    return top;
+    Widget *screenTop = nullptr, *worldTop = nullptr;
+    CollectTargets(engine_.scenes.PersistentRoot(), pixel, screenTop, worldTop);
+    CollectTargets(engine_.scenes.SceneRoot(), pixel, screenTop, worldTop);
+    return screenTop ? screenTop : worldTop;
 }
 
 bool Ui::IsPointerOverUI(Vec3 pixel) const {

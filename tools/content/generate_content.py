@@ -478,8 +478,7 @@ def build_factory_scene(gui_methods=()):
     boosts = [
         node("MoneyUpBtn", tag="MoneyUpBtn", components=[
             button(anchor=right, pos=(-275, 75), size=(170, 110), on_click=boost_calls(gui_methods, "MoneyUp")),
-            image("btn_money_up", anchor=right,
-                                                                          pos=(-275, 75), size=(170, 110))],
+            image("btn_money_up", anchor=right, pos=(-275, 75), size=(170, 110))],
              children=[
                  node("Icon", components=[image("icon_money_up", anchor=right, pos=(-300, 75), size=(60, 60))]),
                  node("Multiplier", components=[label("2X", anchor=right, pos=(-240, 75), size=(90, 50))]),
@@ -491,8 +490,7 @@ def build_factory_scene(gui_methods=()):
             ]),
         node("SpeedUpBtn", tag="SpeedUpBtn", components=[
             button(anchor=right, pos=(-95, 75), size=(170, 110), on_click=boost_calls(gui_methods, "SpeedUp")),
-            image("btn_speed_up", anchor=right,
-                                                                         pos=(-95, 75), size=(170, 110))],
+            image("btn_speed_up", anchor=right, pos=(-95, 75), size=(170, 110))],
              children=[
                  node("Icon", components=[image("icon_speed_up", anchor=right, pos=(-120, 75), size=(60, 60))]),
                  node("Offer", components=[label("03:00", anchor=right, pos=(-60, 75), size=(100, 50))]),
@@ -649,7 +647,8 @@ def build_factory_scene(gui_methods=()):
 # ---------------------------------------------------------------------------------------
 
 def build_house(base, stages, position, animated, roads, bar_height=6.0):
-    """A House node named "House" whose own fields point below `base` (its path)."""
+    """The components and children of a house node whose path in the level is `base`,
+    standing at `position`, with roads given in level coordinates."""
     entrance, exit_ = roads
     comps = [comp("House",
                   pathEntrance=base + "/Entrance",
