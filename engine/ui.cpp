@@ -85,7 +85,9 @@ void CollectTargets(Node& node, Vec3 pixel, Widget*& screenTop, Widget*& worldTo
     if (!node.ActiveInHierarchy() || node.destroyed()) return;
     for (auto& component : node.components()) {
         auto* widget = dynamic_cast<Widget*>(component.get());
-        if (!widget || !widget->enabled || !widget->raycastTarget || !widget->Rect().Contains(pixel)) continue;
+        if (!widget || !widget->enabled || !widget->raycastTarget ||
+            !widget->Rect().Contains(pixel))
+            continue;
         const Canvas* canvas = CanvasOf(node);
         (!canvas || canvas->screenSpace ? screenTop : worldTop) = widget;
     }

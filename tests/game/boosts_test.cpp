@@ -24,8 +24,8 @@ TEST(TimerTextTest, MinutesAndRoundedSeconds) {
         float seconds;
         const char* text;
     };
-    for (Case c : {Case{180, "03:00"}, Case{59.4f, "00:59"}, Case{119.6f, "01:60"}, Case{0.4f, "00:00"},
-                   Case{600, "10:00"}})
+    for (Case c : {Case{180, "03:00"}, Case{59.4f, "00:59"}, Case{119.6f, "01:60"},
+                   Case{0.4f, "00:00"}, Case{600, "10:00"}})
         EXPECT_EQ(GameData::TimerText(c.seconds), c.text) << c.seconds;
 }
 

@@ -45,7 +45,8 @@ TEST(TouchTest, ATapOpensAPanelOnlyPastItsTutorialStep) {
         bool factoryOpens;
         bool officeOpens;
     };
-    for (Case c : {Case{0, false, false}, Case{2, true, false}, Case{3, false, true}, Case{6, true, true}}) {
+    for (Case c :
+         {Case{0, false, false}, Case{2, true, false}, Case{3, false, true}, Case{6, true, true}}) {
         auto game = OwnedFactoryScene(c.tutorialLevel);
         auto* gui = FindOne<game::GameGUI>(game->engine());
         game->Run("tap factory:0");

@@ -33,7 +33,8 @@ TEST(WorldTest, OnlyATapOnTheMarkerEntersAndNotThroughTheInterface) {
     EXPECT_EQ(game.Dump()["scene"], "World");
     // A button over the marker takes the tap.
     auto pixel = *camera->WorldToScreenPoint(controller->newFactoryBtn->WorldPosition());
-    engine::Node* cover = game.engine().scenes.SceneRoot().AddChild(std::make_unique<engine::Node>(game.engine(), "Cover"));
+    engine::Node* cover = game.engine().scenes.SceneRoot().AddChild(
+        std::make_unique<engine::Node>(game.engine(), "Cover"));
     auto* button = cover->AddComponent<engine::Button>();
     button->anchor = {0, 0, 0};
     button->anchoredPosition = {pixel.x, pixel.y, 0};
@@ -57,10 +58,12 @@ TEST(WorldTest, TheMarkerIsOutOfReachBeyondThreeHundredUnits) {
     // The marker's surface lies its radius nearer than its centre.
     float radius = controller->newFactoryBtn->GetComponent<engine::SphereCollider>()->radius;
     camera->node().SetWorldPosition(marker + away * (301 + radius));
-    game.Run("press " + std::to_string(pixel.x) + " " + std::to_string(pixel.y) + "\nstep 1\nrelease\nstep 2");
+    game.Run("press " + std::to_string(pixel.x) + " " + std::to_string(pixel.y) +
+             "\nstep 1\nrelease\nstep 2");
     EXPECT_EQ(game.Dump()["scene"], "World");
     camera->node().SetWorldPosition(marker + away * (299 + radius));
-    game.Run("press " + std::to_string(pixel.x) + " " + std::to_string(pixel.y) + "\nstep 1\nrelease\nstep 2");
+    game.Run("press " + std::to_string(pixel.x) + " " + std::to_string(pixel.y) +
+             "\nstep 1\nrelease\nstep 2");
     EXPECT_EQ(game.Dump()["scene"], "FactoryScene");
 }
 

@@ -50,7 +50,7 @@ class TestGame {
     engine::Engine& engine() { return game->session().engine(); }
     driver::Session& session() { return game->session(); }
     // Enters the location from the world map.
-    void Enter() { Run("tap marker\nstep 2"); }
+    void Enter() { Run("step 1\ntap marker\nstep 2"); }
 
     TempDir dir;
     std::unique_ptr<driver::Driver> game;

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Result {
+    std::string out;
+    int status = -1;
+};
+
+// Runs the real binary with a script on standard input.
+Result RunBinary(const std::string& args, const std::string& script,
+                 const testing_support::TempDir& dir) {
+    dir.Write("script.txt", script);
+    std::string command =
+        std::string(CARGOTOWN_BINARY) + " " + args + " < '" + dir.File("script.txt") + "' 2>&1";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(DriverTest, HelpListsEveryOptionAndCommand) {
+    testing_support::TempDir dir;
+    Result help = RunBinary("--help", "", dir);
+    EXPECT_EQ(help.status, 0);
+    for (const char* word :
+         {"--headless", "--script", "--data-dir", "--seed", "--screen", "--strict", "step N",
+          "wait S", "press X Y", "move X Y", "release", "tap TARGET", "hold TARGET S", "click NAME",
+          "clock +S", "restart", "dump", "events", "factory:ID/BuyBtn"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
+
+TEST(DriverTest, BadCommandsPrintAnErrorAndStrictStops) {
+    testing_support::TempDir dir;
+    std::string script = "jump\nstep x\ntap nowhere\nclick NoSuchBtn\nstep 1\n";
+    Result lenient = RunBinary("--headless --data-dir :memory:", script, dir);
+    EXPECT_EQ(lenient.status, 0);
+    EXPECT_NE(lenient.out.find("error: unknown command \"jump\""), std::string::npos)
+        << lenient.out;
+    EXPECT_NE(lenient.out.find("error: step expects"), std::string::npos);
+    EXPECT_NE(lenient.out.find("error: unknown target \"nowhere\""), std::string::npos);
+    EXPECT_NE(lenient.out.find("error: no button \"NoSuchBtn\""), std::string::npos);
+    Result strict = RunBinary("--headless --strict --data-dir :memory:", script, dir);
+    EXPECT_EQ(strict.status, 2);
+    EXPECT_EQ(strict.out, "error: unknown command \"jump\" (see --help)\n");
+    EXPECT_EQ(RunBinary("--headless --seed banana", "", dir).status, 1);
+}
+
+TEST(DriverTest, TheSameScriptGivesTheSameOutputByteForByte) {
+    testing_support::TempDir first, second;
+    std::string script =
+        "step 1\ntap marker\nstep 2\nclick factory:0/BuyBtn\nclick TapSpeedBtn\nwait "
+        "45\ndump\nevents\n";
+    Result a =
+        RunBinary("--headless --seed 4 --epoch 2026-03-01T08:00:00 --data-dir " + first.path(),
+                  script, first);
+    Result b =
+        RunBinary("--headless --seed 4 --epoch 2026-03-01T08:00:00 --data-dir " + second.path(),
+                  script, second);
+    EXPECT_EQ(a.status, 0);
+    EXPECT_NE(a.out.find("\"scene\":\"FactoryScene\""), std::string::npos);
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST(DriverTest, TheClockCommandMovesTheWelcomeBackPeriod) {
+    testing_support::TempDir dir;
+    std::string args = "--headless --epoch 2026-03-01T08:00:00 --data-dir " + dir.path();
+    RunBinary(args, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\n", dir);
+    Result back = RunBinary(args, "clock +600\nstep 2\ndump\n", dir);
+    // The first run's money change stored its exit time, a few steps after the epoch; the
+    // relaunch 600 s after the epoch pays for the whole seconds between.
+    auto dump = nlohmann::json::parse(back.out);
+    EXPECT_EQ(dump["gameGUI"]["shown"]["WelcomePanel"], true);
+    double reward = dump["gameGUI"]["returnReward"];
+    EXPECT_EQ(reward, 599.0);
+}
+
+}  // namespace
