@@ -83,30 +83,49 @@ void Node::InitActiveInHierarchy(bool parentActive) {
     for (auto& child : children_) child->InitActiveInHierarchy(activeInHierarchy_);
 }
 
+namespace {
+bool IsIdentity(const Node& n) {
+    return n.localPosition == Vec3{} && n.localScale == Vec3{1, 1, 1} && n.localRotation.w == 1 &&
+           n.localRotation.x == 0 && n.localRotation.y == 0 && n.localRotation.z == 0;
+}
+}  // namespace
+
+// Each ancestor applies its own local transform; most ancestors are identities, and skipping
+// them keeps the many moving trucks cheap.
 Vec3 Node::WorldPosition() const {
-    if (!parent_) return localPosition;
-    return parent_->WorldPosition() +
-           parent_->WorldRotation().Rotate(localPosition.Scaled(parent_->WorldScale()));
+    Vec3 p = localPosition;
+    for (const Node* n = parent_; n; n = n->parent_)
+        if (!IsIdentity(*n))
+            p = n->localPosition + n->localRotation.Rotate(p.Scaled(n->localScale));
+    return p;
 }
 
 Quat Node::WorldRotation() const {
-    return parent_ ? parent_->WorldRotation() * localRotation : localRotation;
+    Quat q = localRotation;
+    for (const Node* n = parent_; n; n = n->parent_)
+        if (!IsIdentity(*n)) q = n->localRotation * q;
+    return q;
 }
 
 Vec3 Node::WorldScale() const {
-    return parent_ ? parent_->WorldScale().Scaled(localScale) : localScale;
+    Vec3 s = localScale;
+    for (const Node* n = parent_; n; n = n->parent_) s = n->localScale.Scaled(s);
+    return s;
 }
 
 void Node::SetWorldPosition(Vec3 position) {
-    if (!parent_) {
-        localPosition = position;
-        return;
+    std::vector<const Node*> ancestors;
+    for (const Node* n = parent_; n; n = n->parent_)
+        if (!IsIdentity(*n)) ancestors.push_back(n);
+    Vec3 p = position;
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+        const Node& n = **it;
+        Vec3 relative = n.localRotation.Inverse().Rotate(p - n.localPosition);
+        Vec3 scale = n.localScale;
+        p = {scale.x != 0 ? relative.x / scale.x : 0, scale.y != 0 ? relative.y / scale.y : 0,
+             scale.z != 0 ? relative.z / scale.z : 0};
     }
-    Vec3 relative = parent_->WorldRotation().Inverse().Rotate(position - parent_->WorldPosition());
-    Vec3 scale = parent_->WorldScale();
-    localPosition = {scale.x != 0 ? relative.x / scale.x : 0,
-                     scale.y != 0 ? relative.y / scale.y : 0,
-                     scale.z != 0 ? relative.z / scale.z : 0};
+    localPosition = p;
 }
 
 void Node::SetWorldRotation(Quat rotation) {

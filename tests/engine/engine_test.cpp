@@ -202,3 +202,29 @@ TEST(RandomTest, IntegerRangesExcludeTheTopAndFloatRangesIncludeIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TransformTest, WorldPositionsComposeTheAncestorsAndRoundTrip) {
+    testing_support::TempDir content;
+    Engine e(engine::EngineSettings{content.path()});
+    engine::Node root(e, "root");
+    engine::Node* a = root.AddChild(std::make_unique<engine::Node>(e, "a"));
+    a->localPosition = {10, 0, 0};
+    a->localRotation = engine::Quat::FromEuler({0, 90, 0});
+    a->localScale = {2, 2, 2};
+    engine::Node* b = a->AddChild(std::make_unique<engine::Node>(e, "b"));
+    b->localPosition = {0, 0, 1};
+    engine::Vec3 world = b->WorldPosition();
+    // 90 degrees about y turns +z into +x; the parent's scale doubles the offset.
+    EXPECT_NEAR(world.x, 12, 1e-5);
+    EXPECT_NEAR(world.y, 0, 1e-5);
+    EXPECT_NEAR(world.z, 0, 1e-5);
+    b->SetWorldPosition({10, 4, -6});
+    engine::Vec3 back = b->WorldPosition();
+    EXPECT_NEAR(back.x, 10, 1e-4);
+    EXPECT_NEAR(back.y, 4, 1e-4);
+    EXPECT_NEAR(back.z, -6, 1e-4);
+}
+
+}  // namespace
