@@ -100,26 +100,20 @@ void GameData::MoneyUp() {
 }
 
 void GameData::FixedUpdate(float dt) {
-    if (isSpeedUp) {
-        speedUpTimer -= dt;
-        if (speedUpTimerText) speedUpTimerText->text = TimerText(speedUpTimer);
-        if (speedUpTimer <= 0) {
-            speedUp = 1;
-            Show(speedUpBtn, true);
-            Show(speedUpBlock, false);
-            isSpeedUp = false;
-        }
-    }
-    if (isMoneyUp) {
-        moneyUpTimer -= dt;
-        if (moneyUpTimerText) moneyUpTimerText->text = TimerText(moneyUpTimer);
-        if (moneyUpTimer <= 0) {
-            moneyUp = 1;
-            Show(moneyUpBtn, true);
-            Show(moneyUpBlock, false);
-            isMoneyUp = false;
-        }
-    }
+    TickBoost(dt, speedUpTimer, isSpeedUp, speedUp, speedUpTimerText, speedUpBtn, speedUpBlock);
+    TickBoost(dt, moneyUpTimer, isMoneyUp, moneyUp, moneyUpTimerText, moneyUpBtn, moneyUpBlock);
+}
+
+void GameData::TickBoost(float dt, float& timer, bool& running, int& multiplier,
+                         engine::Label* text, engine::Node* button, engine::Node* block) {
+    if (!running) return;
+    timer -= dt;
+    if (text) text->text = TimerText(timer);
+    if (timer > 0) return;
+    multiplier = 1;
+    Show(button, true);
+    Show(block, false);
+    running = false;
 }
 
 int GameData::GetTruckAmount(int factory) const {

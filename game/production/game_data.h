@@ -59,6 +59,10 @@ class GameData : public engine::Component {
     static void Describe(engine::FieldSet<GameData>& f);
 
   private:
+    // Counts a running boost down; at 0 its multiplier returns to 1 and its button comes back.
+    static void TickBoost(float dt, float& timer, bool& running, int& multiplier,
+                          engine::Label* text, engine::Node* button, engine::Node* block);
+
     float speedUpTimer = 0;
     float moneyUpTimer = 0;
     bool isSpeedUp = false;
