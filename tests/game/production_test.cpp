@@ -250,19 +250,31 @@ TEST(PlayTest, BuyingTheFirstFactoryStartsTheWholeChain) {
     EXPECT_TRUE(bought);
 }
 
-TEST(PlayTest, ASimpleBuyerReachesTheProductionPhaseOfTheFirstLocation) {
-    TestGame game;
-    game.Enter();
-    auto* controller = FindOne<game::MainController>(game.engine());
-    for (int minute = 0; minute < 600 && controller->isConstruction; ++minute) {
+// Buys whatever it can afford every minute, as a patient player without upgrades would.
+bool PlayUntilComplete(TestGame& game, int maxMinutes) {
+    for (int minute = 0; minute < maxMinutes && PlayerData::playerData->isActiveFactory; ++minute) {
         for (Factory* f : GameData::gameData->factories)
             if (!f->isActive && f->buyBtn->interactable)
                 game.Run("click factory:" + std::to_string(f->factoryID) + "/BuyBtn");
         game.Run("wait 60");
     }
-    EXPECT_FALSE(controller->isConstruction);
-    EXPECT_EQ(PlayerData::playerData->cityLevel,
-              static_cast<int32_t>(GameData::gameData->cityDeliveriesLevels.size()));
+    return !PlayerData::playerData->isActiveFactory;
+}
+
+TEST(PlayTest, ASimpleBuyerCompletesEveryLocationFromItsStartingMoney) {
+    for (int32_t location = 0; location < 6; ++location) {
+        TestGame game([&](platform::SaveStore& save) {
+            save.Save("currentLevel", location);
+            save.Save("moneyAmount", game::StartingMoney(location));
+        });
+        game.Enter();
+        auto* controller = FindOne<game::MainController>(game.engine());
+        ASSERT_TRUE(PlayUntilComplete(game, 6 * 60)) << "location " << location;
+        EXPECT_FALSE(controller->isConstruction);
+        EXPECT_GE(PlayerData::playerData->productionAmount, GameData::gameData->ProductionGoal(location));
+        auto shown = game.Dump()["gameGUI"]["shown"];
+        EXPECT_EQ(shown[location < 5 ? "LevelCompletePanel" : "PrestigePanel"], true) << location;
+    }
 }
 
 }  // namespace
