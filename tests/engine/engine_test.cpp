@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera.h"
+#include "engine/loop.h"
 #include "engine/physics.h"
 #include "tests/support/temp_dir.h"
 
@@ -225,6 +226,24 @@ TEST(TransformTest, WorldPositionsComposeTheAncestorsAndRoundTrip) {
     EXPECT_NEAR(back.x, 10, 1e-4);
     EXPECT_NEAR(back.y, 4, 1e-4);
     EXPECT_NEAR(back.z, -6, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoopTest, WallTimeBecomesFixedStepsWithLongGapsClampedAndCatchUpCapped) {
+    testing_support::TempDir content;
+    content.Write("scenes/Empty.json", R"({"name": "Empty"})");
+    Engine e(engine::EngineSettings{content.path()});
+    e.LoadSceneNow("Empty");
+    engine::Loop loop(e, 0.25, 10);
+    EXPECT_EQ(loop.Advance(0.05), 2);   // 0.01 s left over
+    EXPECT_EQ(loop.Advance(0.011), 1);  // the left-over completes a step
+    EXPECT_EQ(loop.Advance(-1), 0);
+    EXPECT_EQ(loop.Advance(3600), 10);  // a return from the background: clamped, then capped
+    EXPECT_LE(loop.Advance(0), 1);      // the dropped rest is at most one step
+    EXPECT_EQ(loop.Advance(0), 0);
 }
 
 }  // namespace
