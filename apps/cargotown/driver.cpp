@@ -208,7 +208,7 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
         } else if (command == "clock") {
             if (args.size() != 1 || !number(0, a))
                 return Fail(out, "clock expects +S or -S seconds");
-            session_.clock().Advance(a);
+            session_.ShiftClock(a);
         } else if (command == "restart") {
             session_.Restart();
         } else if (command == "dump") {

@@ -4,6 +4,7 @@
 
 #include "apps/cargotown/driver.h"
 #include "apps/cargotown/options.h"
+#include "apps/cargotown/window_app.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -16,13 +17,7 @@ int main(int argc, char** argv) {
         std::fputs(driver::HelpText(), stdout);
         return 0;
     }
-    if (!options->headless) {
-        std::fputs(
-            "The windowed game is not built yet; play it headless: cargotown --headless (see "
-            "--help).\n",
-            stderr);
-        return 1;
-    }
+    if (!options->headless) return driver::RunWindow(*options);
     try {
         driver::Driver game(*options);
         if (options->script.empty()) return game.Run(std::cin, std::cout);

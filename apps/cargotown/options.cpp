@@ -46,7 +46,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (arg == "--help" || arg == "-h")
             options.help = true;
         else if (arg == "--script" || arg == "--data-dir" || arg == "--content" ||
-                 arg == "--epoch" || arg == "--seed" || arg == "--screen") {
+                 arg == "--epoch" || arg == "--seed" || arg == "--screen" || arg == "--window" ||
+                 arg == "--frames" || arg == "--screenshot") {
             const char* v = value(arg.c_str());
             if (!v) return std::nullopt;
             if (arg == "--script")
@@ -57,7 +58,22 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 options.contentDir = v;
             else if (arg == "--epoch")
                 options.epoch = v;
-            else if (arg == "--seed" && !ParseUint(v, options.seed)) {
+            else if (arg == "--screenshot")
+                options.screenshot = v;
+            else if (arg == "--frames") {
+                uint32_t frames = 0;
+                if (!ParseUint(v, frames) || frames > 1000000) {
+                    error =
+                        "--frames expects a whole number of frames, got \"" + std::string(v) + "\"";
+                    return std::nullopt;
+                }
+                options.frames = static_cast<int>(frames);
+            } else if (arg == "--window" &&
+                       !ParseScreen(v, options.windowWidth, options.windowHeight)) {
+                error =
+                    "--window expects WIDTHxHEIGHT, e.g. 540x960, got \"" + std::string(v) + "\"";
+                return std::nullopt;
+            } else if (arg == "--seed" && !ParseUint(v, options.seed)) {
                 error = "--seed expects a whole number from 0 to 4294967295, got \"" +
                         std::string(v) + "\"";
                 return std::nullopt;
@@ -79,6 +95,7 @@ const char* HelpText() {
     return R"(cargotown - an incremental logistics game
 
 Usage:
+  cargotown [options]                              play in a desktop window
   cargotown --headless [--script FILE] [options]   run without a window, reading commands
   cargotown --help                                 show this text
 
@@ -92,6 +109,9 @@ Options:
   --screen WxH       screen size in pixels (default 1080x1920)
   --strict           exit with status 2 at the first bad command
   --content DIR      the content folder (default: the one this build was made from)
+  --window WxH       size of the desktop window (default 540x960)
+  --frames N         windowed: quit after N frames
+  --screenshot FILE  windowed: write the last frame as a PNG (with --frames)
   --epoch TIME       headless wall clock start, yyyy-MM-ddTHH:mm:ss local time (default: now);
                      the headless clock then moves only with simulated time and `clock`
 

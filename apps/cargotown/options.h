@@ -16,7 +16,11 @@ struct Options {
     uint32_t seed = 0;
     int screenWidth = 1080;
     int screenHeight = 1920;
-    std::string epoch;  // start of the headless wall clock, "yyyy-MM-ddTHH:mm:ss"; empty: now
+    int windowWidth = 540;  // the desktop window, in screen points
+    int windowHeight = 960;
+    int frames = 0;          // windowed: quit after this many frames (0: run until closed)
+    std::string screenshot;  // windowed: PNG of the last frame
+    std::string epoch;       // start of the headless wall clock, "yyyy-MM-ddTHH:mm:ss"; empty: now
 };
 
 // Parses argv; nothing and a message in `error` on bad input.

@@ -28,8 +28,14 @@ Session::Session(const Options& options) : options_(options) {
             throw std::runtime_error("data folder " + dir + ": " + error);
     }
     savePath_ = inMemory ? ":memory:" : dir + "/" + platform::kSaveFileName;
-    clock_ = std::make_unique<platform::ManualClock>(StartTime(options.epoch),
-                                                     platform::SystemClock().UtcOffsetSeconds());
+    if (options.headless) {
+        manualClock_ = std::make_unique<platform::ManualClock>(
+            StartTime(options.epoch), platform::SystemClock().UtcOffsetSeconds());
+        clock_ = manualClock_.get();
+    } else {
+        systemClock_ = std::make_unique<platform::SystemClock>();
+        clock_ = systemClock_.get();
+    }
     analytics_ =
         std::make_unique<platform::LocalAnalytics>(inMemory ? "" : dir + "/analytics.jsonl");
     OpenSave();
@@ -69,8 +75,15 @@ void Session::Steps(int64_t count) {
     for (int64_t i = 0; i < count; ++i) {
         e.FixedStep();
         e.Frame(e.stepLength);
-        clock_->Advance(e.stepLength);
+        if (manualClock_) manualClock_->Advance(e.stepLength);
     }
+}
+
+void Session::ShiftClock(double seconds) {
+    if (manualClock_)
+        manualClock_->Advance(seconds);
+    else
+        systemClock_->Shift(seconds);
 }
 
 void Session::Restart() {

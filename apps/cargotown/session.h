@@ -11,8 +11,9 @@
 
 namespace driver {
 
-// One headless run: the local services and the game on them. A restart ends the game and
-// starts it again from the save, as a relaunch would; the clock and the events go on.
+// One run: the local services and the game on them. Headless, the wall clock moves only with
+// simulated time; in a window it is the real one. A restart ends the game and starts it again
+// from the save, as a relaunch would; the clock and the events go on.
 class Session {
   public:
     explicit Session(const Options& options);
@@ -20,7 +21,8 @@ class Session {
 
     game::Game& game() { return *game_; }
     engine::Engine& engine() { return game_->engine(); }
-    platform::ManualClock& clock() { return *clock_; }
+    // Moves the wall clock without running steps (the driver's `clock`).
+    void ShiftClock(double seconds);
     platform::LocalAnalytics& analytics() { return *analytics_; }
     platform::SqliteSaveStore& save() { return *save_; }
 
@@ -35,7 +37,9 @@ class Session {
     Options options_;
     std::string savePath_;
     std::string saveError_;
-    std::unique_ptr<platform::ManualClock> clock_;
+    std::unique_ptr<platform::ManualClock> manualClock_;  // headless runs
+    std::unique_ptr<platform::SystemClock> systemClock_;  // real-time runs
+    platform::Clock* clock_ = nullptr;
     std::unique_ptr<platform::LocalAnalytics> analytics_;
     std::unique_ptr<platform::SqliteSaveStore> save_;
     platform::FixedReachability reachability_;

@@ -1,0 +1,65 @@
+#pragma once
+#include "engine/math.h"
+
+namespace render {
+
+// A column-major 4x4 matrix, as OpenGL takes it.
+struct Mat4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    friend Mat4 operator*(const Mat4& a, const Mat4& b) {
+        Mat4 r;
+        for (int c = 0; c < 4; ++c)
+            for (int row = 0; row < 4; ++row) {
+                float sum = 0;
+                for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[c * 4 + k];
+                r.m[c * 4 + row] = sum;
+            }
+        return r;
+    }
+    // Translation, rotation and scale, applied scale first.
+    static Mat4 Trs(engine::Vec3 t, engine::Quat q, engine::Vec3 s) {
+        Mat4 r;
+        engine::Vec3 x = q.Rotate({s.x, 0, 0}), y = q.Rotate({0, s.y, 0}),
+                     z = q.Rotate({0, 0, s.z});
+        float v[16] = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, t.x, t.y, t.z, 1};
+        for (int i = 0; i < 16; ++i) r.m[i] = v[i];
+        return r;
+    }
+    // The view of a camera at `position` turned by `rotation`, looking along its +z.
+    static Mat4 View(engine::Vec3 position, engine::Quat rotation) {
+        engine::Quat inverse = rotation.Inverse();
+        engine::Vec3 x = inverse.Rotate({1, 0, 0}), y = inverse.Rotate({0, 1, 0}),
+                     z = inverse.Rotate({0, 0, 1});
+        engine::Vec3 t = inverse.Rotate(position * -1.0f);
+        Mat4 r;
+        float v[16] = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, t.x, t.y, t.z, 1};
+        for (int i = 0; i < 16; ++i) r.m[i] = v[i];
+        return r;
+    }
+    // Perspective for a view space with +z forward; vertical field of view in degrees.
+    static Mat4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane) {
+        float f = 1.0f / std::tan(fovDegrees * 3.14159265f / 360.0f);
+        Mat4 r;
+        float v[16] = {f / aspect,
+                       0,
+                       0,
+                       0,
+                       0,
+                       f,
+                       0,
+                       0,
+                       0,
+                       0,
+                       (farPlane + nearPlane) / (farPlane - nearPlane),
+                       1,
+                       0,
+                       0,
+                       -2 * farPlane * nearPlane / (farPlane - nearPlane),
+                       0};
+        for (int i = 0; i < 16; ++i) r.m[i] = v[i];
+        return r;
+    }
+};
+
+}  // namespace render
