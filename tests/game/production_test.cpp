@@ -271,10 +271,52 @@ TEST(PlayTest, ASimpleBuyerCompletesEveryLocationFromItsStartingMoney) {
         auto* controller = FindOne<game::MainController>(game.engine());
         ASSERT_TRUE(PlayUntilComplete(game, 6 * 60)) << "location " << location;
         EXPECT_FALSE(controller->isConstruction);
-        EXPECT_GE(PlayerData::playerData->productionAmount, GameData::gameData->ProductionGoal(location));
+        EXPECT_GE(PlayerData::playerData->productionAmount,
+                  GameData::gameData->ProductionGoal(location));
         auto shown = game.Dump()["gameGUI"]["shown"];
         EXPECT_EQ(shown[location < 5 ? "LevelCompletePanel" : "PrestigePanel"], true) << location;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FactoryTest, AfterTheFinalAnimationALoadingTruckLeavesButNoNewOneComes) {
+    TestGame game([](platform::SaveStore& save) {
+        save.Save("ownFactories", std::vector<int32_t>{0});
+        save.Save("factoriesLevels", std::vector<int32_t>{50});
+        save.Save("isActiveFactory", true);
+    });
+    game.Run("step 3");
+    auto* controller = FindOne<game::MainController>(game.engine());
+    Factory& factory = *FirstFactory();
+    int garage = factory.availableTrucks;
+    controller->FinalAnim();
+    EXPECT_TRUE(controller->isFinsihed);
+    game.Run("wait 10");
+    // The waiting truck left; the garage never gave out another one.
+    EXPECT_GE(factory.availableTrucks, garage);
+    EXPECT_EQ(engine::DumpComponent(factory)["truck"], nullptr);
+}
+
+TEST(OfficeTest, ALargerTruckloadFreezesTheGaugeUntilTheStockHoldsIt) {
+    TestGame game([](platform::SaveStore& save) {
+        save.Save("packagesInStock", 1.5f);
+        save.Save("isActiveFactory", true);
+    });
+    game.Run("step 2\nwait 1");
+    game::Shop& shop = *FindOne<game::MainController>(game.engine())->shop;
+    auto gauge = [&] { return engine::DumpComponent(shop)["currentPackage"].get<float>(); };
+    float loading = gauge();
+    ASSERT_GT(loading, 0);
+    PlayerData::playerData->vacuumPackagingLevel = 4;  // a truckload of 2
+    shop.RefreshShop();
+    game.Run("wait 5");
+    EXPECT_EQ(gauge(), loading);
+    PlayerData::playerData->AddPackages(0.5f);
+    game.Run("wait 5");
+    EXPECT_NEAR(PlayerData::playerData->packagesInStock, 0.0f, 1e-6);
 }
 
 }  // namespace

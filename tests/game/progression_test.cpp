@@ -334,3 +334,31 @@ TEST(AdvancementTest, PrestigeWrapsToLocationZeroWithTripleRewards) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LaunchTest, DeleteSaveStartsOverAsAFirstLaunch) {
+    TestGame game;
+    game.Enter();
+    game.Events();
+    PlayerData::playerData->DeleteSave();
+    game.Run("restart\nstep 1");
+    EXPECT_EQ(game.Dump()["scene"], "World");
+    auto events = game.Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front()["params"]["step_name"], "01_app_launch");
+    EXPECT_EQ(events.front()["params"]["first_start"], 1);
+}
+
+TEST(TutorialTest, TheDeliveryStepEndsOnTheTwelfthPaidDelivery) {
+    TestGame game([](platform::SaveStore& save) { save.Save("tutorialLevel", int32_t{4}); });
+    game.Enter();
+    auto* controller = FindOne<MainController>(game.engine());
+    for (int delivery = 1; delivery <= 11; ++delivery) controller->SuccessfulDelivery(nullptr, 5);
+    EXPECT_EQ(PlayerData::playerData->tutorialLevel, 4);
+    controller->SuccessfulDelivery(nullptr, 5);
+    EXPECT_EQ(PlayerData::playerData->tutorialLevel, 5);
+    EXPECT_EQ(game.session().save().Get<int32_t>("tutorialLevel", 0), 5);
+}
+
+}  // namespace
