@@ -88,6 +88,20 @@ void AppendRoad(const engine::Node* road, std::vector<float>& lines) {
     }
 }
 
+// A vertex array of two interleaved float attributes (0 and 1), left bound with its buffer.
+void MakeVertexArray(GLuint& vao, GLuint& vbo, int first, int second) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    auto stride = static_cast<GLsizei>((first + second) * sizeof(float));
+    glVertexAttribPointer(0, first, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(1, second, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(float)));
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+}
+
 // Labels carry the rich-text tag of an inline picture; the coin picture reads as a dollar.
 std::string PlainText(std::string text) {
     const std::string tag = "<sprite index=0>";
@@ -100,38 +114,11 @@ std::string PlainText(std::string text) {
 Renderer::Renderer(const std::string& fontPath)
     : world_(kWorldVertex, kWorldFragment), ui_(kUiVertex, kUiFragment), font_(fontPath) {
     std::vector<float> cube = CubeVertices();
-    glGenVertexArrays(1, &cubeVao_);
-    glGenBuffers(1, &cubeVbo_);
-    glBindVertexArray(cubeVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, cubeVbo_);
+    MakeVertexArray(cubeVao_, cubeVbo_, 3, 3);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube.size() * sizeof(float)), cube.data(),
                  GL_STATIC_DRAW);
-    for (GLuint vao : {cubeVao_}) {
-        glBindVertexArray(vao);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                              reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-    }
-    glGenVertexArrays(1, &lineVao_);
-    glGenBuffers(1, &lineVbo_);
-    glBindVertexArray(lineVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glGenVertexArrays(1, &quadVao_);
-    glGenBuffers(1, &quadVbo_);
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-                          reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
+    MakeVertexArray(lineVao_, lineVbo_, 3, 3);
+    MakeVertexArray(quadVao_, quadVbo_, 2, 2);
     glBindVertexArray(0);
 }
 

@@ -1,5 +1,7 @@
 #include "game/production/delivery_canvas.h"
 
+#include <algorithm>
+
 #include "engine/node.h"
 
 namespace game {
@@ -28,6 +30,14 @@ void DeliveryCanvas::SetProgress(float progress, bool isLoading) {
     if (f > 0 && !progressBar->activeSelf()) progressBar->SetActive(true);
     if (progress <= f || f == 0) f = progress;
     if (f == 0) progressBar->SetActive(false);
+}
+
+bool DeliveryCanvas::LoadStep(float& gauge, float increment) {
+    gauge += increment;
+    SetProgress(std::clamp(gauge, 0.0f, 1.0f), true);
+    if (gauge < 1) return false;
+    SetActive(false, false);
+    return true;
 }
 
 void DeliveryCanvas::Animate() {

@@ -17,6 +17,9 @@ class DeliveryCanvas : public engine::Component {
     void Refresh();
     void SetActive(bool isActive, bool isUnloading);
     void SetProgress(float progress, bool isLoading);
+    // One step of a building's loading gauge: adds `increment`, shows it, and when the gauge
+    // is full hides the bar and answers true (the overshoot is the caller's to drop).
+    bool LoadStep(float& gauge, float increment);
     void Animate();
     void AnimateResource();
     static void Describe(engine::FieldSet<DeliveryCanvas>& f);

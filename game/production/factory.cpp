@@ -35,11 +35,8 @@ void Factory::FixedUpdate(float dt) {
     float hold = isWorking ? 3.0f : 1.0f;
     if (currentPackage == 0 && availableTrucks >= 1 && !mainController->isFinsihed) NewTruck();
     if (!truck) return;
-    currentPackage +=
-        dt * productionSpeed * managerMultiplier * hold * GameData::gameData->RateFactor();
-    deliveryCanvas->SetProgress(std::clamp(currentPackage, 0.0f, 1.0f), true);
-    if (currentPackage >= 1) {
-        deliveryCanvas->SetActive(false, false);
+    float rate = productionSpeed * managerMultiplier * hold * GameData::gameData->RateFactor();
+    if (deliveryCanvas->LoadStep(currentPackage, dt * rate)) {
         truck->Launch(truckCapacity * managerMultiplier);
         currentPackage = 0;
         truck = nullptr;
@@ -50,10 +47,7 @@ void Factory::NewTruck() {
     currentPackage = 0;
     availableTrucks -= 1;
     SetTrucksAmount();
-    engine::Node* truckNode =
-        engine().Instantiate(truckPrefab.path, nullptr, (*truckPathForward)[0]);
-    truck = truckNode->GetComponent<Truck>();
-    truck->mainController = mainController;
+    truck = Truck::Spawn(engine(), truckPrefab, truckPathForward, mainController);
     if (isProduction)
         truck->CreateTruck(truckPathForward, truckPathBack, shop, resourcesTargetHouse,
                            TruckType::resources);

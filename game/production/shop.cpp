@@ -100,10 +100,8 @@ void Shop::FixedUpdate(float dt) {
     float hold = isWorking ? 3.0f : 1.0f;
     if (currentPackage == 0 && availableTrucks >= 1) NewTruck();
     if (!truck) return;
-    currentPackage += dt * productionSpeed * hold * GameData::gameData->RateFactor();
-    deliveryCanvasOutcome->SetProgress(std::clamp(currentPackage, 0.0f, 1.0f), true);
-    if (currentPackage >= 1) {
-        deliveryCanvasOutcome->SetActive(false, false);
+    float rate = productionSpeed * hold * GameData::gameData->RateFactor();
+    if (deliveryCanvasOutcome->LoadStep(currentPackage, dt * rate)) {
         player.AddPackages(-truckCapacity);
         truck->Launch(truckCapacity);
         currentPackage = 0;
@@ -115,10 +113,7 @@ void Shop::NewTruck() {
     currentPackage = 0;
     availableTrucks -= 1;
     SetTrucksAmount();
-    engine::Node* truckNode =
-        engine().Instantiate(truckPrefab.path, nullptr, (*truckPathForward)[0]);
-    truck = truckNode->GetComponent<Truck>();
-    truck->mainController = mainController;
+    truck = Truck::Spawn(engine(), truckPrefab, truckPathForward, mainController);
     truck->CreateTruck(truckPathForward, truckPathBack, nullptr, house, TruckType::shop);
     truck->unloadingSpeed = unloadingSpeed;
     truck->price = price;

@@ -13,6 +13,13 @@
 
 namespace game {
 
+Truck* Truck::Spawn(engine::Engine& engine, const engine::Prefab& prefab, const PointList& road,
+                    MainController* mainController) {
+    auto* truck = engine.Instantiate(prefab.path, nullptr, road->front())->GetComponent<Truck>();
+    truck->mainController = mainController;
+    return truck;
+}
+
 void Truck::CreateTruck(const PointList& pathForward, const PointList& _pathBack, Shop* _shop,
                         House* _house, TruckType _truckType) {
     truckType = _truckType;

@@ -2,10 +2,15 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/field_codec.h"
 #include "engine/field_set.h"
 #include "engine/math.h"
 #include "game/game_codecs.h"
 #include "game/production/truck_type.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace game {
 
@@ -31,6 +36,9 @@ class Truck : public engine::Component {
     Factory* factory = nullptr;
     DeliveryCanvas* deliveryCanvas = nullptr;
 
+    // A new truck from `prefab`, standing at the first point of `road`, under the scene root.
+    static Truck* Spawn(engine::Engine& engine, const engine::Prefab& prefab, const PointList& road,
+                        MainController* mainController);
     void CreateTruck(const PointList& pathForward, const PointList& _pathBack, Shop* _shop,
                      House* _house, TruckType _truckType);
     void Launch(float _capacity);
