@@ -71,6 +71,8 @@ class Engine {
     Camera* MainCamera() const;
 
     void QueueStart(Component& component);
+    // Objects are waiting for their Start, e.g. a scene that has just been loaded.
+    bool HasPendingStarts() const { return !pendingStarts_.empty(); }
 
     // Outside services by type, handed in at start.
     template <class S>

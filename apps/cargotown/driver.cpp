@@ -81,6 +81,8 @@ void Driver::PressAt(engine::Vec3 pixel) {
 
 std::optional<engine::Vec3> Driver::TargetPixel(const std::string& target, std::string& error) {
     engine::Engine& e = session_.engine();
+    // A scene that has just loaded places its objects in their Start: aim after it.
+    if (e.HasPendingStarts()) session_.Steps(1);
     engine::Camera* camera = e.MainCamera();
     if (!camera) {
         error = "the scene has no camera";
@@ -128,6 +130,7 @@ std::optional<engine::Vec3> Driver::TargetPixel(const std::string& target, std::
 
 bool Driver::Click(const std::string& name, std::ostream& out) {
     engine::Engine& e = session_.engine();
+    if (e.HasPendingStarts()) session_.Steps(1);
     engine::Node* root = &e.scenes.SceneRoot();
     std::string buttonName = name;
     if (name.rfind("factory:", 0) == 0) {

@@ -317,6 +317,9 @@ TEST(AdvancementTest, GoingOnResetsTheLocationAndKeepsTheRest) {
             EXPECT_EQ(e["params"]["soft_balance"], "335000");
         }
     EXPECT_TRUE(reported);
+    // The map's marker now stands on the new location and enters it.
+    EXPECT_EQ(game->Run("tap marker\nstep 2"), "");
+    EXPECT_EQ(game->Dump()["mainController"]["currentLevel"], "Level3");
 }
 
 TEST(AdvancementTest, PrestigeWrapsToLocationZeroWithTripleRewards) {
