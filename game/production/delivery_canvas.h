@@ -14,12 +14,16 @@ class DeliveryCanvas : public engine::Component {
     engine::ParticleEmitter* particleCoin = nullptr;
     engine::ParticleEmitter* particleResource = nullptr;
 
+    // Empties the bar.
     void Refresh();
+    // Shows or hides it; a hidden bar shown for unloading starts full.
     void SetActive(bool isActive, bool isUnloading);
+    // Moves the bar up while loading or down while unloading, never the other way.
     void SetProgress(float progress, bool isLoading);
     // One step of a building's loading gauge: adds `increment`, shows it, and when the gauge
     // is full hides the bar and answers true (the overshoot is the caller's to drop).
     bool LoadStep(float& gauge, float increment);
+    // One coin or one resource particle for a finished delivery.
     void Animate();
     void AnimateResource();
     static void Describe(engine::FieldSet<DeliveryCanvas>& f);

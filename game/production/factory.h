@@ -65,13 +65,20 @@ class Factory : public engine::Component {
 
     void Start() override;
     void FixedUpdate(float dt) override;
+    // The player holds the building: it fills three times as fast until StopWorking.
     void Work() { isWorking = true; }
     void StopWorking() { isWorking = false; }
+    // Writes the total truck count into its label.
     void SetTrucksAmount();
+    // A truck is back in the garage.
     void TruckReturned();
+    // Recomputes truck count, speeds, capacity and look from the saved levels.
     void RefreshFactoryParams();
+    // Shows the owned overlay, or the buy sign with its price.
     void SetActive(bool _isActive, bool _justBought);
+    // The buy button is pressable exactly when the money covers the price.
     void RefreshBuyBtn();
+    // Bound to the buy button.
     void BuyFactory();
     bool IsWorking() const { return isWorking; }
 

@@ -45,7 +45,9 @@ class GameData : public engine::Component {
     // Drops the links into a factory scene that is going away; the factory list keeps its
     // length, which sizes the level lists of the next location.
     void ForgetScene();
+    // Starts the speed boost: every rate doubled for 3, 5, 7 … minutes.
     void SpeedUp();
+    // Starts the income boost: deliveries pay 2, 3, 4 … times for 3 minutes.
     void MoneyUp();
     // The truck count of a factory slot by its level.
     int GetTruckAmount(int factory) const;

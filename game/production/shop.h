@@ -47,13 +47,20 @@ class Shop : public engine::Component {
 
     void Start() override;
     void FixedUpdate(float dt) override;
+    // Recomputes every office value from the department and manager levels.
     void RefreshShop();
+    // Lists the houses of the stages built so far.
     void RefreshHouses();
+    // Chooses the target house and the roads to and from it.
     void SetHousePath();
+    // A factory truck has unloaded: the goods enter the stock, as far as it holds them.
     void AddGoods(float amount);
+    // The player holds the office: it loads three times as fast until StopWorking.
     void Work() { isWorking = true; }
     void StopWorking() { isWorking = false; }
+    // Writes the total truck count into its label.
     void SetTrucksAmount();
+    // An office truck is back in the garage.
     void TruckReturned();
     House* TargetHouse() const { return house; }
     bool IsWorking() const { return isWorking; }

@@ -39,13 +39,19 @@ class Truck : public engine::Component {
     // A new truck from `prefab`, standing at the first point of `road`, under the scene root.
     static Truck* Spawn(engine::Engine& engine, const engine::Prefab& prefab, const PointList& road,
                         MainController* mainController);
+    // Sets the kind, destination and roads; the truck waits at the road's start until Launch.
     void CreateTruck(const PointList& pathForward, const PointList& _pathBack, Shop* _shop,
                      House* _house, TruckType _truckType);
+    // The owner has loaded `_capacity` packages: the truck sets off.
     void Launch(float _capacity);
     void FixedUpdate(float dt) override;
+    // End of the road out: picks the bar that shows the unloading and starts it.
     void Unload();
+    // Unloaded: jumps to the start of the road home.
     void GoBack();
+    // Home: tells the owner and removes the truck.
     void ToGarage();
+    // Shows the unloading on the chosen bar.
     void LoadingProgress(float progress);
 
     TruckType type() const { return truckType; }

@@ -44,13 +44,21 @@ class MainController : public engine::Component {
     void OnDestroy() override;
     void FixedUpdate(float dt) override;
 
+    // Instantiates and wires the saved location, chooses its phase and prepares it.
     void LoadLevel();
+    // Shows the houses, empty plots and surroundings of the current city stage.
     void SetCity();
+    // A stage is complete: confetti, then the city redrawn.
     void CityUpgrade();
+    // Switches the location to its production phase.
     void FactoryReady();
+    // The closing celebration; no new trucks leave afterwards.
     void FinalAnim();
+    // An office truck has unloaded at `_house`: pays `_cost` and grows the house.
     void SuccessfulDelivery(House* _house, double _cost);
+    // A production truck has unloaded `_amount` toward the location's goal.
     void ResourcesDelivery(House* _house, float _amount);
+    // The factory's buy button: pays, records the purchase and opens the factory.
     void BuyFactory(Factory* _factory);
     // The tap button: builds up the short speed bonus.
     void TapTapSpeed();

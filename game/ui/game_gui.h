@@ -54,17 +54,25 @@ class GameGUI : public engine::Component {
     double returnReward = 0;
     int32_t targetAmount = 0;
 
+    // Rebuilds the stage markers along the city bar.
     void PrepareProgress();
+    // The stock bar (coloured by how full it is) and the stock count.
     void SetPackages();
+    // The city's delivery progress, or the production progress after construction.
     void SetCityProgress();
+    // The balance, the money per delivery and the money advertisement's amount.
     void SetMoney();
+    // Opening and closing the two upgrade panels; touch input pauses while one is open.
     void ShowFactory(Factory* factory);
     void CloseFactoryInfo();
     void ShowShopParams();
     void CloseShowInfo();
+    // The welcome-back popup for `seconds` away, clamped to 0..300000.
     void Welcome(int seconds);
     void CloseWelcomePanel();
+    // Pays the welcome-back reward once.
     void CollectReward();
+    // The location-complete popup's button.
     void GoToNextLevel();
     // The prestige popup's button: the scene's own PlayerData copy may not be the live one.
     void StartPrestige();

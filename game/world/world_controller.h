@@ -16,9 +16,13 @@ class WorldController : public engine::Component {
     engine::Node* factories = nullptr;  // one mark per location
     engine::Node* newFactoryBtn = nullptr;
 
+    // Counts the launch, reports it, then Load.
     void Start() override;
+    // A press on the entry marker enters the location.
     void Update(float dt) override;
+    // Goes straight to a location in progress, or shows the map.
     void Load();
+    // Shows the current location's view, the earlier marks and the entry marker.
     void SetWorld();
     void LoadFactoryScene();
     bool IsPointerOverUIObject() const;
