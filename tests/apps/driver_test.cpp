@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -84,6 +87,25 @@ TEST(DriverTest, TheClockCommandMovesTheWelcomeBackPeriod) {
     EXPECT_EQ(dump["gameGUI"]["shown"]["WelcomePanel"], true);
     double reward = dump["gameGUI"]["returnReward"];
     EXPECT_EQ(reward, 599.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DriverTest, TheSampleScriptsRunWithoutAnError) {
+    int scripts = 0;
+    for (auto& entry : std::filesystem::directory_iterator(std::string(CARGOTOWN_SOURCE_DIR) +
+                                                           "/tools/scripts")) {
+        if (entry.path().extension() != ".txt") continue;
+        testing_support::TempDir dir;
+        std::ifstream in(entry.path());
+        std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Result result = RunBinary("--headless --strict --data-dir " + dir.path(), script, dir);
+        EXPECT_EQ(result.status, 0) << entry.path() << "\n" << result.out.substr(0, 500);
+        ++scripts;
+    }
+    EXPECT_GE(scripts, 3);
 }
 
 }  // namespace
