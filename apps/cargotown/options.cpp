@@ -47,7 +47,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             options.help = true;
         else if (arg == "--script" || arg == "--data-dir" || arg == "--content" ||
                  arg == "--epoch" || arg == "--seed" || arg == "--screen" || arg == "--window" ||
-                 arg == "--frames" || arg == "--screenshot") {
+                 arg == "--frames" || arg == "--screenshot" || arg == "--save-from") {
             const char* v = value(arg.c_str());
             if (!v) return std::nullopt;
             if (arg == "--script")
@@ -60,6 +60,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 options.epoch = v;
             else if (arg == "--screenshot")
                 options.screenshot = v;
+            else if (arg == "--save-from")
+                options.saveFrom = v;
             else if (arg == "--frames") {
                 uint32_t frames = 0;
                 if (!ParseUint(v, frames) || frames > 1000000) {
@@ -108,6 +110,8 @@ Options:
   --seed N           seed of the game's random source (default 0)
   --screen WxH       screen size in pixels (default 1080x1920)
   --strict           exit with status 2 at the first bad command
+  --save-from FILE   start from the keys of the save file FILE (copied into the store at
+                     start; the file itself is only read), e.g. with --data-dir :memory:
   --content DIR      the content folder (default: the one this build was made from)
   --window WxH       size of the desktop window (default 540x960)
   --frames N         windowed: quit after N frames

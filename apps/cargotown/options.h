@@ -20,6 +20,7 @@ struct Options {
     int windowHeight = 960;
     int frames = 0;          // windowed: quit after this many frames (0: run until closed)
     std::string screenshot;  // windowed: PNG of the last frame
+    std::string saveFrom;    // a save file whose keys are copied into the store before the start
     std::string epoch;       // start of the headless wall clock, "yyyy-MM-ddTHH:mm:ss"; empty: now
 };
 

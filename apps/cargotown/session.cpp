@@ -39,7 +39,15 @@ Session::Session(const Options& options) : options_(options) {
     analytics_ =
         std::make_unique<platform::LocalAnalytics>(inMemory ? "" : dir + "/analytics.jsonl");
     OpenSave();
+    if (!options.saveFrom.empty()) CopySave(options.saveFrom);
     StartGame();
+}
+
+void Session::CopySave(const std::string& path) {
+    if (path == savePath_) return;
+    auto source = platform::SqliteSaveStore::Open(path);
+    if (!source.store) throw std::runtime_error(source.error);
+    for (auto& [key, value] : source.store->All()) save_->Save(key, value);
 }
 
 Session::~Session() {

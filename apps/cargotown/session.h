@@ -32,6 +32,8 @@ class Session {
 
   private:
     void OpenSave();
+    // Copies every key of another save file into the store.
+    void CopySave(const std::string& path);
     void StartGame();
 
     Options options_;

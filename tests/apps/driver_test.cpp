@@ -109,3 +109,28 @@ TEST(DriverTest, TheSampleScriptsRunWithoutAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DriverTest, SaveFromStartsFromACopyAndLeavesTheFileAlone) {
+    if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sqlite3 shell";
+    testing_support::TempDir dir;
+    std::string file = dir.File("SaveData.db");
+    std::string seed = "sqlite3 '" + file + "' < '" + std::string(CARGOTOWN_SOURCE_DIR) +
+                       "/tools/scripts/heavy_save.sql'";
+    ASSERT_EQ(std::system(seed.c_str()), 0);
+    std::ifstream before(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    Result run = RunBinary("--headless --data-dir :memory: --save-from '" + file + "'",
+                           "step 2\nwait 10\ndump\n", dir);
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto dump = nlohmann::json::parse(run.out);
+    EXPECT_EQ(dump["scene"], "FactoryScene");
+    EXPECT_EQ(dump["playerData"]["shopTrucksAmount"], 52);
+    std::ifstream after(file, std::ios::binary);
+    EXPECT_EQ(
+        std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()),
+        bytes);
+}
+
+}  // namespace
