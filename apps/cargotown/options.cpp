@@ -111,7 +111,7 @@ Options:
   --screen WxH       screen size in pixels (default 1080x1920)
   --strict           exit with status 2 at the first bad command
   --save-from FILE   start from the keys of the save file FILE (copied into the store at
-                     start; the file itself is only read), e.g. with --data-dir :memory:
+                     start; the file itself is left as it is), e.g. with --data-dir :memory:
   --content DIR      the content folder (default: the one this build was made from)
   --window WxH       size of the desktop window (default 540x960)
   --frames N         windowed: quit after N frames

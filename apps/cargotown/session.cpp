@@ -1,6 +1,8 @@
 #include "apps/cargotown/session.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/data_dir.h"
@@ -45,9 +47,25 @@ Session::Session(const Options& options) : options_(options) {
 
 void Session::CopySave(const std::string& path) {
     if (path == savePath_) return;
-    auto source = platform::SqliteSaveStore::Open(path);
-    if (!source.store) throw std::runtime_error(source.error);
-    for (auto& [key, value] : source.store->All()) save_->Save(key, value);
+    // Opening a save sets up its journal; a private copy keeps the given file as it is.
+    namespace fs = std::filesystem;
+    if (!fs::is_regular_file(path)) throw std::runtime_error("no save file " + path);
+    std::string pattern = (fs::temp_directory_path() / "cargotown-copy-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a folder for a copy of " + path);
+    std::string copy = pattern + "/" + platform::kSaveFileName;
+    fs::copy_file(path, copy);
+    // A writer that was killed leaves its last saves in the write-ahead log beside the file.
+    if (fs::is_regular_file(path + "-wal")) fs::copy_file(path + "-wal", copy + "-wal");
+    {
+        auto source = platform::SqliteSaveStore::Open(copy);
+        if (!source.store) {
+            fs::remove_all(pattern);
+            throw std::runtime_error(source.error);
+        }
+        for (auto& [key, value] : source.store->All()) save_->Save(key, value);
+    }
+    fs::remove_all(pattern);
 }
 
 Session::~Session() {
