@@ -47,7 +47,7 @@ Camera* FindCamera(Node& node) {
 }
 }  // namespace
 
-Engine::Engine(EngineSettings settings)
+Engine::Engine(const EngineSettings& settings)
     : resources(settings.contentDir, registry),
       scenes(*this),
       random(settings.seed),

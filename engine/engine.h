@@ -33,7 +33,7 @@ struct EngineSettings {
 // on the caller's thread in a fixed order, so a run is repeatable given its inputs.
 class Engine {
   public:
-    explicit Engine(EngineSettings settings);
+    explicit Engine(const EngineSettings& settings);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
