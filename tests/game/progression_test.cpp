@@ -135,14 +135,16 @@ TEST(LoadTest, TheWelcomeBackPeriodRunsFromTheStoredExitTime) {
     }
 }
 
-// The city of a location under a 10, 25, 45 ladder, from a saved state.
+// A three-slot city under a 10, 25, 45 ladder, from a saved state.
 class CityTest : public ::testing::Test {
   protected:
     void StartWith(int32_t cityLevel, int32_t deliveries) {
-        game = std::make_unique<TestGame>([&](platform::SaveStore& save) {
-            save.Save("cityLevel", cityLevel);
-            save.Save("deliveriesAmount", deliveries);
-        });
+        game = std::make_unique<TestGame>(
+            [&](platform::SaveStore& save) {
+                save.Save("cityLevel", cityLevel);
+                save.Save("deliveriesAmount", deliveries);
+            },
+            content.path());
         GameData::gameData->cityDeliveriesLevels = {10, 25, 45};
         game->Enter();
         controller = FindOne<MainController>(game->engine());
@@ -157,12 +159,14 @@ class CityTest : public ::testing::Test {
     }
     bool EnvironmentShown(size_t j) { return controller->cityEnvironment->Child(j)->activeSelf(); }
 
+    testing_support::SmallLevelContent content;
     std::unique_ptr<TestGame> game;
     MainController* controller = nullptr;
 };
 
 TEST_F(CityTest, AStageInProgressShowsItsHouseAtTheStageFraction) {
     StartWith(1, 17);
+    ASSERT_EQ(controller->cityHouses->ChildCount(), 3u);
     EXPECT_FLOAT_EQ(controller->StageFraction(), 7.0f / 15.0f);
     EXPECT_TRUE(controller->isConstruction);
     EXPECT_TRUE(SlotShown(0));

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -18,7 +19,8 @@ namespace testing_support {
 class TestGame {
   public:
     // `seed` writes save keys before the game starts, as a save from an earlier run.
-    explicit TestGame(const std::function<void(platform::SaveStore&)>& seed = {}) {
+    explicit TestGame(const std::function<void(platform::SaveStore&)>& seed = {},
+                      const std::string& contentDir = CARGOTOWN_CONTENT_DIR) {
         if (seed) {
             auto store = platform::SqliteSaveStore::Open(dir.File(platform::kSaveFileName)).store;
             seed(*store);
@@ -26,7 +28,7 @@ class TestGame {
         driver::Options options;
         options.headless = true;
         options.dataDir = dir.path();
-        options.contentDir = CARGOTOWN_CONTENT_DIR;
+        options.contentDir = contentDir;
         options.epoch = "2026-06-01T12:00:00";
         options.seed = 1;
         game = std::make_unique<driver::Driver>(options);
@@ -54,6 +56,22 @@ class TestGame {
 
     TempDir dir;
     std::unique_ptr<driver::Driver> game;
+};
+
+// The shipped content with location 0 replaced by the small level of tests/fixtures: three
+// house slots for a three-stage ladder and one factory.
+class SmallLevelContent {
+  public:
+    SmallLevelContent() {
+        namespace fs = std::filesystem;
+        fs::copy(CARGOTOWN_CONTENT_DIR, dir.path(), fs::copy_options::recursive);
+        fs::copy_file(std::string(CARGOTOWN_SOURCE_DIR) + "/tests/fixtures/small_level.json",
+                      dir.File("levels/level0.json"), fs::copy_options::overwrite_existing);
+    }
+    const std::string& path() const { return dir.path(); }
+
+  private:
+    TempDir dir;
 };
 
 }  // namespace testing_support
