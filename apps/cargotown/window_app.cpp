@@ -11,40 +11,11 @@
 #include "render/font.h"
 #include "render/renderer.h"
 #include "render/screenshot.h"
+#include "render/window_input.h"
 
 namespace driver {
 
 namespace {
-
-struct WindowInput {
-    engine::Engine* engine = nullptr;
-    double scaleX = 1, scaleY = 1;  // window coordinates to framebuffer pixels
-};
-
-void OnMouseButton(GLFWwindow* window, int button, int action, int /*mods*/) {
-    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
-    auto* input = static_cast<WindowInput*>(glfwGetWindowUserPointer(window));
-    double x = 0, y = 0;
-    glfwGetCursorPos(window, &x, &y);
-    if (action == GLFW_PRESS)
-        input->engine->input.QueuePress(static_cast<float>(x * input->scaleX),
-                                        static_cast<float>(y * input->scaleY));
-    else if (action == GLFW_RELEASE)
-        input->engine->input.QueueRelease();
-}
-
-void OnCursor(GLFWwindow* window, double x, double y) {
-    auto* input = static_cast<WindowInput*>(glfwGetWindowUserPointer(window));
-    input->engine->input.QueueMove(static_cast<float>(x * input->scaleX),
-                                   static_cast<float>(y * input->scaleY));
-}
-
-void OnKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
-    if (key < GLFW_KEY_A || key > GLFW_KEY_Z || action == GLFW_REPEAT) return;
-    auto* input = static_cast<WindowInput*>(glfwGetWindowUserPointer(window));
-    input->engine->input.QueueKey(static_cast<char>('a' + (key - GLFW_KEY_A)),
-                                  action == GLFW_PRESS);
-}
 
 void OnGlfwError(int code, const char* description) {
     std::fprintf(stderr, "error: window (%d): %s\n", code, description);
@@ -77,25 +48,15 @@ int RunWindow(const Options& options) {
         Options sized = options;
         glfwGetFramebufferSize(window, &sized.screenWidth, &sized.screenHeight);
         Session session(sized);
-        WindowInput input{&session.engine()};
-        glfwSetWindowUserPointer(window, &input);
-        glfwSetMouseButtonCallback(window, OnMouseButton);
-        glfwSetCursorPosCallback(window, OnCursor);
-        glfwSetKeyCallback(window, OnKey);
+        render::WindowInput input(window, session.engine());
         engine::Loop loop(session.engine());
         double last = glfwGetTime();
         for (int frame = 0;
              !glfwWindowShouldClose(window) && (options.frames == 0 || frame < options.frames);
              ++frame) {
             glfwPollEvents();
-            int width = 0, height = 0, windowWidth = 1, windowHeight = 1;
-            glfwGetFramebufferSize(window, &width, &height);
-            glfwGetWindowSize(window, &windowWidth, &windowHeight);
+            input.UpdateScale();
             engine::Engine& e = session.engine();
-            e.screenWidth = std::max(width, 1);
-            e.screenHeight = std::max(height, 1);
-            input.scaleX = static_cast<double>(e.screenWidth) / std::max(windowWidth, 1);
-            input.scaleY = static_cast<double>(e.screenHeight) / std::max(windowHeight, 1);
             double now = glfwGetTime();
             loop.Advance(now - last);
             last = now;

@@ -1,0 +1,132 @@
+#include "apps/cargotown/targets.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/camera.h"
+#include "game/production/factory.h"
+#include "game/production/game_data.h"
+#include "game/production/shop.h"
+#include "game/progression/main_controller.h"
+#include "game/world/world_controller.h"
+
+namespace driver {
+
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return *end == '\0' && std::isfinite(out);
+}
+
+template <class T>
+T* FindFirst(engine::Node& node) {
+    if (node.destroyed()) return nullptr;
+    if (auto* own = node.GetComponent<T>()) return own;
+    for (auto& child : node.children())
+        if (T* found = FindFirst<T>(*child)) return found;
+    return nullptr;
+}
+
+void FindButtons(engine::Node& node, const std::string& name, std::vector<engine::Button*>& out) {
+    if (node.destroyed()) return;
+    if (node.name == name)
+        if (auto* button = node.GetComponent<engine::Button>()) out.push_back(button);
+    for (auto& child : node.children()) FindButtons(*child, name, out);
+}
+
+game::Factory* FactoryById(int id) {
+    if (!game::GameData::gameData) return nullptr;
+    for (game::Factory* f : game::GameData::gameData->factories)
+        if (f && f->factoryID == id) return f;
+    return nullptr;
+}
+}  // namespace
+
+bool ParseDriverNumber(const std::string& text, double& out) {
+    return ParseNumber(text, out);
+}
+
+std::optional<engine::Vec3> TargetPixel(engine::Engine& e, const std::string& target,
+                                        std::string& error) {
+    engine::Camera* camera = e.MainCamera();
+    if (!camera) {
+        error = "the scene has no camera";
+        return std::nullopt;
+    }
+    engine::Node* node = nullptr;
+    if (target == "marker") {
+        auto* world = FindFirst<game::WorldController>(e.scenes.SceneRoot());
+        if (!world) {
+            error = "no entry marker: the scene is " + e.scenes.SceneName();
+            return std::nullopt;
+        }
+        node = world->newFactoryBtn;
+    } else if (target == "office") {
+        auto* controller = FindFirst<game::MainController>(e.scenes.SceneRoot());
+        if (!controller || !controller->shop) {
+            error = "no office: the scene is " + e.scenes.SceneName();
+            return std::nullopt;
+        }
+        node = &controller->shop->node();
+    } else if (target.rfind("factory:", 0) == 0) {
+        double id = 0;
+        game::Factory* factory = nullptr;
+        if (ParseNumber(target.substr(8), id)) factory = FactoryById(static_cast<int>(id));
+        if (!factory || e.scenes.SceneName() != "FactoryScene") {
+            error = "no factory \"" + target.substr(8) + "\" in this location";
+            return std::nullopt;
+        }
+        node = &factory->node();
+    } else if (target == "balloon" || target == "coin") {
+        error = "there is no " + target + " in the game yet";
+        return std::nullopt;
+    } else {
+        error = "unknown target \"" + target + "\" (marker, office, factory:ID)";
+        return std::nullopt;
+    }
+    auto pixel = camera->WorldToScreenPoint(node->WorldPosition());
+    if (!pixel || pixel->x < 0 || pixel->y < 0 || pixel->x > e.screenWidth ||
+        pixel->y > e.screenHeight) {
+        error = target + " is not on the screen";
+        return std::nullopt;
+    }
+    return engine::Vec3{pixel->x, pixel->y, 0};
+}
+
+engine::Button* PressableButton(engine::Engine& e, const std::string& name, std::string& error) {
+    engine::Node* root = &e.scenes.SceneRoot();
+    std::string buttonName = name;
+    auto fail = [&](const std::string& why) -> engine::Button* {
+        error = why;
+        return nullptr;
+    };
+    if (name.rfind("factory:", 0) == 0) {
+        size_t slash = name.find('/');
+        double id = 0;
+        game::Factory* factory = nullptr;
+        if (slash != std::string::npos && ParseNumber(name.substr(8, slash - 8), id))
+            factory = FactoryById(static_cast<int>(id));
+        if (!factory) return fail("no factory button \"" + name + "\"");
+        root = &factory->node();
+        buttonName = name.substr(slash + 1);
+    }
+    std::vector<engine::Button*> found;
+    FindButtons(*root, buttonName, found);
+    if (root == &e.scenes.SceneRoot()) FindButtons(e.scenes.PersistentRoot(), buttonName, found);
+    if (found.empty()) return fail("no button \"" + name + "\"");
+    if (found.size() > 1) return fail("more than one button \"" + name + "\"");
+    engine::Button* button = found.front();
+    if (!button->node().ActiveInHierarchy()) return fail("button \"" + name + "\" is hidden");
+    if (!button->interactable) return fail("button \"" + name + "\" is not interactable");
+    engine::Widget* top = e.ui.TopmostAt(button->Rect().Center());
+    if (top != button)
+        return fail("button \"" + name + "\" is covered by \"" + (top ? top->node().name : "?") +
+                    "\"");
+    return button;
+}
+
+}  // namespace driver

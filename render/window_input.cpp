@@ -1,0 +1,71 @@
+#include "render/window_input.h"
+
+#define GLFW_INCLUDE_ES3
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace render {
+
+namespace {
+WindowInput& Of(GLFWwindow* window) {
+    return *static_cast<WindowInput*>(glfwGetWindowUserPointer(window));
+}
+
+void OnMouseButton(GLFWwindow* window, int button, int action, int /*mods*/) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    double x = 0, y = 0;
+    glfwGetCursorPos(window, &x, &y);
+    if (action == GLFW_PRESS)
+        Of(window).Press(x, y);
+    else if (action == GLFW_RELEASE)
+        Of(window).Release();
+}
+
+void OnCursor(GLFWwindow* window, double x, double y) {
+    Of(window).Move(x, y);
+}
+
+void OnKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
+    if (key < GLFW_KEY_A || key > GLFW_KEY_Z || action == GLFW_REPEAT) return;
+    Of(window).Key(static_cast<char>('a' + (key - GLFW_KEY_A)), action == GLFW_PRESS);
+}
+}  // namespace
+
+WindowInput::WindowInput(GLFWwindow* window, engine::Engine& engine)
+    : window_(window), engine_(engine) {
+    glfwSetWindowUserPointer(window, this);
+    glfwSetMouseButtonCallback(window, OnMouseButton);
+    glfwSetCursorPosCallback(window, OnCursor);
+    glfwSetKeyCallback(window, OnKey);
+}
+
+void WindowInput::UpdateScale() {
+    int width = 0, height = 0, windowWidth = 1, windowHeight = 1;
+    glfwGetFramebufferSize(window_, &width, &height);
+    glfwGetWindowSize(window_, &windowWidth, &windowHeight);
+    engine_.screenWidth = std::max(width, 1);
+    engine_.screenHeight = std::max(height, 1);
+    scaleX_ = static_cast<double>(engine_.screenWidth) / std::max(windowWidth, 1);
+    scaleY_ = static_cast<double>(engine_.screenHeight) / std::max(windowHeight, 1);
+}
+
+void WindowInput::Press(double x, double y) {
+    engine_.input.QueuePress(static_cast<float>(x * scaleX_), static_cast<float>(y * scaleY_));
+}
+
+void WindowInput::Move(double x, double y) {
+    engine_.input.QueueMove(static_cast<float>(x * scaleX_), static_cast<float>(y * scaleY_));
+}
+
+void WindowInput::Release() {
+    engine_.input.QueueRelease();
+}
+
+void WindowInput::Key(char key, bool down) {
+    engine_.input.QueueKey(key, down);
+}
+
+}  // namespace render

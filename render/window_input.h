@@ -1,0 +1,29 @@
+#pragma once
+
+struct GLFWwindow;
+
+namespace engine {
+class Engine;
+}
+
+namespace render {
+
+// Feeds a GLFW window's mouse button 0, cursor and letter keys into the engine's input, in
+// framebuffer pixels. Call UpdateScale every frame, before the engine runs.
+class WindowInput {
+  public:
+    WindowInput(GLFWwindow* window, engine::Engine& engine);
+    // Matches window coordinates to framebuffer pixels and the engine's screen to the window.
+    void UpdateScale();
+    void Press(double x, double y);
+    void Move(double x, double y);
+    void Release();
+    void Key(char key, bool down);
+
+  private:
+    GLFWwindow* window_;
+    engine::Engine& engine_;
+    double scaleX_ = 1, scaleY_ = 1;
+};
+
+}  // namespace render
