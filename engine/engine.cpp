@@ -279,7 +279,7 @@ Engine& Component::engine() const {
 }
 
 SceneManager::SceneManager(Engine& engine)
-    : engine_(engine), persistentRoot_(std::make_unique<Node>(engine, "Persistent")) {}
+    : persistentRoot_(std::make_unique<Node>(engine, "Persistent")) {}
 
 void SceneManager::DontDestroyOnLoad(Node& node) {
     if (node.parent() == persistentRoot_.get()) return;

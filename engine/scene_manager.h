@@ -25,7 +25,6 @@ class SceneManager {
 
   private:
     friend class Engine;
-    Engine& engine_;
     std::string sceneName_;
     std::unique_ptr<Node> sceneRoot_;
     std::unique_ptr<Node> persistentRoot_;

@@ -6,15 +6,15 @@ namespace platform {
 namespace {
 
 struct RealTime {
-    timespec unix;
+    timespec wall;
     long gmtoff;
 };
 
 RealTime ReadRealTime() {
     RealTime now{};
-    clock_gettime(CLOCK_REALTIME, &now.unix);
+    clock_gettime(CLOCK_REALTIME, &now.wall);
     tm local{};
-    time_t seconds = now.unix.tv_sec;
+    time_t seconds = now.wall.tv_sec;
     if (localtime_r(&seconds, &local) != nullptr) now.gmtoff = local.tm_gmtoff;
     return now;
 }
@@ -23,8 +23,8 @@ RealTime ReadRealTime() {
 
 DateTime SystemClock::Now() const {
     RealTime now = ReadRealTime();
-    int64_t localSeconds = static_cast<int64_t>(now.unix.tv_sec) + now.gmtoff;
-    return {localSeconds * 1000000 + now.unix.tv_nsec / 1000 + shiftMicros_};
+    int64_t localSeconds = static_cast<int64_t>(now.wall.tv_sec) + now.gmtoff;
+    return {localSeconds * 1000000 + now.wall.tv_nsec / 1000 + shiftMicros_};
 }
 
 // The offset in force now, not at the shifted moment, so that UnixSeconds(Now()) moves by

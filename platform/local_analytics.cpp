@@ -8,8 +8,9 @@ namespace platform {
 
 nlohmann::ordered_json EventToJson(const AnalyticsEvent& event) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : event.params.Items()) {
-        std::visit([&](const auto& v) { params[name] = v; }, value);
+    for (const auto& item : event.params.Items()) {
+        const std::string& name = item.first;
+        std::visit([&](const auto& v) { params[name] = v; }, item.second);
     }
     nlohmann::ordered_json json;
     json["name"] = event.name;

@@ -54,12 +54,18 @@ std::string EncodeSaveValue(const SaveValue& value) {
     std::visit(
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int32_t>) j = {{"type", "int"}, {"value", v}};
-            else if constexpr (std::is_same_v<T, bool>) j = {{"type", "bool"}, {"value", v}};
-            else if constexpr (std::is_same_v<T, float>) j = {{"type", "float"}, {"value", NumberText(v, 9)}};
-            else if constexpr (std::is_same_v<T, double>) j = {{"type", "double"}, {"value", NumberText(v, 17)}};
-            else if constexpr (std::is_same_v<T, std::vector<int32_t>>) j = {{"type", "int_list"}, {"value", v}};
-            else j = {{"type", "datetime"}, {"value", v.ToIso()}};
+            if constexpr (std::is_same_v<T, int32_t>)
+                j = {{"type", "int"}, {"value", v}};
+            else if constexpr (std::is_same_v<T, bool>)
+                j = {{"type", "bool"}, {"value", v}};
+            else if constexpr (std::is_same_v<T, float>)
+                j = {{"type", "float"}, {"value", NumberText(v, 9)}};
+            else if constexpr (std::is_same_v<T, double>)
+                j = {{"type", "double"}, {"value", NumberText(v, 17)}};
+            else if constexpr (std::is_same_v<T, std::vector<int32_t>>)
+                j = {{"type", "int_list"}, {"value", v}};
+            else
+                j = {{"type", "datetime"}, {"value", v.ToIso()}};
         },
         value);
     return j.dump();
@@ -67,7 +73,8 @@ std::string EncodeSaveValue(const SaveValue& value) {
 
 bool DecodeSaveValue(const std::string& text, SaveValue& out) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object() || !j.contains("type") || !j.contains("value") || !j["type"].is_string()) return false;
+    if (!j.is_object() || !j.contains("type") || !j.contains("value") || !j["type"].is_string())
+        return false;
     const std::string type = j["type"];
     const nlohmann::json& v = j["value"];
     double number = 0;
@@ -103,12 +110,16 @@ WebSaveStore::WebSaveStore(std::string prefix) : prefix_(std::move(prefix)) {
     if (!entries.is_object()) return;
     for (auto& [key, text] : entries.items()) {
         SaveValue value;
-        if (text.is_string() && DecodeSaveValue(text.get<std::string>(), value)) values_[key] = value;
-        else unreadable_.push_back(key);
+        if (text.is_string() && DecodeSaveValue(text.get<std::string>(), value))
+            values_[key] = value;
+        else
+            unreadable_.push_back(key);
     }
 }
 
-bool WebSaveStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+bool WebSaveStore::HasKey(const std::string& key) const {
+    return values_.count(key) > 0;
+}
 
 std::optional<SaveValue> WebSaveStore::Load(const std::string& key) const {
     auto it = values_.find(key);

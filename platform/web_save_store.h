@@ -10,7 +10,7 @@ namespace platform {
 // common prefix. Each entry is JSON: {"type": ..., "value": ...}. Reads come from a copy
 // loaded at start; a Save returns once the browser has stored the entry.
 class WebSaveStore : public SaveStore {
-public:
+  public:
     explicit WebSaveStore(std::string prefix = "SaveData/");
 
     bool HasKey(const std::string& key) const override;
@@ -23,7 +23,7 @@ public:
     // is: saves reach only the copy in memory, and DeleteFile removes nothing.
     const std::vector<std::string>& Unreadable() const { return unreadable_; }
 
-private:
+  private:
     std::string prefix_;
     std::unordered_map<std::string, SaveValue> values_;
     std::vector<std::string> unreadable_;

@@ -34,8 +34,9 @@ void OnKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods
 }
 }  // namespace
 
-WindowInput::WindowInput(GLFWwindow* window, engine::Engine& engine)
+WindowInput::WindowInput(GLFWwindow* window, engine::Engine& engine, bool bindCallbacks)
     : window_(window), engine_(engine) {
+    if (!bindCallbacks) return;
     glfwSetWindowUserPointer(window, this);
     glfwSetMouseButtonCallback(window, OnMouseButton);
     glfwSetCursorPosCallback(window, OnCursor);

@@ -9,10 +9,12 @@ class Engine;
 namespace render {
 
 // Feeds a GLFW window's mouse button 0, cursor and letter keys into the engine's input, in
-// framebuffer pixels. Call UpdateScale every frame, before the engine runs.
+// framebuffer pixels. Call UpdateScale every frame, before the engine runs. A frontend with
+// event sources of its own (the browser's mouse and touch) leaves out the GLFW callbacks and
+// calls Press, Move and Release itself.
 class WindowInput {
   public:
-    WindowInput(GLFWwindow* window, engine::Engine& engine);
+    WindowInput(GLFWwindow* window, engine::Engine& engine, bool bindCallbacks = true);
     // Matches window coordinates to framebuffer pixels and the engine's screen to the window.
     void UpdateScale();
     void Press(double x, double y);

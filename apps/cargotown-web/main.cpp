@@ -1,0 +1,160 @@
+// The game in a web page: WebGL2 drawing into the page's canvas, mouse and touch input, the
+// save in the browser's own storage.
+#define GLFW_INCLUDE_ES3
+#include <GLFW/glfw3.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "apps/cargotown/dump.h"
+#include "apps/cargotown/targets.h"
+#include "engine/loop.h"
+#include "game/game.h"
+#include "platform/clock.h"
+#include "platform/local_analytics.h"
+#include "platform/reachability.h"
+#include "platform/web_save_store.h"
+#include "render/font.h"
+#include "render/renderer.h"
+#include "render/window_input.h"
+
+namespace {
+
+// The page's one game and the services it runs on.
+struct WebGame {
+    platform::WebSaveStore save;
+    platform::LocalAnalytics analytics{""};
+    platform::SystemClock clock;
+    platform::FixedReachability reachability;
+    GLFWwindow* window = nullptr;
+    std::unique_ptr<render::Renderer> renderer;
+    std::unique_ptr<game::Game> game;
+    std::unique_ptr<render::WindowInput> input;
+    std::unique_ptr<engine::Loop> loop;
+    double last = 0;
+    bool touching = false;
+    std::string reply;  // the last text handed to the page
+};
+
+WebGame& App() {
+    static WebGame app;
+    return app;
+}
+
+// The page's own mouse and touch events drive the pointer (GLFW's touch emulation reports a
+// press before it knows where). The first touch counts; taking its events keeps the browser
+// from also sending mouse events for them.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* /*data*/) {
+    WebGame& app = App();
+    if (event->numTouches < 1) return EM_FALSE;
+    const EmscriptenTouchPoint& touch = event->touches[0];
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART && !app.touching) {
+        app.touching = true;
+        app.input->Press(touch.targetX, touch.targetY);
+    } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE && app.touching) {
+        app.input->Move(touch.targetX, touch.targetY);
+    } else if ((type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) &&
+               app.touching) {
+        app.touching = false;
+        app.input->Release();
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* /*data*/) {
+    WebGame& app = App();
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && event->button == 0)
+        app.input->Press(event->targetX, event->targetY);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
+        app.input->Move(event->targetX, event->targetY);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEUP && event->button == 0)
+        app.input->Release();
+    return EM_FALSE;
+}
+
+void Frame() {
+    WebGame& app = App();
+    app.input->UpdateScale();
+    double now = emscripten_get_now() / 1000.0;
+    app.loop->Advance(now - app.last);
+    app.last = now;
+    engine::Engine& e = app.game->engine();
+    app.renderer->Draw(e, e.screenWidth, e.screenHeight);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The game's state as the headless driver's `dump` prints it.
+EMSCRIPTEN_KEEPALIVE const char* cargotown_dump() {
+    WebGame& app = App();
+    app.reply = app.game ? driver::DumpGame(app.game->engine()).dump() : "null";
+    return app.reply.c_str();
+}
+
+// Where a target ("marker", "office", "factory:ID" or a button name) is, in canvas pixels.
+EMSCRIPTEN_KEEPALIVE const char* cargotown_target(const char* name) {
+    WebGame& app = App();
+    std::string error;
+    std::optional<engine::Vec3> pixel;
+    if (app.game) {
+        engine::Engine& e = app.game->engine();
+        pixel = driver::TargetPixel(e, name, error);
+        if (!pixel)
+            if (engine::Button* button = driver::PressableButton(e, name, error))
+                pixel = button->Rect().Center();
+    }
+    app.reply =
+        pixel ? "[" + std::to_string(pixel->x) + "," + std::to_string(pixel->y) + "]" : "null";
+    return app.reply.c_str();
+}
+}
+
+int main() {
+    WebGame& app = App();
+    if (!app.save.Unreadable().empty())
+        std::fprintf(
+            stderr,
+            "error: %zu saved entries cannot be read; they are kept, and this run will not save\n",
+            app.save.Unreadable().size());
+    if (!glfwInit()) return 1;
+    double cssWidth = 540, cssHeight = 960;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    app.window = glfwCreateWindow(static_cast<int>(cssWidth), static_cast<int>(cssHeight),
+                                  "Cargo Town", nullptr, nullptr);
+    if (!app.window) return 1;
+    glfwMakeContextCurrent(app.window);
+    try {
+        app.renderer = std::make_unique<render::Renderer>(render::FindSystemFont());
+        engine::EngineSettings settings = game::LoadSettings("/content");
+        settings.seed = static_cast<uint32_t>(emscripten_get_now());
+        app.game = std::make_unique<game::Game>(
+            settings, game::Platform{app.save, app.analytics, app.clock, app.reachability});
+        app.input = std::make_unique<render::WindowInput>(app.window, app.game->engine(), false);
+        app.input->UpdateScale();
+        app.loop = std::make_unique<engine::Loop>(app.game->engine());
+        app.game->Start();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+    emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback("#canvas", nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback("#canvas", nullptr, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, OnMouse);
+    app.last = emscripten_get_now() / 1000.0;
+    EM_ASM({
+        if (Module.onGameReady) Module.onGameReady();
+    });
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}

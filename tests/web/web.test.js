@@ -1,0 +1,127 @@
+// Plays the browser build in headless Chromium: the map, a touch on the entry marker, a click
+// on a factory's price sign, the picture, and the save kept in the browser across a reload.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { extname, join, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const webDir = resolve(process.env.CARGOTOWN_WEB_DIR ?? join(import.meta.dirname, '../../build-web/web'));
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+}
+
+let server, browser, origin;
+
+before(async () => {
+  server = createServer(async (request, response) => {
+    const path = new URL(request.url, 'http://localhost').pathname;
+    const file = join(webDir, path === '/' ? 'index.html' : path);
+    if (!file.startsWith(webDir)) return response.writeHead(403).end();
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' }).end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function openGame(page) {
+  await page.goto(origin + '/');
+  await page.waitForFunction(() => window.cargotownReady === true, null, { timeout: 60000 });
+  await page.waitForTimeout(300);  // the first frames start the scene
+}
+
+const dump = (page) => page.evaluate(() => window.cargotownDump());
+
+// A target's position in page coordinates.
+async function where(page, name) {
+  return page.evaluate((target) => {
+    const pixel = window.cargotownTarget(target);
+    if (!pixel) return null;
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return { x: box.left + pixel[0] * box.width / canvas.width, y: box.top + pixel[1] * box.height / canvas.height };
+  }, name);
+}
+
+async function until(page, check, what) {
+  for (let i = 0; i < 100; i++) {
+    if (check(await dump(page))) return;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`timed out waiting for ${what}`);
+}
+
+test('a phone enters the first location, buys a factory and finds it again after a reload', async () => {
+  const context = await browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await openGame(page);
+  assert.equal((await dump(page)).scene, 'World');
+
+  const marker = await where(page, 'marker');
+  assert.ok(marker, 'the entry marker is on the screen');
+  await page.touchscreen.tap(marker.x, marker.y);
+  await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
+  await until(page, (state) => state.playerData?.moneyAmount === 100, 'the starting money');
+
+  const buy = await where(page, 'factory:0/BuyBtn');
+  assert.ok(buy, 'the first factory is for sale');
+  await page.mouse.click(buy.x, buy.y);
+  await until(page, (state) => state.factories?.[0]?.isActive === true, 'the purchase');
+  assert.equal((await dump(page)).playerData.moneyAmount, 50);
+
+  const picture = await page.screenshot({ path: join(webDir, '..', 'web-screenshot.png') });
+  assert.ok(picture.length > 15000, `the canvas shows the scene (${picture.length} bytes)`);
+
+  await openGame(page);
+  await until(page, (state) => state.scene === 'FactoryScene', 'the saved location after a reload');
+  const state = await dump(page);
+  assert.deepEqual(state.playerData.ownFactories, [0]);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a saved entry the game cannot read is kept and nothing is saved over it', async () => {
+  const context = await browser.newContext({ viewport: { width: 405, height: 720 } });
+  const page = await context.newPage();
+  const messages = [];
+  page.on('console', (message) => messages.push(message.text()));
+  await page.addInitScript(() => {
+    if (!sessionStorage.getItem('seeded')) {
+      localStorage.setItem('SaveData/moneyAmount', 'not a saved value');
+      sessionStorage.setItem('seeded', '1');
+    }
+  });
+  await openGame(page);
+  assert.ok(messages.some((text) => text.includes('cannot be read')), messages.join('\n'));
+  const marker = await where(page, 'marker');
+  await page.mouse.click(marker.x, marker.y);
+  await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
+  const stored = await page.evaluate(() => ({
+    money: localStorage.getItem('SaveData/moneyAmount'),
+    launches: localStorage.getItem('SaveData/timesLaunched'),
+  }));
+  assert.deepEqual(stored, { money: 'not a saved value', launches: null });
+  await context.close();
+});
