@@ -29,8 +29,4 @@ class WebSaveStore : public SaveStore {
     std::vector<std::string> unreadable_;
 };
 
-// The JSON text of one stored value, and back; false on anything it cannot read.
-std::string EncodeSaveValue(const SaveValue& value);
-bool DecodeSaveValue(const std::string& text, SaveValue& out);
-
 }  // namespace platform

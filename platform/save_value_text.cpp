@@ -1,0 +1,83 @@
+#include "platform/save_value_text.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+namespace {
+
+// Floats travel as text so that NaN and the infinities survive.
+std::string NumberText(double v, int digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
+    return text;
+}
+
+bool ParseNumber(const nlohmann::json& j, double& out) {
+    if (!j.is_string()) return false;
+    std::string text = j.get<std::string>();
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0';
+}
+
+}  // namespace
+
+std::string EncodeSaveValue(const SaveValue& value) {
+    nlohmann::json j;
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int32_t>)
+                j = {{"type", "int"}, {"value", v}};
+            else if constexpr (std::is_same_v<T, bool>)
+                j = {{"type", "bool"}, {"value", v}};
+            else if constexpr (std::is_same_v<T, float>)
+                j = {{"type", "float"}, {"value", NumberText(v, 9)}};
+            else if constexpr (std::is_same_v<T, double>)
+                j = {{"type", "double"}, {"value", NumberText(v, 17)}};
+            else if constexpr (std::is_same_v<T, std::vector<int32_t>>)
+                j = {{"type", "int_list"}, {"value", v}};
+            else
+                j = {{"type", "datetime"}, {"value", v.ToIso()}};
+        },
+        value);
+    return j.dump();
+}
+
+bool DecodeSaveValue(const std::string& text, SaveValue& out) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("type") || !j.contains("value") || !j["type"].is_string())
+        return false;
+    const std::string type = j["type"];
+    const nlohmann::json& v = j["value"];
+    double number = 0;
+    if (type == "int" && v.is_number_integer()) {
+        out = v.get<int32_t>();
+    } else if (type == "bool" && v.is_boolean()) {
+        out = v.get<bool>();
+    } else if (type == "float" && ParseNumber(v, number)) {
+        out = static_cast<float>(number);
+    } else if (type == "double" && ParseNumber(v, number)) {
+        out = number;
+    } else if (type == "int_list" && v.is_array()) {
+        std::vector<int32_t> list;
+        for (auto& item : v) {
+            if (!item.is_number_integer()) return false;
+            list.push_back(item.get<int32_t>());
+        }
+        out = list;
+    } else if (type == "datetime" && v.is_string()) {
+        DateTime when;
+        if (!DateTime::FromIso(v.get<std::string>(), when)) return false;
+        out = when;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform
