@@ -1,7 +1,6 @@
 #include "engine/engine.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -144,17 +143,13 @@ void Engine::FinishWork() {
 
 void Engine::Destroy(Node& node) {
     if (node.destroyed_) return;
-    std::function<void(Node&)> mark = [&](Node& n) {
-        n.destroyed_ = true;
-        for (auto& child : n.children_) mark(*child);
-    };
-    mark(node);
+    node.MarkDestroyed();
     toDestroy_.push_back(&node);
 }
 
 void Engine::DestroyNow(Node& node) {
+    node.MarkDestroyed();
     ForEachComponent(node, [&](Component& c) {
-        node.destroyed_ = true;
         c.OnDestroy();
         scheduler.CancelAll(c);
         for (auto* list : {&fixedUpdates_, &frameUpdates_})
@@ -164,11 +159,6 @@ void Engine::DestroyNow(Node& node) {
                      static_cast<Component*>(nullptr));
     });
     std::erase(pendingStarts_, nullptr);
-    std::function<void(Node&)> mark = [&](Node& n) {
-        n.destroyed_ = true;
-        for (auto& child : n.children_) mark(*child);
-    };
-    mark(node);
     // Pending destructions inside this subtree are covered now.
     std::erase_if(toDestroy_, [&](Node* n) {
         for (Node* p = n; p; p = p->parent())

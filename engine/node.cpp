@@ -78,6 +78,11 @@ void Node::RefreshActiveInHierarchy(bool parentActive) {
     for (auto& child : children_) child->RefreshActiveInHierarchy(now);
 }
 
+void Node::MarkDestroyed() {
+    destroyed_ = true;
+    for (auto& child : children_) child->MarkDestroyed();
+}
+
 void Node::InitActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = parentActive && activeSelf_;
     for (auto& child : children_) child->InitActiveInHierarchy(activeInHierarchy_);

@@ -57,8 +57,16 @@ class Node {
             if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
         return nullptr;
     }
+    // The first component of type T on this node or below it, skipping destroyed nodes.
     template <class T>
     T* GetComponentInChildren() const;
+    // Every component of type T on this node and below it, in scene order.
+    template <class T>
+    std::vector<T*> GetComponentsInChildren() const {
+        std::vector<T*> out;
+        CollectComponents(out);
+        return out;
+    }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* AddComponent(std::unique_ptr<Component> component);
     template <class T>
@@ -70,6 +78,14 @@ class Node {
 
   private:
     friend class Engine;
+    template <class T>
+    void CollectComponents(std::vector<T*>& out) const {
+        if (destroyed_) return;
+        for (auto& c : components_)
+            if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+        for (auto& child : children_) child->CollectComponents(out);
+    }
+    void MarkDestroyed();
     void RefreshActiveInHierarchy(bool parentActive);
     // Sets the flag of a freshly built subtree, without starting anything.
     void InitActiveInHierarchy(bool parentActive);
@@ -86,6 +102,7 @@ class Node {
 
 template <class T>
 T* Node::GetComponentInChildren() const {
+    if (destroyed_) return nullptr;
     if (auto* own = GetComponent<T>()) return own;
     for (auto& child : children_)
         if (auto* found = child->GetComponentInChildren<T>()) return found;

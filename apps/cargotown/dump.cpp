@@ -19,14 +19,6 @@ namespace driver {
 namespace {
 using Json = nlohmann::ordered_json;
 
-template <class T>
-void Collect(engine::Node& node, std::vector<T*>& out) {
-    if (node.destroyed()) return;
-    for (auto& c : node.components())
-        if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
-    for (auto& child : node.children()) Collect(*child, out);
-}
-
 Json Named(const engine::Component& c) {
     Json out;
     out["name"] = c.node().name;
@@ -37,8 +29,7 @@ Json Named(const engine::Component& c) {
 
 Json Widgets(engine::Node& root) {
     Json labels = Json::object(), fills = Json::object(), buttons = Json::object();
-    std::vector<engine::Widget*> widgets;
-    Collect(root, widgets);
+    auto widgets = root.GetComponentsInChildren<engine::Widget>();
     for (auto* w : widgets) {
         const std::string& name = w->node().name;
         if (auto* label = dynamic_cast<engine::Label*>(w); label && !label->text.empty())
@@ -70,11 +61,9 @@ void DumpLevel(game::MainController& controller, Json& out) {
     Json factories = Json::array(), houses = Json::array(), trucks = Json::array();
     if (level) {
         for (auto* factory : level->factories) factories.push_back(Named(*factory));
-        std::vector<game::House*> all;
-        Collect(level->node(), all);
+        auto all = level->node().GetComponentsInChildren<game::House>();
         for (auto* house : all) houses.push_back(Named(*house));
-        std::vector<game::Truck*> onRoad;
-        Collect(level->node(), onRoad);
+        auto onRoad = level->node().GetComponentsInChildren<game::Truck>();
         for (auto* truck : onRoad) {
             Json t = Named(*truck);
             engine::Vec3 p = truck->node().WorldPosition();
@@ -104,10 +93,8 @@ Json DumpGame(engine::Engine& e) {
                             : Json(nullptr);
     out["gameData"] =
         game::GameData::gameData ? engine::DumpComponent(*game::GameData::gameData) : Json(nullptr);
-    std::vector<game::MainController*> controllers;
-    Collect(e.scenes.SceneRoot(), controllers);
-    if (!controllers.empty()) {
-        game::MainController& controller = *controllers.front();
+    if (auto* found = e.scenes.SceneRoot().GetComponentInChildren<game::MainController>()) {
+        game::MainController& controller = *found;
         out["mainController"] = engine::DumpComponent(controller);
         DumpLevel(controller, out);
         out["gameGUI"] = controller.gameGUI ? DumpGui(*controller.gameGUI) : Json(nullptr);
@@ -120,10 +107,8 @@ Json DumpGame(engine::Engine& e) {
         tutorial["tutorialSteps"] = steps;
         out["tutorial"] = tutorial;
     }
-    std::vector<game::WorldController*> worlds;
-    Collect(e.scenes.SceneRoot(), worlds);
-    if (!worlds.empty()) {
-        game::WorldController& world = *worlds.front();
+    if (auto* found = e.scenes.SceneRoot().GetComponentInChildren<game::WorldController>()) {
+        game::WorldController& world = *found;
         Json w = engine::DumpComponent(world);
         Json views = Json::array(), marks = Json::array();
         for (auto& child : world.levels->children()) views.push_back(child->ActiveInHierarchy());

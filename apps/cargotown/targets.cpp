@@ -22,15 +22,6 @@ bool ParseNumber(const std::string& text, double& out) {
     return *end == '\0' && std::isfinite(out);
 }
 
-template <class T>
-T* FindFirst(engine::Node& node) {
-    if (node.destroyed()) return nullptr;
-    if (auto* own = node.GetComponent<T>()) return own;
-    for (auto& child : node.children())
-        if (T* found = FindFirst<T>(*child)) return found;
-    return nullptr;
-}
-
 void FindButtons(engine::Node& node, const std::string& name, std::vector<engine::Button*>& out) {
     if (node.destroyed()) return;
     if (node.name == name)
@@ -59,14 +50,14 @@ std::optional<engine::Vec3> TargetPixel(engine::Engine& e, const std::string& ta
     }
     engine::Node* node = nullptr;
     if (target == "marker") {
-        auto* world = FindFirst<game::WorldController>(e.scenes.SceneRoot());
+        auto* world = e.scenes.SceneRoot().GetComponentInChildren<game::WorldController>();
         if (!world) {
             error = "no entry marker: the scene is " + e.scenes.SceneName();
             return std::nullopt;
         }
         node = world->newFactoryBtn;
     } else if (target == "office") {
-        auto* controller = FindFirst<game::MainController>(e.scenes.SceneRoot());
+        auto* controller = e.scenes.SceneRoot().GetComponentInChildren<game::MainController>();
         if (!controller || !controller->shop) {
             error = "no office: the scene is " + e.scenes.SceneName();
             return std::nullopt;

@@ -8,6 +8,7 @@
 #include "game/production/factory.h"
 #include "game/progression/player_data.h"
 #include "game/services/services.h"
+#include "game/show.h"
 #include "game/single_instance.h"
 
 namespace game {
@@ -18,10 +19,6 @@ namespace {
 engine::Label* LabelOnChild(engine::Node* node, bool last) {
     if (!node || node->ChildCount() == 0) return nullptr;
     return node->Child(last ? node->ChildCount() - 1 : 0)->GetComponent<engine::Label>();
-}
-
-void Show(engine::Node* node, bool shown) {
-    if (node) node->SetActive(shown);
 }
 
 std::string TwoDigits(long long value) {

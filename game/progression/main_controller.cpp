@@ -11,6 +11,7 @@
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/services.h"
+#include "game/show.h"
 #include "game/ui/audio_controller.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/upgrade_panels.h"
@@ -24,9 +25,6 @@ const char* const kTutorialDescriptions[] = {"buy_first_production", "wait_for_f
                                              "20_deliveries",        "tutorial_is_over"};
 constexpr int kTutorialStepCount = 6;
 
-void Show(engine::Node* node, bool shown) {
-    if (node) node->SetActive(shown);
-}
 }  // namespace
 
 void MainController::Start() {

@@ -12,6 +12,7 @@
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/services/services.h"
+#include "game/show.h"
 #include "game/ui/audio_controller.h"
 #include "game/ui/input_controller.h"
 #include "game/ui/upgrade_panels.h"
@@ -20,9 +21,6 @@
 namespace game {
 
 namespace {
-void Show(engine::Node* node, bool shown) {
-    if (node) node->SetActive(shown);
-}
 std::string Price(double amount) {
     return GameHelper::gameHelper->PriceFormat(amount);
 }
