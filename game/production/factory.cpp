@@ -15,9 +15,14 @@
 
 namespace game {
 
+void AppendRoadPoints(std::vector<engine::Vec3>& points, const engine::Node* road) {
+    if (!road) return;
+    for (auto& child : road->children()) points.push_back(child->WorldPosition());
+}
+
 PointList RoadPoints(const engine::Node& road) {
     auto points = std::make_shared<std::vector<engine::Vec3>>();
-    for (auto& child : road.children()) points->push_back(child->WorldPosition());
+    AppendRoadPoints(*points, &road);
     return points;
 }
 

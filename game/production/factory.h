@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/effects.h"
@@ -96,5 +97,7 @@ class Factory : public engine::Component {
 
 // The world positions of a road node's children, in order.
 PointList RoadPoints(const engine::Node& road);
+// Appends the world positions of a road node's children; an unset road adds nothing.
+void AppendRoadPoints(std::vector<engine::Vec3>& points, const engine::Node* road);
 
 }  // namespace game

@@ -16,11 +16,6 @@
 namespace game {
 
 namespace {
-void Append(std::vector<engine::Vec3>& points, const engine::Node* road) {
-    if (!road) return;
-    for (auto& child : road->children()) points.push_back(child->WorldPosition());
-}
-
 House* StageHouse(const engine::Node& stage) {
     return stage.ChildCount() > 0 ? stage.Child(0)->GetComponent<House>() : nullptr;
 }
@@ -85,10 +80,10 @@ void Shop::SetHousePath() {
         return;
     }
     bool upper = target->node().WorldPosition().x > kUpperRoadMinX && construction;
-    Append(*truckPathForward, upper ? pathForwardUp : pathForwardDown);
-    Append(*truckPathForward, target->pathEntrance);
-    Append(*truckPathBack, target->pathExit);
-    Append(*truckPathBack, upper ? pathBackUp : pathBackDown);
+    AppendRoadPoints(*truckPathForward, upper ? pathForwardUp : pathForwardDown);
+    AppendRoadPoints(*truckPathForward, target->pathEntrance);
+    AppendRoadPoints(*truckPathBack, target->pathExit);
+    AppendRoadPoints(*truckPathBack, upper ? pathBackUp : pathBackDown);
     target->truckPathBack = truckPathBack;
     target->truckPathForward = truckPathForward;
 }
