@@ -5,11 +5,11 @@
 
 #include "engine/camera.h"
 #include "engine/physics.h"
-#include "engine/ui.h"
 #include "game/production/factory.h"
 #include "game/production/house.h"
 #include "game/production/shop.h"
 #include "game/production/truck.h"
+#include "render/vertex_array.h"
 
 namespace render {
 
@@ -34,28 +34,6 @@ out vec4 fragColor;
 void main() {
     float light = 0.55 + 0.45 * max(dot(normalize(worldNormal), normalize(vec3(0.4, 1.0, -0.3))), 0.0);
     fragColor = vec4(color.rgb * light, color.a);
-})";
-
-const char* kUiVertex = R"(#version 300 es
-layout(location = 0) in vec2 pixel;
-layout(location = 1) in vec2 uv;
-uniform vec2 screen;
-out vec2 texCoord;
-void main() {
-    texCoord = uv;
-    gl_Position = vec4(pixel.x / screen.x * 2.0 - 1.0, 1.0 - pixel.y / screen.y * 2.0, 0.0, 1.0);
-})";
-
-const char* kUiFragment = R"(#version 300 es
-precision mediump float;
-in vec2 texCoord;
-uniform vec4 color;
-uniform int textured;
-uniform sampler2D atlas;
-out vec4 fragColor;
-void main() {
-    float alpha = textured == 1 ? texture(atlas, texCoord).r : 1.0;
-    fragColor = vec4(color.rgb, color.a * alpha);
 })";
 
 // A unit cube centred on the origin: 36 vertices of position and normal.
@@ -88,44 +66,22 @@ void AppendRoad(const engine::Node* road, std::vector<float>& lines) {
     }
 }
 
-// A vertex array of two interleaved float attributes (0 and 1), left bound with its buffer.
-void MakeVertexArray(GLuint& vao, GLuint& vbo, int first, int second) {
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    auto stride = static_cast<GLsizei>((first + second) * sizeof(float));
-    glVertexAttribPointer(0, first, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glVertexAttribPointer(1, second, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(float)));
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-}
-
-// Labels carry the rich-text tag of an inline picture; the coin picture reads as a dollar.
-std::string PlainText(std::string text) {
-    const std::string tag = "<sprite index=0>";
-    for (size_t at; (at = text.find(tag)) != std::string::npos;) text.replace(at, tag.size(), "");
-    return text;
-}
-
 }  // namespace
 
 Renderer::Renderer(const std::string& fontPath)
-    : world_(kWorldVertex, kWorldFragment), ui_(kUiVertex, kUiFragment), font_(fontPath) {
+    : world_(kWorldVertex, kWorldFragment), widgets_(fontPath) {
     std::vector<float> cube = CubeVertices();
     MakeVertexArray(cubeVao_, cubeVbo_, 3, 3);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube.size() * sizeof(float)), cube.data(),
                  GL_STATIC_DRAW);
     MakeVertexArray(lineVao_, lineVbo_, 3, 3);
-    MakeVertexArray(quadVao_, quadVbo_, 2, 2);
     glBindVertexArray(0);
 }
 
 Renderer::~Renderer() {
-    GLuint arrays[] = {cubeVao_, lineVao_, quadVao_}, buffers[] = {cubeVbo_, lineVbo_, quadVbo_};
-    glDeleteVertexArrays(3, arrays);
-    glDeleteBuffers(3, buffers);
+    GLuint arrays[] = {cubeVao_, lineVao_}, buffers[] = {cubeVbo_, lineVbo_};
+    glDeleteVertexArrays(2, arrays);
+    glDeleteBuffers(2, buffers);
 }
 
 void Renderer::CollectWorld(const engine::Node& node, std::vector<Box>& boxes,
@@ -203,112 +159,12 @@ void Renderer::DrawWorld(engine::Engine& e, int width, int height) {
     glDisable(GL_DEPTH_TEST);
 }
 
-void Renderer::FillRect(const engine::ScreenRect& r, engine::Color color) {
-    float v[] = {r.left,
-                 r.top,
-                 0,
-                 0,
-                 r.left + r.width,
-                 r.top,
-                 0,
-                 0,
-                 r.left + r.width,
-                 r.top + r.height,
-                 0,
-                 0,
-                 r.left,
-                 r.top,
-                 0,
-                 0,
-                 r.left + r.width,
-                 r.top + r.height,
-                 0,
-                 0,
-                 r.left,
-                 r.top + r.height,
-                 0,
-                 0};
-    glUniform1i(ui_.Uniform("textured"), 0);
-    glUniform4f(ui_.Uniform("color"), color.r, color.g, color.b, color.a);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-}
-
-void Renderer::Text(const std::string& raw, const engine::ScreenRect& rect, engine::Color color) {
-    std::string text = PlainText(raw);
-    if (text.empty()) return;
-    float width = font_.Width(text);
-    float scale = std::clamp(rect.height * 0.6f / Font::kBakedPixels, 0.35f, 1.6f);
-    if (width * scale > rect.width * 0.95f && width > 0)
-        scale = std::max(0.3f, rect.width * 0.95f / width);
-    float originX = rect.left + (rect.width - width * scale) * 0.5f;
-    float baseline = rect.top + rect.height * 0.5f + Font::kBakedPixels * scale * 0.35f;
-    std::vector<float> v;
-    float x = 0, y = 0;
-    stbtt_aligned_quad q;
-    for (char c : text) {
-        if (!font_.Quad(c, x, y, q)) continue;
-        float x0 = originX + q.x0 * scale, x1 = originX + q.x1 * scale;
-        float y0 = baseline + q.y0 * scale, y1 = baseline + q.y1 * scale;
-        v.insert(v.end(), {x0, y0, q.s0, q.t0, x1, y0, q.s1, q.t0, x1, y1, q.s1, q.t1,
-                           x0, y0, q.s0, q.t0, x1, y1, q.s1, q.t1, x0, y1, q.s0, q.t1});
-    }
-    glUniform1i(ui_.Uniform("textured"), 1);
-    glUniform4f(ui_.Uniform("color"), color.r, color.g, color.b, color.a);
-    glBindTexture(GL_TEXTURE_2D, font_.texture());
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 4));
-}
-
-void Renderer::DrawWidgets(const engine::Node& node, bool screenPass, bool insideScreenCanvas) {
-    if (!node.ActiveInHierarchy() || node.destroyed()) return;
-    if (auto* canvas = node.GetComponent<engine::Canvas>())
-        insideScreenCanvas = canvas->screenSpace;
-    if (insideScreenCanvas == screenPass) {
-        for (auto& component : node.components()) {
-            auto* widget = dynamic_cast<engine::Widget*>(component.get());
-            if (!widget || !widget->enabled) continue;
-            engine::ScreenRect rect = widget->Rect();
-            if (rect.width <= 0) continue;
-            if (auto* button = dynamic_cast<engine::Button*>(widget)) {
-                FillRect(rect, button->interactable ? engine::Color{0.16f, 0.45f, 0.85f, 0.92f}
-                                                    : engine::Color{0.45f, 0.45f, 0.5f, 0.85f});
-            } else if (auto* fill = dynamic_cast<engine::FillImage*>(widget)) {
-                FillRect(rect, {0.1f, 0.1f, 0.12f, 0.6f});
-                engine::ScreenRect part = rect;
-                part.width *= std::clamp(fill->fillAmount, 0.0f, 1.0f);
-                FillRect(part, fill->color);
-            } else if (auto* label = dynamic_cast<engine::Label*>(widget)) {
-                engine::ScreenRect shadow = rect;
-                shadow.left += 2;
-                shadow.top += 2;
-                Text(label->text, shadow, {0, 0, 0, 0.6f});
-                Text(label->text, rect, {1, 1, 1, 1});
-            }
-        }
-    }
-    for (auto& child : node.children()) DrawWidgets(*child, screenPass, insideScreenCanvas);
-}
-
 void Renderer::Draw(engine::Engine& e, int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(0.62f, 0.8f, 0.95f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawWorld(e, width, height);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_.id());
-    glUniform2f(ui_.Uniform("screen"), static_cast<float>(width), static_cast<float>(height));
-    glBindVertexArray(quadVao_);
-    // World-space bars and signs first, the screen overlay above them.
-    for (bool screenPass : {false, true}) {
-        DrawWidgets(e.scenes.PersistentRoot(), screenPass, true);
-        DrawWidgets(e.scenes.SceneRoot(), screenPass, true);
-    }
-    glDisable(GL_BLEND);
+    widgets_.Draw(e, width, height);
 }
 
 }  // namespace render

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "render/font.h"
 #include "render/gl_program.h"
 #include "render/mat4.h"
+#include "render/widget_renderer.h"
 
 namespace render {
 
 // Draws the current scene: buildings, houses, trucks and roads as shaded boxes and lines
-// seen through the scene's camera, then the UI widgets on top. Reads state, changes none.
+// seen through the scene's camera, then the UI widgets on top (WidgetRenderer). Reads state,
+// changes none.
 class Renderer {
   public:
     explicit Renderer(const std::string& fontPath);
@@ -28,13 +29,10 @@ class Renderer {
     void CollectWorld(const engine::Node& node, std::vector<Box>& boxes,
                       std::vector<float>& lines) const;
     void DrawWorld(engine::Engine& engine, int width, int height);
-    void DrawWidgets(const engine::Node& node, bool screenPass, bool insideScreenCanvas);
-    void FillRect(const engine::ScreenRect& rect, engine::Color color);
-    void Text(const std::string& text, const engine::ScreenRect& rect, engine::Color color);
 
-    GlProgram world_, ui_;
-    Font font_;
-    GLuint cubeVao_ = 0, cubeVbo_ = 0, lineVao_ = 0, lineVbo_ = 0, quadVao_ = 0, quadVbo_ = 0;
+    GlProgram world_;
+    WidgetRenderer widgets_;
+    GLuint cubeVao_ = 0, cubeVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
 };
 
 }  // namespace render
