@@ -199,6 +199,25 @@ void MainController::TapTapSpeed() {
     data.tapSpeedUp = std::clamp(data.tapSpeedUp + 0.04f, 0.0f, 1.0f);
 }
 
+void MainController::SpeedUpRV() {
+    SDKManager::sdkManager->SpeedUpRV();
+}
+void MainController::MoneyUpRV() {
+    SDKManager::sdkManager->MoneyUpRV();
+}
+void MainController::MoneyBtnRV() {
+    SDKManager::sdkManager->MoneyBtnRV();
+}
+void MainController::WelcomeRV() {
+    SDKManager::sdkManager->WelcomeRV();
+}
+void MainController::BalloonRV() {
+    SDKManager::sdkManager->BalloonRV();
+}
+void MainController::PopupClosed() {
+    SDKManager::sdkManager->ShowAd();
+}
+
 void MainController::ShowFinalTutorial(int location) {
     if (location >= 0 && static_cast<size_t>(location) < finalTutorial.size())
         Show(finalTutorial[location], true);
@@ -281,6 +300,11 @@ void MainController::Describe(engine::FieldSet<MainController>& f) {
     f.Method("FinalAnim", &MainController::FinalAnim);
     f.Method("NextTutorial", &MainController::NextTutorial);
     f.Method("CloseFinalTutorial", &MainController::CloseFinalTutorial);
+    f.Method("SpeedUpRV", &MainController::SpeedUpRV);
+    f.Method("MoneyUpRV", &MainController::MoneyUpRV);
+    f.Method("MoneyBtnRV", &MainController::MoneyBtnRV);
+    f.Method("WelcomeRV", &MainController::WelcomeRV);
+    f.Method("BalloonRV", &MainController::BalloonRV);
 }
 
 }  // namespace game

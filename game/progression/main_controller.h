@@ -62,6 +62,14 @@ class MainController : public engine::Component {
     void BuyFactory(Factory* _factory);
     // The tap button: builds up the short speed bonus.
     void TapTapSpeed();
+    // Forwards of the HUD's advertisement buttons to the ad manager.
+    void SpeedUpRV();
+    void MoneyUpRV();
+    void MoneyBtnRV();
+    void WelcomeRV();
+    void BalloonRV();
+    // An upgrade panel has closed: an interstitial may be due.
+    void PopupClosed();
     // Shows the panel that announces the production phase of a location.
     void ShowFinalTutorial(int location);
 

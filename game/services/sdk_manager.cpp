@@ -49,6 +49,36 @@ platform::EventParams& SDKManager::AddGlobalParams(platform::EventParams& _RVEve
     return _RVEvent;
 }
 
+// No ad-mediation service is connected yet: every request is answered as not available.
+void SDKManager::StartRewarded(const std::string& placement) {
+    engine().log.Debug("rewarded ad not available: " + placement);
+}
+
+void SDKManager::SpeedUpRV() {
+    StartRewarded("speed_up_" + std::to_string(GameData::gameData->speedUpAmount));
+}
+void SDKManager::MoneyUpRV() {
+    StartRewarded("money_up_" + std::to_string(GameData::gameData->moneyUpAmount));
+}
+void SDKManager::MoneyBtnRV() {
+    StartRewarded("money_btn");
+}
+void SDKManager::WelcomeRV() {
+    StartRewarded("offline_earning");
+}
+void SDKManager::BalloonRV() {
+    StartRewarded("lucky_balloon");
+}
+void SDKManager::UpgradeShopManagerRV() {
+    StartRewarded("upgrade_shop_manager_" +
+                  std::to_string(PlayerData::playerData->shopManagerLevel));
+}
+void SDKManager::UpgradeManagerRV(int _factoryID) {
+    StartRewarded("upgrade_manager_" + std::to_string(_factoryID));
+}
+
+void SDKManager::ShowAd() {}
+
 void SDKManager::Describe(engine::FieldSet<SDKManager>& f) {
     f.State("mainController", &SDKManager::mainController);
     f.State("gameGUI", &SDKManager::gameGUI);

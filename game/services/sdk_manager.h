@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/component.h"
 #include "engine/field_set.h"
 #include "platform/analytics.h"
@@ -19,10 +21,24 @@ class SDKManager : public engine::Component {
 
     void Awake() override;
     void OnDestroy() override;
+    // Rewarded advertisements, one starter per placement: each shows an advertisement when
+    // one is ready and grants the placement's reward when it pays out.
+    void SpeedUpRV();
+    void MoneyUpRV();
+    void MoneyBtnRV();
+    void WelcomeRV();
+    void BalloonRV();
+    void UpgradeShopManagerRV();
+    void UpgradeManagerRV(int _factoryID);
+    // Shows the interstitial when one is due and nothing holds it back.
+    void ShowAd();
     // Adds the eleven shared parameters; only while the factory scene is loaded.
     platform::EventParams& AddGlobalParams(platform::EventParams& _RVEvent) const;
 
     static void Describe(engine::FieldSet<SDKManager>& f);
+
+  private:
+    void StartRewarded(const std::string& placement);
 };
 
 }  // namespace game
