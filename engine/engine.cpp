@@ -18,6 +18,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Image>("Image");
     registry.Register<FillImage>("FillImage");
     registry.Register<Button>("Button");
+    registry.Register<Panel>("Panel");
     registry.Register<ParticleEmitter>("ParticleEmitter");
     registry.Register<AudioSource>("AudioSource");
     registry.Register<Animator>("Animator");

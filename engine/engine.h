@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/panel.h"
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
@@ -46,6 +47,7 @@ class Engine {
     Random random;
     Log log;
     Ui ui;
+    PanelStack panels;
 
     const float stepLength;
     int screenWidth, screenHeight;

@@ -4,6 +4,7 @@
 
 #include "engine/component.h"
 #include "engine/engine.h"
+#include "engine/panel.h"
 
 namespace engine {
 
@@ -75,6 +76,7 @@ void Node::RefreshActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = now;
     if (now)
         for (auto& c : components_) engine_->QueueStart(*c);
+    TrackPanels();
     for (auto& child : children_) child->RefreshActiveInHierarchy(now);
 }
 
@@ -83,8 +85,15 @@ void Node::MarkDestroyed() {
     for (auto& child : children_) child->MarkDestroyed();
 }
 
+void Node::TrackPanels() {
+    for (auto& c : components_)
+        if (auto* panel = dynamic_cast<Panel*>(c.get()))
+            engine_->panels.Track(*panel, activeInHierarchy_);
+}
+
 void Node::InitActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = parentActive && activeSelf_;
+    TrackPanels();
     for (auto& child : children_) child->InitActiveInHierarchy(activeInHierarchy_);
 }
 

@@ -89,6 +89,8 @@ class Node {
     void RefreshActiveInHierarchy(bool parentActive);
     // Sets the flag of a freshly built subtree, without starting anything.
     void InitActiveInHierarchy(bool parentActive);
+    // Tells the panel stack that a panel on this node was shown or hidden.
+    void TrackPanels();
     std::unique_ptr<Node> DetachChild(Node* child);
 
     Engine* engine_;

@@ -5,6 +5,7 @@
 #include "engine/camera.h"
 #include "engine/component_registry.h"
 #include "engine/engine.h"
+#include "engine/panel.h"
 
 namespace engine {
 
@@ -20,27 +21,49 @@ const Canvas* CanvasOf(const Node& node) {
 }
 }  // namespace
 
-ScreenRect Widget::Rect() const {
-    const Engine& e = engine();
-    float scale = std::min(e.screenWidth / 1080.0f, e.screenHeight / 1920.0f);
-    Vec3 center;
-    const Canvas* canvas = CanvasOf(node());
-    if (!canvas || canvas->screenSpace) {
-        center = {anchor.x * e.screenWidth, anchor.y * e.screenHeight, 0};
-    } else {
-        const Camera* camera = e.MainCamera();
-        auto projected = camera ? camera->WorldToScreenPoint(node().WorldPosition()) : std::nullopt;
-        if (!projected) return {};
-        center = {projected->x, projected->y, 0};
+namespace {
+const Widget* ParentWidget(const Node& node) {
+    for (const Node* n = node.parent(); n; n = n->parent()) {
+        if (auto* widget = n->GetComponent<Widget>()) return widget;
+        if (n->GetComponent<Canvas>()) return nullptr;
     }
-    center = center + anchoredPosition * scale;
-    return {center.x - size.x * scale * 0.5f, center.y - size.y * scale * 0.5f, size.x * scale,
-            size.y * scale};
+    return nullptr;
+}
+
+float UiScale(const Engine& e) {
+    return std::min(static_cast<float>(e.screenWidth) / 1080.0f,
+                    static_cast<float>(e.screenHeight) / 1920.0f);
+}
+}  // namespace
+
+ScreenRect Widget::ParentRect() const {
+    if (const Widget* parent = ParentWidget(node())) return parent->Rect();
+    const Engine& e = engine();
+    const Canvas* canvas = CanvasOf(node());
+    if (!canvas || canvas->screenSpace)
+        return {0, 0, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)};
+    const Camera* camera = e.MainCamera();
+    auto projected = camera ? camera->WorldToScreenPoint(node().WorldPosition()) : std::nullopt;
+    if (!projected) return {-1, -1, -1, -1};
+    return {projected->x, projected->y, 0, 0};
+}
+
+ScreenRect Widget::Rect() const {
+    ScreenRect parent = ParentRect();
+    if (parent.width < 0) return {};
+    if (stretch) return parent;
+    float scale = UiScale(engine());
+    float x = parent.left + anchor.x * parent.width + anchoredPosition.x * scale;
+    float y = parent.top + anchor.y * parent.height + anchoredPosition.y * scale;
+    float w = size.x * scale, h = size.y * scale;
+    return {x - w * 0.5f, y - h * 0.5f, w, h};
 }
 
 void Label::Describe(FieldSet<Label>& f) {
     DescribeWidget(f);
     f.Optional("text", &Label::text);
+    f.Optional("align", &Label::align);
+    f.Optional("color", &Label::color);
 }
 
 void Image::Describe(FieldSet<Image>& f) {
@@ -56,8 +79,8 @@ void FillImage::Describe(FieldSet<FillImage>& f) {
     f.Optional("fillAmount", &FillImage::fillAmount);
 }
 
-void Button::Click() {
-    for (auto& call : onClick) {
+void InvokeAll(const std::vector<MethodCall>& calls) {
+    for (auto& call : calls) {
         if (!call.target) continue;
         for (auto& component : call.target->components()) {
             auto* type = component->type();
@@ -66,6 +89,10 @@ void Button::Click() {
             break;
         }
     }
+}
+
+void Button::Click() {
+    InvokeAll(onClick);
     for (auto& listener : listeners_) listener();
 }
 
@@ -81,24 +108,31 @@ void Button::Describe(FieldSet<Button>& f) {
 
 namespace {
 // The last hit in scene order is drawn on top; screen overlays are drawn above world widgets.
-void CollectTargets(Node& node, Vec3 pixel, Widget*& screenTop, Widget*& worldTop) {
+// Open panels are left out here: they lie above everything and are tested first.
+void CollectTargets(Node& node, Vec3 pixel, Widget*& screenTop, Widget*& worldTop,
+                    const Panel* inside) {
     if (!node.ActiveInHierarchy() || node.destroyed()) return;
     for (auto& component : node.components()) {
         auto* widget = dynamic_cast<Widget*>(component.get());
+        if (widget && widget != inside && dynamic_cast<Panel*>(widget)) return;
         if (!widget || !widget->enabled || !widget->raycastTarget ||
             !widget->Rect().Contains(pixel))
             continue;
         const Canvas* canvas = CanvasOf(node);
         (!canvas || canvas->screenSpace ? screenTop : worldTop) = widget;
     }
-    for (auto& child : node.children()) CollectTargets(*child, pixel, screenTop, worldTop);
+    for (auto& child : node.children()) CollectTargets(*child, pixel, screenTop, worldTop, inside);
 }
 }  // namespace
 
 Widget* Ui::TopmostAt(Vec3 pixel) const {
     Widget *screenTop = nullptr, *worldTop = nullptr;
-    CollectTargets(engine_.scenes.PersistentRoot(), pixel, screenTop, worldTop);
-    CollectTargets(engine_.scenes.SceneRoot(), pixel, screenTop, worldTop);
+    if (Panel* top = engine_.panels.Top()) {
+        CollectTargets(top->node(), pixel, screenTop, worldTop, top);
+        return screenTop && screenTop != top ? screenTop : top;
+    }
+    CollectTargets(engine_.scenes.PersistentRoot(), pixel, screenTop, worldTop, nullptr);
+    CollectTargets(engine_.scenes.SceneRoot(), pixel, screenTop, worldTop, nullptr);
     return screenTop ? screenTop : worldTop;
 }
 

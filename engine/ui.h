@@ -24,28 +24,36 @@ struct ScreenRect {
     Vec3 Center() const { return {left + width * 0.5f, top + height * 0.5f, 0}; }
 };
 
-// Base of the UI widgets: an anchored rectangle. Positions are in reference pixels of a
-// 1080x1920 screen, scaled to the real one; y grows downward.
+// Base of the UI widgets: a rectangle placed in its parent's, as UI toolkits do. The parent is
+// the nearest ancestor node that carries a widget; without one it is the whole screen (screen
+// canvases) or a point at the node's projected world position (world canvases). Sizes and
+// offsets are in reference pixels of a 1080x1920 screen, scaled to the real one; y grows down.
 class Widget : public Component {
   public:
-    Vec3 anchor{0.5f, 0.5f, 0};  // 0..1 of the screen, for screen-space canvases
-    Vec3 anchoredPosition;       // offset from the anchor (or the projected node)
+    Vec3 anchor{0.5f, 0.5f, 0};  // the point of the parent's rectangle the widget centres on
+    Vec3 anchoredPosition;       // offset of the centre from that point
     Vec3 size{100, 100, 0};
+    bool stretch = false;        // fills the parent's rectangle; anchor, offset and size unused
     bool raycastTarget = false;  // takes part in the UI hit test
 
     // Where the widget lies on the screen now; empty when it is behind the camera.
     ScreenRect Rect() const;
+    // The rectangle the widget is placed in.
+    ScreenRect ParentRect() const;
     static void DescribeWidget(auto& f) {
         f.Optional("anchor", &Widget::anchor);
         f.Optional("anchoredPosition", &Widget::anchoredPosition);
         f.Optional("size", &Widget::size);
+        f.Optional("stretch", &Widget::stretch);
         f.Optional("raycastTarget", &Widget::raycastTarget);
     }
 };
 
 class Label : public Widget {
   public:
-    std::string text;  // may hold the rich-text tag "<sprite index=0>"
+    std::string text;              // may hold the rich-text tag "<sprite index=0>"
+    std::string align = "center";  // "left", "center" or "right" in the rectangle
+    Color color;
     static void Describe(FieldSet<Label>& f);
 };
 
@@ -61,6 +69,9 @@ class FillImage : public Image {
     float fillAmount = 1;  // 0..1
     static void Describe(FieldSet<FillImage>& f);
 };
+
+// Runs bound calls: each names a component type on its target node and a method of it.
+void InvokeAll(const std::vector<MethodCall>& calls);
 
 // A pressable widget; shown while its node is active, pressable while interactable.
 class Button : public Widget {
@@ -85,7 +96,8 @@ class Ui {
     explicit Ui(Engine& engine) : engine_(engine) {}
     // True when a raycast target widget on an active node lies under `pixel`.
     bool IsPointerOverUI(Vec3 pixel) const;
-    // The topmost raycast target under `pixel` (last in scene order), or null.
+    // The topmost raycast target under `pixel`, or null. While a panel is open only its own
+    // widgets take hits, and the panel itself takes every hit that misses them.
     Widget* TopmostAt(Vec3 pixel) const;
     // Called every frame: a press on a button and its release over it clicks it.
     void ProcessPointer();

@@ -17,7 +17,9 @@
 #include "game/ui/audio_controller.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/input_controller.h"
-#include "game/ui/upgrade_panels.h"
+#include "game/ui/factory_upgrade_panel.h"
+#include "game/ui/shop_param.h"
+#include "game/ui/shop_upgrade_panel.h"
 #include "game/world/world_controller.h"
 
 namespace game {
@@ -39,8 +41,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<House>("House");
     registry.Register<GameGUI>("GameGUI");
     registry.Register<InputController>("InputController");
+    registry.Register<InputControllerTutorial>("InputControllerTutorial");
+    registry.Register<InputControllerOld>("InputControllerOld");
     registry.Register<FactoryUpgradePanel>("FactoryUpgradePanel");
     registry.Register<ShopUpgradePanel>("ShopUpgradePanel");
+    registry.Register<ShopParam>("ShopParam");
     registry.Register<WorldController>("WorldController");
     registry.Register<Controller>("Controller");
 }

@@ -11,7 +11,8 @@
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/ui/game_gui.h"
-#include "game/ui/upgrade_panels.h"
+#include "game/ui/factory_upgrade_panel.h"
+#include "game/ui/shop_upgrade_panel.h"
 #include "game/world/world_controller.h"
 
 namespace driver {

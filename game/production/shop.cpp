@@ -31,9 +31,9 @@ void Shop::Start() {
 
 void Shop::RefreshShop() {
     PlayerData& player = *PlayerData::playerData;
-    int sum = player.OfficeCounterSum();
+    int64_t sum = player.OfficeCounterSum();
     if (sum == 3 && player.tutorialLevel == 3) mainController->NextTutorial();
-    int bought = sum - 2;
+    int64_t bought = sum - 2;
     if (shopLevels && shopLevels->ChildCount() >= 3) {
         for (auto& child : shopLevels->children()) child->SetActive(false);
         shopLevels->Child(bought <= 24 ? 0 : bought <= 99 ? 1 : 2)->SetActive(true);
@@ -90,15 +90,17 @@ void Shop::SetHousePath() {
 
 void Shop::FixedUpdate(float dt) {
     PlayerData& player = *PlayerData::playerData;
-    if (player.packagesInStock < truckCapacity) return;
+    // A truck never waits for more than the stock can hold, or it would wait for ever.
+    float load = std::min(truckCapacity, player.StockCapacity());
+    if (player.packagesInStock < load) return;
     if (mainController->isFinsihed) return;
     float hold = isWorking ? 3.0f : 1.0f;
     if (currentPackage == 0 && availableTrucks >= 1) NewTruck();
     if (!truck) return;
     float rate = productionSpeed * hold * GameData::gameData->RateFactor();
     if (deliveryCanvasOutcome->LoadStep(currentPackage, dt * rate)) {
-        player.AddPackages(-truckCapacity);
-        truck->Launch(truckCapacity);
+        player.AddPackages(-load);
+        truck->Launch(load);
         currentPackage = 0;
         truck = nullptr;
     }

@@ -14,7 +14,8 @@
 #include "game/show.h"
 #include "game/ui/audio_controller.h"
 #include "game/ui/game_gui.h"
-#include "game/ui/upgrade_panels.h"
+#include "game/ui/factory_upgrade_panel.h"
+#include "game/ui/shop_upgrade_panel.h"
 #include "platform/number_format.h"
 
 namespace game {
@@ -191,7 +192,7 @@ void MainController::BuyFactory(Factory* _factory) {
     params.Set("structure_count_global", static_cast<int32_t>(player.totalOwnFactories.size()));
     params.Set("create_type", std::string("buy"));
     SendEvent(*this, "structure_create", std::move(params), true);
-    RequestRating("buy_factory_" + std::to_string(_factory->factoryID));
+    RateUsNow("buy_factory_" + std::to_string(_factory->factoryID));
 }
 
 void MainController::TapTapSpeed() {
@@ -264,7 +265,7 @@ void MainController::SpawnCoin() {
     timeToCoin = static_cast<float>(engine().random.Range(20, 30));
 }
 
-void MainController::RequestRating(const std::string& reason) {
+void MainController::RateUsNow(const std::string& reason) {
     engine().log.Debug("rating prompt requested: " + reason);
 }
 

@@ -73,6 +73,8 @@ class MainController : public engine::Component {
     // Shows the panel that announces the production phase of a location.
     void ShowFinalTutorial(int location);
 
+    // Asks the player for a rating at a moment of success, when the rating rules allow.
+    void RateUsNow(const std::string& reason);
     // The tutorial's hooks.
     void NextTutorial();
     void RefreshTutorial();
@@ -86,7 +88,6 @@ class MainController : public engine::Component {
   private:
     bool SpawnBalloon();
     void SpawnCoin();
-    void RequestRating(const std::string& reason);
     void SetHouseAnimators(bool enabled);
 };
 

@@ -320,9 +320,9 @@ int32_t PlayerData::ManagerLevel(int32_t factoryID) const {
                : 1;
 }
 
-int32_t PlayerData::OfficeCounterSum() const {
-    return shopTrucksAmount + vacuumPackagingLevel + loaderLevel + workersLevel + truckEngineLevel +
-           wrappingLevel + stockLevel;
+int64_t PlayerData::OfficeCounterSum() const {
+    return int64_t{shopTrucksAmount} + vacuumPackagingLevel + loaderLevel + workersLevel +
+           truckEngineLevel + wrappingLevel + stockLevel;
 }
 
 void PlayerData::Describe(engine::FieldSet<PlayerData>& f) {

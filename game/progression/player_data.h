@@ -98,7 +98,7 @@ class PlayerData : public engine::Component {
     int32_t FactoryLevel(int32_t factoryID) const;
     int32_t ManagerLevel(int32_t factoryID) const;
     // The office departments bought, counted as the welcome reward and office stage do.
-    int32_t OfficeCounterSum() const;
+    int64_t OfficeCounterSum() const;
 
     static void Describe(engine::FieldSet<PlayerData>& f);
 

@@ -78,6 +78,11 @@ void SDKManager::UpgradeManagerRV(int _factoryID) {
 }
 
 void SDKManager::ShowAd() {}
+bool SDKManager::IsRewardedReady() const {
+    return false;
+}
+void SDKManager::ShowBanner() {}
+void SDKManager::HideBanner() {}
 
 void SDKManager::Describe(engine::FieldSet<SDKManager>& f) {
     f.State("mainController", &SDKManager::mainController);

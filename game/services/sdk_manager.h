@@ -30,6 +30,11 @@ class SDKManager : public engine::Component {
     void BalloonRV();
     void UpgradeShopManagerRV();
     void UpgradeManagerRV(int _factoryID);
+    // A rewarded advertisement is ready to be shown.
+    bool IsRewardedReady() const;
+    // The banner shows while an upgrade panel is open.
+    void ShowBanner();
+    void HideBanner();
     // Shows the interstitial when one is due and nothing holds it back.
     void ShowAd();
     // Adds the eleven shared parameters; only while the factory scene is loaded.

@@ -11,11 +11,13 @@
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
+#include "game/services/sdk_manager.h"
 #include "game/services/services.h"
 #include "game/show.h"
 #include "game/ui/audio_controller.h"
+#include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/input_controller.h"
-#include "game/ui/upgrade_panels.h"
+#include "game/ui/shop_upgrade_panel.h"
 #include "platform/number_format.h"
 
 namespace game {
@@ -88,51 +90,75 @@ void GameGUI::SetMoney() {
     double rv = shop->price * mainController->currentLevel->incomeMultiplier * shop->trucksAmount *
                 static_cast<double>(shop->truckCapacity) * moneyUp * 50;
     moneyRVamountText->text = Price(rv);
+    if (isShopOpen) shopPanel->SetPanel();
+    if (isFactoryOpen) factoryPanel->Reresh();
 }
 
 void GameGUI::SetInput(bool enabled) {
-    if (inputController) inputController->enabled = enabled;
+    if (!inputController) return;
+    // A building held when the panel opens would otherwise keep working for good.
+    if (!enabled) inputController->CancelPress();
+    inputController->enabled = enabled;
 }
 
 void GameGUI::ShowFactory(Factory* factory) {
     SetInput(false);
     factoryPanel->SetFactory(factory);
     factoryPanel->node().SetActive(true);
+    factoryPanel->SetCurrentLevel();
     isFactoryOpen = true;
+    SDKManager::sdkManager->ShowBanner();
 }
 
 void GameGUI::CloseFactoryInfo() {
+    factoryPanel->CheckRateUs();
     factoryPanel->node().SetActive(false);
     SetInput(true);
     isFactoryOpen = false;
+    mainController->PopupClosed();
+    SDKManager::sdkManager->HideBanner();
 }
 
 void GameGUI::ShowShopParams() {
     SetInput(false);
+    shopPanel->SetPanel();
     shopPanel->node().SetActive(true);
     isShopOpen = true;
+    SDKManager::sdkManager->ShowBanner();
 }
 
 void GameGUI::CloseShowInfo() {
     shopPanel->node().SetActive(false);
     SetInput(true);
     isShopOpen = false;
+    mainController->PopupClosed();
+    SDKManager::sdkManager->HideBanner();
+}
+
+int64_t WelcomeReward(int seconds, int64_t departments, int64_t incomeMultiplier) {
+    int64_t t = std::clamp(seconds, 0, kWelcomeCapSeconds);
+    return t * (departments - 1) * incomeMultiplier;
 }
 
 void GameGUI::Welcome(int seconds) {
     const PlayerData& player = *PlayerData::playerData;
-    int64_t t = std::clamp(seconds, 0, 300000);
-    int64_t d = player.OfficeCounterSum() - 1;
-    returnReward = static_cast<double>(t * d * mainController->currentLevel->incomeMultiplier);
+    returnReward = static_cast<double>(WelcomeReward(
+        seconds, player.OfficeCounterSum(), mainController->currentLevel->incomeMultiplier));
     welcomeAmount->text = "<sprite index=0> " + Price(returnReward);
     Show(welcomePanel, true);
-    // No rewarded advertisement is ready yet: the ×5 button stays covered.
-    Show(welcomeInactiveImage, true);
-    if (welcome5xBtn) welcome5xBtn->interactable = false;
+    bool ready = SDKManager::sdkManager->IsRewardedReady();
+    Show(welcomeInactiveImage, !ready);
+    if (welcome5xBtn) welcome5xBtn->interactable = ready;
 }
 
 void GameGUI::CloseWelcomePanel() {
     Show(welcomePanel, false);
+}
+
+void GameGUI::ActivateWelcomeRV() {
+    if (!welcomePanel || !welcomePanel->ActiveInHierarchy()) return;
+    Show(welcomeInactiveImage, false);
+    if (welcome5xBtn) welcome5xBtn->interactable = true;
 }
 
 void GameGUI::CollectReward() {
@@ -143,6 +169,13 @@ void GameGUI::CollectReward() {
     SendEvent(*this, "return_bonus", std::move(params), true);
     AudioController::PlaySoundOf(SOUND::balloonCatched);
     PlayerData::playerData->AddMoney(returnReward, false);
+    SetMoney();
+    CloseWelcomePanel();
+}
+
+void GameGUI::CollectRewardRV() {
+    AudioController::PlaySoundOf(SOUND::balloonCatched);
+    PlayerData::playerData->AddMoney(returnReward * 5, false);
     SetMoney();
     CloseWelcomePanel();
 }
@@ -191,6 +224,8 @@ void GameGUI::Describe(engine::FieldSet<GameGUI>& f) {
     f.Method("CloseShowInfo", &GameGUI::CloseShowInfo);
     f.Method("CloseWelcomePanel", &GameGUI::CloseWelcomePanel);
     f.Method("CollectReward", &GameGUI::CollectReward);
+    f.Method("CollectRewardRV", &GameGUI::CollectRewardRV);
+    f.Method("ActivateWelcomeRV", &GameGUI::ActivateWelcomeRV);
     f.Method("GoToNextLevel", &GameGUI::GoToNextLevel);
     f.Method("StartPrestige", &GameGUI::StartPrestige);
 }

@@ -16,6 +16,13 @@ class Factory;
 class FactoryUpgradePanel;
 class ShopUpgradePanel;
 
+// The longest time away that the welcome-back reward pays for.
+inline constexpr int kWelcomeCapSeconds = 300000;
+
+// The welcome-back reward, exact in 64 bits: the time away (clamped to 0..the cap) × the office
+// departments less one × the location's income factor.
+int64_t WelcomeReward(int seconds, int64_t departments, int64_t incomeMultiplier);
+
 // The heads-up display of the factory scene: money, stock, city or production progress,
 // the upgrade panels, the welcome-back popup and the end-of-location popups.
 class GameGUI : public engine::Component {
@@ -70,8 +77,12 @@ class GameGUI : public engine::Component {
     // The welcome-back popup for `seconds` away, clamped to 0..300000.
     void Welcome(int seconds);
     void CloseWelcomePanel();
+    // An advertisement has loaded: unlocks the popup's x5 button while the popup is open.
+    void ActivateWelcomeRV();
     // Pays the welcome-back reward once.
     void CollectReward();
+    // The welcome advertisement's reward: five times the welcome-back reward.
+    void CollectRewardRV();
     // The location-complete popup's button.
     void GoToNextLevel();
     // The prestige popup's button: the scene's own PlayerData copy may not be the live one.

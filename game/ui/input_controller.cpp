@@ -15,6 +15,23 @@ std::optional<engine::RaycastHit> Cast(engine::Engine& e, const engine::Ray& ray
     return engine::Raycast(e.scenes.SceneRoot(), ray, InputController::kRayLength,
                            static_cast<uint32_t>(mask));
 }
+
+bool IsOwnedFactory(const engine::Node& node) {
+    auto* factory = node.GetComponent<Factory>();
+    return factory && factory->isActive;
+}
+
+// A factory when the node carries one, else the office.
+void Work(engine::Node& building, bool working) {
+    if (auto* factory = building.GetComponent<Factory>())
+        working ? factory->Work() : factory->StopWorking();
+    else if (auto* shop = building.GetComponent<Shop>())
+        working ? shop->Work() : shop->StopWorking();
+}
+
+int TutorialLevel() {
+    return PlayerData::playerData->tutorialLevel;
+}
 }  // namespace
 
 bool InputController::IsPointerOverUIObject() const {
@@ -26,11 +43,39 @@ void InputController::Update(float /*dt*/) {
     // Without a press, a release or a held click there is nothing to do; the UI test is the
     // costly part of the frame, so it waits for one.
     if (!input.PointerDown() && !input.PointerUp() && !isClicked) return;
-    if (IsPointerOverUIObject()) return;
+    if (SkipsPointerOverUi() && IsPointerOverUIObject()) return;
     auto now = static_cast<float>(engine().time);
     if (input.PointerDown()) Press(now);
     if (input.PointerUp()) Release(now);
     Hold(now);
+}
+
+void InputController::CancelPress() {
+    StopHeld();
+    isClicked = false;
+}
+
+void InputController::StopHeld() {
+    if (currentFactory) Work(*currentFactory, false);
+    currentFactory = nullptr;
+}
+
+bool InputController::CatchOnPress(const engine::Ray& pressRay) {
+    return Cast(engine(), pressRay, balloonMask).has_value();
+}
+
+bool InputController::Picks(const engine::Node& building) const {
+    return IsOwnedFactory(building) ||
+           (!building.GetComponent<Factory>() && building.GetComponent<Shop>());
+}
+
+void InputController::OpenPanel(engine::Node& building) {
+    int tutorial = TutorialLevel();
+    if (IsOwnedFactory(building)) {
+        if (tutorial >= 2 && tutorial != 3) gameGUI->ShowFactory(building.GetComponent<Factory>());
+    } else if (building.GetComponent<Shop>() && tutorial >= 3) {
+        gameGUI->ShowShopParams();
+    }
 }
 
 void InputController::Press(float now) {
@@ -44,14 +89,15 @@ void InputController::Press(float now) {
                      1.0f - pixel.y / static_cast<float>(e.screenHeight), 0};
     mouseClickPosition = pixel;
     ray = camera->ScreenPointToRay(pixel);
-    // Balloons and coins are caught by their own objects; a hit on that layer picks nothing.
-    if (Cast(e, ray, balloonMask)) return;
+    if (CatchOnPress(ray)) return;
     auto hit = Cast(e, ray, buildingsMask);
-    if (!hit) return;
+    // A press on nothing forgets a building whose release was never seen.
+    if (!hit) {
+        StopHeld();
+        return;
+    }
     engine::Node& picked = hit->collider->node();
-    auto* factory = picked.GetComponent<Factory>();
-    if ((factory && factory->isActive) || (!factory && picked.GetComponent<Shop>()))
-        currentFactory = &picked;
+    if (Picks(picked)) currentFactory = &picked;
 }
 
 void InputController::Release(float now) {
@@ -61,48 +107,49 @@ void InputController::Release(float now) {
         auto hit = camera
                        ? Cast(e, camera->ScreenPointToRay(e.input.PointerPosition()), buildingsMask)
                        : std::nullopt;
-        if (hit && currentFactory && &hit->collider->node() == currentFactory) {
-            int tutorial = PlayerData::playerData->tutorialLevel;
-            auto* factory = currentFactory->GetComponent<Factory>();
-            if (factory && factory->isActive && tutorial >= 2 && tutorial != 3)
-                gameGUI->ShowFactory(factory);
-            else if (currentFactory->GetComponent<Shop>() && tutorial >= 3)
-                gameGUI->ShowShopParams();
-        }
+        engine::Node* tapped = currentFactory;
         currentFactory = nullptr;
         isClicked = false;
+        if (hit && tapped && &hit->collider->node() == tapped) OpenPanel(*tapped);
         return;
     }
     isClicked = false;
-    if (currentFactory) {
-        if (auto* factory = currentFactory->GetComponent<Factory>())
-            factory->StopWorking();
-        else if (auto* shop = currentFactory->GetComponent<Shop>())
-            shop->StopWorking();
-    }
-    currentFactory = nullptr;
+    StopHeld();
 }
 
 void InputController::Hold(float now) {
     if (!isClicked || now - clickStart <= kHoldThreshold) return;
-    if ((engine().input.PointerPosition() - mouseClickPosition).Length() > kHoldSlop) return;
-    if (!currentFactory) return;
-    if (auto* factory = currentFactory->GetComponent<Factory>())
-        factory->Work();
-    else if (auto* shop = currentFactory->GetComponent<Shop>())
-        shop->Work();
+    if (HoldNeedsStillPointer() &&
+        (engine().input.PointerPosition() - mouseClickPosition).Length() > kHoldSlop)
+        return;
+    if (currentFactory) Work(*currentFactory, true);
 }
 
 void InputController::Describe(engine::FieldSet<InputController>& f) {
-    f.Editor("gameGUI", &InputController::gameGUI);
-    f.State("clickStart", &InputController::clickStart);
-    f.State("isClicked", &InputController::isClicked);
-    f.State("clickPosition", &InputController::clickPosition);
-    f.Editor("buildingsMask", &InputController::buildingsMask);
-    f.Optional("groundMask", &InputController::groundMask);
-    f.Editor("balloonMask", &InputController::balloonMask);
-    f.State("currentFactory", &InputController::currentFactory);
-    f.State("mouseClickPosition", &InputController::mouseClickPosition);
+    DescribeInput(f);
+}
+
+void InputControllerTutorial::OpenPanel(engine::Node& building) {
+    if (TutorialLevel() < 4) return;
+    if (IsOwnedFactory(building))
+        gameGUI->ShowFactory(building.GetComponent<Factory>());
+    else if (building.GetComponent<Shop>())
+        gameGUI->ShowShopParams();
+}
+
+void InputControllerTutorial::Describe(engine::FieldSet<InputControllerTutorial>& f) {
+    DescribeInput(f);
+}
+
+void InputControllerOld::OpenPanel(engine::Node& building) {
+    if (IsOwnedFactory(building))
+        gameGUI->ShowFactory(building.GetComponent<Factory>());
+    else if (building.GetComponent<Shop>())
+        gameGUI->ShowShopParams();
+}
+
+void InputControllerOld::Describe(engine::FieldSet<InputControllerOld>& f) {
+    DescribeInput(f);
 }
 
 }  // namespace game

@@ -10,7 +10,8 @@ namespace game {
 class GameGUI;
 
 // Turns presses on the world into actions: a tap opens a building's panel, a hold makes it
-// work, a press on a balloon or coin catches it.
+// work, a press on a balloon or coin catches it. The two variants below share this skeleton
+// and differ only in the rules they override.
 class InputController : public engine::Component {
   public:
     InputController() { hooks = kUpdate; }
@@ -33,12 +34,62 @@ class InputController : public engine::Component {
 
     void Update(float dt) override;
     bool IsPointerOverUIObject() const;
+    // World input goes off: the held building stops working and the press is forgotten.
+    void CancelPress();
     static void Describe(engine::FieldSet<InputController>& f);
+    // The fields all three variants declare.
+    static void DescribeInput(auto& f) {
+        f.Editor("gameGUI", &InputController::gameGUI);
+        f.State("clickStart", &InputController::clickStart);
+        f.State("isClicked", &InputController::isClicked);
+        f.State("clickPosition", &InputController::clickPosition);
+        f.Editor("buildingsMask", &InputController::buildingsMask);
+        f.Optional("groundMask", &InputController::groundMask);
+        f.Editor("balloonMask", &InputController::balloonMask);
+        f.State("currentFactory", &InputController::currentFactory);
+        f.State("mouseClickPosition", &InputController::mouseClickPosition);
+    }
+
+  protected:
+    // The rules the variants change.
+    virtual bool SkipsPointerOverUi() const { return true; }
+    // A press on the balloon layer catches what it hit and picks no building.
+    virtual bool CatchOnPress(const engine::Ray& pressRay);
+    virtual bool Picks(const engine::Node& building) const;
+    virtual void OpenPanel(engine::Node& building);
+    virtual bool HoldNeedsStillPointer() const { return true; }
 
   private:
     void Press(float now);
     void Release(float now);
     void Hold(float now);
+    void StopHeld();
+};
+
+// The tutorial's variant: it sees presses over the interface, picks
+// any building, opens panels only from tutorial step 4 on and keeps working wherever the
+// finger goes.
+class InputControllerTutorial : public InputController {
+  public:
+    static void Describe(engine::FieldSet<InputControllerTutorial>& f);
+
+  protected:
+    bool SkipsPointerOverUi() const override { return false; }
+    bool Picks(const engine::Node&) const override { return true; }
+    void OpenPanel(engine::Node& building) override;
+    bool HoldNeedsStillPointer() const override { return false; }
+};
+
+// The earliest variant: no interface check, no balloons, any building picked, panels always.
+class InputControllerOld : public InputController {
+  public:
+    static void Describe(engine::FieldSet<InputControllerOld>& f);
+
+  protected:
+    bool SkipsPointerOverUi() const override { return false; }
+    bool CatchOnPress(const engine::Ray&) override { return false; }
+    bool Picks(const engine::Node&) const override { return true; }
+    void OpenPanel(engine::Node& building) override;
 };
 
 }  // namespace game

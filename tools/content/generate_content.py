@@ -356,8 +356,8 @@ def build_truck():
 
 
 def build_progress_step():
-    # Steps are placed by x along the city bar, which starts 110 px from the left edge.
-    return node("ProgressStep", components=[image("progress_step", anchor=(0, 0.1), size=(20, 40))])
+    # Steps are placed by x along the city bar, which runs from 110 to 900 px of its group.
+    return node("ProgressStep", components=[image("progress_step", anchor=(0, 0.5), size=(10, 52))])
 
 
 # ---------------------------------------------------------------------------------------
@@ -428,201 +428,355 @@ def final_tutorial_text(location):
             % (LOCATION_TITLES[location], FACTORY_TITLES[location][PRODUCTION_FACTORY]))
 
 
-# Popups sit above the band of the factories' buy signs (world-space buttons come later in
-# the scene than the HUD, so they would win the hit test where they overlap).
-POPUP_ANCHOR = (0.5, 0.45)
+# Colours of the interface kit, RGBA in 0..1.
+INK = (0.16, 0.18, 0.26, 1)        # dark text on cards
+INK_SOFT = (0.42, 0.45, 0.55, 1)
+GAIN = (0.18, 0.62, 0.25, 1)       # the green of a gain
+WHITE = (1, 1, 1, 1)
 
 
-def panel(name, comps, children, size=(960, 1100), active=False):
-    background = image("panel", anchor=POPUP_ANCHOR, size=size, raycast=True)
-    return node(name, components=comps + [background], children=children, active=active)
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return widget_fields(anchor, pos, size)
 
 
-def boost_calls(gui_methods, method):
-    """The boosts live on the long-lived GameData, whose copy in this scene removes itself
-    when the scene loads, so a button cannot target it. Bound through the HUD's GameGUI
-    once it forwards the call; left unbound until then."""
-    return [call("HUD", "GameGUI." + method)] if method in gui_methods else []
+def text(value, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 60), align=None, color=None):
+    c = label(value, anchor=anchor, pos=pos, size=size)
+    if align is not None:
+        c["align"] = align
+    if color is not None:
+        c["color"] = list(color)
+    return c
 
 
-def build_factory_scene(gui_methods=()):
-    hud = "HUD"
-    gui_target = "HUD"
-    mc = "MainController"
-    top = 0.0
-    bar_anchor = (0, 0.1)
+def stretch_image(sprite, color=None, raycast=None):
+    c = comp("Image", sprite=sprite, stretch=True)
+    if color is not None:
+        c["color"] = list(color)
+    if raycast is not None:
+        c["raycastTarget"] = raycast
+    return c
 
-    money_bar = node("MoneyBar", children=[
-        node("MoneyIcon", components=[image("icon_coin", anchor=(0, top), pos=(60, 70), size=(70, 70))]),
-        node("TotalMoney", components=[label("$100", anchor=(0, top), pos=(280, 70), size=(400, 80))]),
-        node("DeliveryMoney", components=[label("$5/<sprite index=0>", anchor=(0, top), pos=(280, 135),
-                                                size=(400, 50))]),
-    ])
-    construction = node("ConstructionProgress", children=[
-        node("CityIcon", components=[image("icon_city", anchor=bar_anchor, pos=(60, 0), size=(70, 70))]),
-        node("CityBar", components=[fill_image("bar_city", anchor=bar_anchor, pos=(505, 0), size=(790, 36),
-                                               fill=0)]),
-        node("ProgressSteps"),
-        node("DeliveriesAmount", components=[label("0 / %d" % CITY_DELIVERIES_LEVELS[-1], anchor=bar_anchor,
-                                                   pos=(505, 0), size=(300, 40))]),
-    ])
-    production = node("ProductionProgress", active=False, children=[
-        node("ProductionIcon", components=[image(PRODUCTION_ICONS[0], anchor=bar_anchor, pos=(60, 0),
-                                                 size=(70, 70))]),
-        node("ProductionBar", components=[fill_image("bar_production", anchor=bar_anchor, pos=(505, 0),
-                                                     size=(790, 36), fill=0)]),
-        node("ProductionAmount", components=[label("0 / %d" % PRODUCTION_AMOUNT_LEVELS[0], anchor=bar_anchor,
-                                                   pos=(505, 0), size=(300, 40))]),
-    ])
-    right = (1, top)
-    boosts = [
-        node("MoneyUpBtn", tag="MoneyUpBtn", components=[
-            button(anchor=right, pos=(-275, 75), size=(170, 110), on_click=boost_calls(gui_methods, "MoneyUp")),
-            image("btn_money_up", anchor=right, pos=(-275, 75), size=(170, 110))],
+
+def pill(name, on_click, anchor, pos, size, caption=None, sprite=None, children=(), active=None,
+         tag=None):
+    """A button: a pill drawn by the button itself, or the picture `sprite` behind it."""
+    comps = [comp("Button", onClick=on_click, **rect(anchor, pos, size))]
+    if sprite:
+        comps.append(comp("Image", sprite=sprite, **rect(anchor, pos, size)))
+    kids = list(children)
+    if caption is not None:
+        kids.insert(0, node("Caption", components=[text(caption, size=(size[0] - 30, size[1] * 0.5), color=WHITE)]))
+    return node(name, components=comps, children=kids, active=active, tag=tag)
+
+
+def popup(name, card_size, children, comps=(), anchor=(0.5, 0.5), pos=(0, 0), active=False, title=None,
+          close=None, on_shown=None):
+    """A panel on the panel stack: a dimmed full-screen layer holding a rounded card."""
+    card_children = []
+    if title is not None:
+        bar = [node("Title", components=[text(title, size=(card_size[0] - 260, 80), color=WHITE)])]
+        if close is not None:
+            bar.append(pill(close[0], [close[1]], (1, 0.5), (-70, 0), (96, 96), sprite="icon_close"))
+        card_children.append(node("TitleBar", components=[comp("Image", sprite="card_title",
+                                                                **rect((0.5, 0), (0, 60), (card_size[0], 120)))],
+                                  children=bar))
+    card_children += children
+    card = node("Card", components=[comp("Image", sprite="card", raycastTarget=True,
+                                         **rect(anchor, pos, card_size))], children=card_children)
+    panel = comp("Panel", onShown=on_shown) if on_shown else comp("Panel")
+    return node(name, components=[panel] + list(comps), children=[card], active=active)
+
+
+def sheet(name, height, children, comps=(), title=None, close=None):
+    """An upgrade panel rising from the bottom edge."""
+    return popup(name, (1032, height), children, comps, anchor=(0.5, 1), pos=(0, -24 - height / 2),
+                 title=title, close=close)
+
+
+def boost_button(name, tag, method, icon, caption, pos, mc):
+    """A boost's button and its running block; the code reads the button's last child label
+    and the block's first one."""
+    right = (1, 0)
+    return [
+        pill(name, [call(mc, "MainController." + method)], right, pos, (176, 132), sprite="btn_video", tag=tag,
              children=[
-                 node("Icon", components=[image("icon_money_up", anchor=right, pos=(-300, 75), size=(60, 60))]),
-                 node("Multiplier", components=[label("2X", anchor=right, pos=(-240, 75), size=(90, 50))]),
+                 node("Icon", components=[image(icon, anchor=(0.5, 0.5), pos=(-40, -10), size=(64, 64))]),
+                 node("Video", components=[image("icon_video", pos=(0, 40), size=(40, 32))]),
+                 node("Multiplier" if tag == "MoneyUpBtn" else "Offer",
+                      components=[text(caption, pos=(30, -10), size=(96, 50), color=INK)]),
              ]),
-        node("MoneyUpBlock", tag="MoneyUpBlock", components=[
-            image("block_money_up", anchor=right, pos=(-275, 75), size=(170, 110))], children=[
-                node("Timer", components=[label("03:00", anchor=right, pos=(-240, 75), size=(100, 50))]),
-                node("Icon", components=[image("icon_money_up", anchor=right, pos=(-300, 75), size=(60, 60))]),
-            ]),
-        node("SpeedUpBtn", tag="SpeedUpBtn", components=[
-            button(anchor=right, pos=(-95, 75), size=(170, 110), on_click=boost_calls(gui_methods, "SpeedUp")),
-            image("btn_speed_up", anchor=right, pos=(-95, 75), size=(170, 110))],
-             children=[
-                 node("Icon", components=[image("icon_speed_up", anchor=right, pos=(-120, 75), size=(60, 60))]),
-                 node("Offer", components=[label("03:00", anchor=right, pos=(-60, 75), size=(100, 50))]),
+        node(name.replace("Btn", "Block"), tag=tag.replace("Btn", "Block"),
+             components=[image("block_boost", anchor=right, pos=pos, size=(176, 132))], children=[
+                 node("Timer", components=[text("03:00", pos=(0, 32), size=(150, 50), color=WHITE)]),
+                 node("Icon", components=[image(icon, pos=(0, -22), size=(56, 56))]),
              ]),
-        node("SpeedUpBlock", tag="SpeedUpBlock", components=[
-            image("block_speed_up", anchor=right, pos=(-95, 75), size=(170, 110))], children=[
-                node("Timer", components=[label("03:00", anchor=right, pos=(-60, 75), size=(100, 50))]),
-                node("Icon", components=[image("icon_speed_up", anchor=right, pos=(-120, 75), size=(60, 60))]),
-            ]),
     ]
+
+
+FACTORY_PARAMS = [("Capacity", "icon_package", "Capacity", "CapacityNew"),
+                  ("Truck speed", "icon_speed", "Speed", "SpeedNew"),
+                  ("Production", "icon_factory", "ProductionSpeed", "ProductionSpeedNew"),
+                  ("Unloading", "icon_unload", "UnloadingSpeed", "UnloadingSpeedNew")]
+
+DEPARTMENTS = [  # row field, button field, method, node name, caption, icon
+    ("wrapping", "wrappingBtn", "UpgradeWrapping", "Wrapping", "Wrapping", "icon_gift"),
+    ("trucksAmount", "trucksBtn", "UpgradeTrucks", "Trucks", "Trucks", "icon_truck"),
+    ("stock", "stockBtn", "UpgradeStock", "Stock", "Stock", "icon_warehouse"),
+    ("loader", "loaderBtn", "UpgradeLoader", "Loader", "Loaders", "icon_loader"),
+    ("workers", "workersBtn", "UpgradeWorkers", "Workers", "Workers", "icon_workers"),
+    ("truckEngine", "engineBtn", "UpgradeEngine", "Engine", "Truck engine", "icon_speed"),
+    ("vacuumPackaging", "vacuumBtn", "UpgradeVacuum", "Vacuum", "Vacuum packing", "icon_package"),
+]
+
+
+def manager_block(path, target, prefix, hire_price_label, pos_y):
+    """The manager card of a panel; `target` is the panel component's path.method prefix."""
+    rv = [call(path, target + ".UpgradeManagerRV")]
+    return node("Manager", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, pos_y), (980, 180)))],
+                children=[
+        node("ManagerPhoto", components=[image("icon_manager", anchor=(0, 0.5), pos=(95, 0), size=(130, 130))]),
+        node("ManagerCaption", components=[text("Manager", anchor=(0, 0.5), pos=(330, -45), size=(220, 50),
+                                                align="left", color=INK_SOFT)]),
+        node("ManagerLevel", components=[text("Lvl.1", anchor=(0, 0.5), pos=(330, 10), size=(220, 60),
+                                              align="left", color=INK)]),
+        node("ManagerMultiplier", components=[text("x1.00", anchor=(0, 0.5), pos=(330, 60), size=(220, 50),
+                                                   align="left", color=GAIN)]),
+        pill(prefix + "ManagerUpgradeBtn", rv, (1, 0.5), (-170, 0), (300, 120), sprite="btn_video", children=[
+            node("Icon", components=[image("icon_video", pos=(-90, 0), size=(56, 46))]),
+            node("Text", components=[text("Upgrade", pos=(30, 0), size=(190, 56), color=INK)]),
+        ]),
+        pill(prefix + "HireManagerBtn", rv, (1, 0.5), (-170, 0), (300, 120), sprite="btn_video", children=[
+            node("Icon", components=[image("icon_video", pos=(-90, -20), size=(50, 40))]),
+            node("Text", components=[text("Hire", pos=(30, -20), size=(150, 50), color=INK)]),
+            node(hire_price_label, components=[text("<sprite index=0> 0.0", pos=(0, 28), size=(240, 40), color=INK)]),
+        ]),
+        node("ManagerHidePanel", components=[stretch_image("cover", raycast=True)], children=[
+            node("Lock", components=[image("icon_lock", pos=(-250, 0), size=(70, 70))]),
+            node("Text", components=[text("Unlocks after the tutorial", pos=(60, 0), size=(560, 56), color=WHITE)]),
+        ]),
+    ])
+
+
+def build_factory_panel(hud, mc):
+    path = hud + "/FactoryPanel"
+    card = path + "/Card"
+    rows = []
+    for i, (caption, icon, value, gain) in enumerate(FACTORY_PARAMS):
+        rows.append(node(value + "Row", components=[comp("Image", sprite="row", **rect((0.5, 0), (0, 420 + i * 96), (980, 84)))],
+                         children=[
+            node("Icon", components=[image(icon, anchor=(0, 0.5), pos=(60, 0), size=(60, 60))]),
+            node("Caption", components=[text(caption, anchor=(0, 0.5), pos=(290, 0), size=(340, 56), align="left",
+                                             color=INK)]),
+            node(value, components=[text("0.0", anchor=(1, 0.5), pos=(-330, 0), size=(200, 56), align="right",
+                                         color=INK)]),
+            node(gain, components=[text("+0.00", anchor=(1, 0.5), pos=(-110, 0), size=(190, 50), align="right",
+                                        color=GAIN)]),
+        ]))
+    children = [
+        node("TitleBlock", components=[comp("Image", sprite="", **rect((0.5, 0), (0, 60), (760, 110)))]),
+        node("LevelRow", components=[comp("Image", sprite="", **rect((0.5, 0), (0, 200), (980, 90)))], children=[
+            node("LevelCaption", components=[text("Level", anchor=(0, 0.5), pos=(110, 0), size=(200, 56), align="left",
+                                                  color=INK_SOFT)]),
+            node("FactoryLevel", components=[text("0", anchor=(0, 0.5), pos=(300, 0), size=(200, 80), align="left",
+                                                  color=INK)]),
+            node("NextTruckCaption", components=[text("Next truck at level", anchor=(1, 0.5), pos=(-250, 0),
+                                                      size=(400, 48), align="right", color=INK_SOFT)]),
+            node("NextCarLevel", components=[text("10", anchor=(1, 0.5), pos=(-70, 0), size=(110, 64), align="right",
+                                                  color=INK)]),
+        ]),
+        node("TruckRow", components=[comp("Image", sprite="", **rect((0.5, 0), (0, 300), (980, 70)))], children=[
+            node("TruckIcon", components=[image("icon_truck", anchor=(0, 0.5), pos=(60, 0), size=(64, 64))]),
+            node("TruckBar", components=[fill_image("bar_truck", anchor=(0, 0.5), pos=(530, 0), size=(820, 40), fill=0)]),
+        ]),
+        *rows,
+        pill("FactoryUpgradeBtn", [call(path, "FactoryUpgradePanel.UpgradeFactory")], (0.5, 0), (0, 870), (600, 140),
+             children=[
+                 node("Caption", components=[text("UPGRADE", pos=(0, -28), size=(400, 50), color=WHITE)]),
+                 node("UpgradePrice", components=[text("<sprite index=0> $0", pos=(0, 28), size=(460, 56), color=WHITE)]),
+             ]),
+        manager_block(path, "FactoryUpgradePanel", "Factory", "ManagerHirePrice", 1050),
+        node("TutorialHideBlock", active=False),
+    ]
+    m = card + "/Manager/"
+    panel = comp(
+        "FactoryUpgradePanel", mainController=mc, titleBlock=card + "/TitleBlock",
+        factoryLevelText=card + "/LevelRow/FactoryLevel", nexCarLevel=card + "/LevelRow/NextCarLevel",
+        progressMask=card + "/TruckRow/TruckBar",
+        capacity=card + "/CapacityRow/Capacity", capacityNew=card + "/CapacityRow/CapacityNew",
+        speed=card + "/SpeedRow/Speed", speedNew=card + "/SpeedRow/SpeedNew",
+        productionSpeed=card + "/ProductionSpeedRow/ProductionSpeed",
+        productionSpeedNew=card + "/ProductionSpeedRow/ProductionSpeedNew",
+        unloadingSpeed=card + "/UnloadingSpeedRow/UnloadingSpeed",
+        unloadingSpeedNew=card + "/UnloadingSpeedRow/UnloadingSpeedNew",
+        upgradePrice=card + "/FactoryUpgradeBtn/UpgradePrice",
+        managerPhoto=m + "ManagerPhoto", managerLevel=m + "ManagerLevel",
+        managerMultiplier=m + "ManagerMultiplier", managerHirePrice=m + "FactoryHireManagerBtn/ManagerHirePrice",
+        factoryUpgradeBtn=card + "/FactoryUpgradeBtn", managerUpgradeBtn=m + "FactoryManagerUpgradeBtn",
+        hireManagerBtn=m + "FactoryHireManagerBtn", managerHidePanel=m + "ManagerHidePanel",
+        tutorialHideBlock=card + "/TutorialHideBlock", managerUpgradePrice=None)
+    # The title bar sits behind the factory's own title object.
+    bar = node("TitleBar", components=[comp("Image", sprite="card_title", **rect((0.5, 0), (0, 60), (1032, 120)))],
+               children=[pill("CloseFactoryBtn", [call(hud, "GameGUI.CloseFactoryInfo")], (1, 0.5), (-70, 0), (96, 96),
+                              sprite="icon_close")])
+    return sheet("FactoryPanel", 1260, [bar] + children, comps=[panel])
+
+
+def build_shop_panel(hud, mc):
+    path = hud + "/ShopPanel"
+    card = path + "/Card"
+    rows = []
+    fields = {}
+    for i, (row_field, btn_field, method, name, caption, icon) in enumerate(DEPARTMENTS):
+        row_path = card + "/" + name
+        rows.append(node(name, components=[
+            comp("Image", sprite="row", **rect((0.5, 0), (0, 200 + i * 148), (980, 136))),
+            comp("ShopParam", gain=row_path + "/Gain", progressMask=row_path + "/Progress",
+                 upgradeBtn=row_path + "/" + name + "Btn", upgradePrice=row_path + "/" + name + "Btn/Price"),
+        ], children=[
+            node("Icon", components=[image(icon, anchor=(0, 0.5), pos=(62, 0), size=(72, 72))]),
+            node("Caption", components=[text(caption, anchor=(0, 0.5), pos=(290, -34), size=(340, 50), align="left",
+                                             color=INK)]),
+            node("Gain", components=[text("+0%", anchor=(0, 0.5), pos=(620, -34), size=(200, 50), align="right",
+                                          color=GAIN)]),
+            node("Progress", components=[fill_image("bar_department", anchor=(0, 0.5), pos=(415, 30), size=(600, 26),
+                                                    fill=0)]),
+            pill(name + "Btn", [call(path, "ShopUpgradePanel." + method)], (1, 0.5), (-125, 0), (230, 110),
+                 children=[node("Price", components=[text("<sprite index=0> $0", size=(210, 52), color=WHITE)])]),
+        ]))
+        fields[row_field] = row_path
+        fields[btn_field] = row_path + "/" + name + "Btn"
+    m = card + "/Manager/"
+    panel = comp("ShopUpgradePanel", mainController=mc, gameGUI=hud, **fields,
+                 managerPhoto=m + "ManagerPhoto", managerLevel=m + "ManagerLevel",
+                 managerMultiplier=m + "ManagerMultiplier", managerUpgradeBtn=m + "ShopManagerUpgradeBtn",
+                 hireManagerBtn=m + "ShopHireManagerBtn", managerHidePanel=m + "ManagerHidePanel",
+                 managerUpgradePrice=None, managerHirePrice=m + "ShopHireManagerBtn/ShopHirePrice")
+    return sheet("ShopPanel", 1480, rows + [manager_block(path, "ShopUpgradePanel", "Shop", "ShopHirePrice", 1250)],
+                 comps=[panel], title="Office", close=("CloseShopBtn", call(hud, "GameGUI.CloseShowInfo")))
+
+
+def build_hud(hud, mc):
+    top = (0, 0)
+    money_bar = node("MoneyBar", components=[comp("Image", sprite="hud_plate", **rect(top, (262, 96), (476, 150)))],
+                     children=[
+        node("MoneyIcon", components=[image("icon_coin", anchor=(0, 0.5), pos=(70, -14), size=(88, 88))]),
+        node("TotalMoney", components=[text("$100", anchor=(0, 0.5), pos=(290, -24), size=(340, 80), align="left")]),
+        node("DeliveryMoney", components=[text("$5/<sprite index=0>", anchor=(0, 0.5), pos=(290, 42), size=(340, 44),
+                                               align="left")]),
+    ])
+    bar_group = rect((0.5, 0), (0, 222), (1032, 76))
+    construction = node("ConstructionProgress", components=[comp("Image", sprite="hud_plate", **bar_group)], children=[
+        node("CityIcon", components=[image("icon_city", anchor=(0, 0.5), pos=(55, 0), size=(60, 60))]),
+        node("CityBar", components=[fill_image("bar_city", anchor=(0, 0.5), pos=(505, 0), size=(790, 40), fill=0)]),
+        node("ProgressSteps", components=[comp("Image", sprite="", stretch=True)]),
+        node("DeliveriesAmount", components=[text("0 / %d" % CITY_DELIVERIES_LEVELS[-1], anchor=(0, 0.5), pos=(505, 0),
+                                                  size=(400, 38))]),
+    ])
+    production = node("ProductionProgress", active=False, components=[comp("Image", sprite="hud_plate", **bar_group)],
+                      children=[
+        node("ProductionIcon", components=[image(PRODUCTION_ICONS[0], anchor=(0, 0.5), pos=(55, 0), size=(60, 60))]),
+        node("ProductionBar", components=[fill_image("bar_production", anchor=(0, 0.5), pos=(505, 0), size=(790, 40),
+                                                     fill=0)]),
+        node("ProductionAmount", components=[text("0 / %d" % PRODUCTION_AMOUNT_LEVELS[0], anchor=(0, 0.5),
+                                                  pos=(505, 0), size=(400, 38))]),
+    ])
+    boosts = (boost_button("MoneyUpBtn", "MoneyUpBtn", "MoneyUpRV", "icon_money_up", "2X", (-290, 96), mc)
+              + boost_button("SpeedUpBtn", "SpeedUpBtn", "SpeedUpRV", "icon_speed_up", "03:00", (-104, 96), mc))
     bottom = (0.5, 1)
     tap_speed = node("TapSpeedBtn", components=[
-        button(anchor=bottom, pos=(0, -160), size=(320, 170), on_click=[call(mc, "MainController.TapTapSpeed")]),
+        comp("Button", onClick=[call(mc, "MainController.TapTapSpeed")], **rect(bottom, (0, -150), (330, 170))),
         comp("TapSpeedBtn", btnText="HUD/TapSpeedBtn/Caption", valueText="HUD/TapSpeedBtn/Value",
              value="HUD/TapSpeedBtn/Value", bar="HUD/TapSpeedBtn/Bar"),
     ], children=[
-        node("Background", components=[image("btn_tap", anchor=bottom, pos=(0, -160), size=(320, 170))]),
-        node("Bar", components=[fill_image("bar_tap", anchor=bottom, pos=(0, -95), size=(280, 24), fill=0)]),
-        node("Caption", components=[label("TAP!", anchor=bottom, pos=(0, -175), size=(280, 80))]),
-        node("Value", active=False, components=[label("1.00X", anchor=bottom, pos=(0, -175), size=(280, 80))]),
+        node("Background", components=[comp("Image", sprite="btn_tap", stretch=True)]),
+        node("Bar", components=[fill_image("bar_tap", pos=(0, 55), size=(280, 22), fill=0)]),
+        node("Caption", components=[text("TAP!", pos=(0, -12), size=(280, 80))]),
+        node("Value", active=False, components=[text("1.00X", pos=(0, -12), size=(280, 80))]),
     ])
-    money_rv = node("MoneyRVBtn", tag="MoneyRVBtn", components=[
-        button(anchor=(0, 1), pos=(150, -160), size=(240, 150)),
-        image("btn_money_rv", anchor=(0, 1), pos=(150, -160), size=(240, 150)),
-    ], children=[
-        node("Amount", components=[label("$0", anchor=(0, 1), pos=(150, -140), size=(220, 60))]),
+    money_rv = pill("MoneyRVBtn", [call(mc, "MainController.MoneyBtnRV")], (0, 1), (170, -150), (290, 150),
+                    sprite="btn_video", tag="MoneyRVBtn", children=[
+        node("Icon", components=[image("icon_video", pos=(-90, -30), size=(56, 46))]),
+        node("Free", components=[text("FREE", pos=(30, -30), size=(150, 44), color=INK)]),
+        node("Amount", components=[text("$0", pos=(0, 28), size=(250, 52), color=INK)]),
     ])
-    debug_money = node("DebugMoneyBtn", components=[
-        comp("MoneyButton", money=1000.0),
-        button(anchor=(1, 1), pos=(-140, -230), size=(220, 90),
-               on_click=[call("HUD/DebugMoneyBtn", "MoneyButton.AddMoney")]),
-    ], children=[node("Text", components=[label("+$1000", anchor=(1, 1), pos=(-140, -230), size=(200, 60))])])
-    debug_deliveries = node("DebugDeliveriesBtn", components=[
-        comp("MoneyButton", money=0.0),
-        button(anchor=(1, 1), pos=(-140, -120), size=(220, 90),
-               on_click=[call("HUD/DebugDeliveriesBtn", "MoneyButton.AddDeliveries")]),
-    ], children=[node("Text", components=[label("+100 deliveries", anchor=(1, 1), pos=(-140, -120),
-                                                size=(200, 60))])])
+    debug = [
+        node("DebugMoneyBtn", components=[
+            comp("MoneyButton", money=1000.0),
+            comp("Button", onClick=[call("HUD/DebugMoneyBtn", "MoneyButton.AddMoney")],
+                 **rect((1, 1), (-150, -250), (250, 84))),
+        ], children=[node("Text", components=[text("+$1000", size=(230, 50))])]),
+        node("DebugDeliveriesBtn", components=[
+            comp("MoneyButton", money=0.0),
+            comp("Button", onClick=[call("HUD/DebugDeliveriesBtn", "MoneyButton.AddDeliveries")],
+                 **rect((1, 1), (-150, -150), (250, 84))),
+        ], children=[node("Text", components=[text("+100 deliveries", size=(230, 44))])]),
+    ]
 
-    center = POPUP_ANCHOR
-    factory_panel = panel("FactoryPanel", [comp("FactoryUpgradePanel")], [
-        node("Title", components=[label("Factory", anchor=center, pos=(0, -460), size=(700, 90))]),
-        node("Info", components=[label("", anchor=center, pos=(0, -100), size=(860, 500))]),
-        node("CloseFactoryBtn", components=[button(anchor=center, pos=(410, -480), size=(110, 110),
-                                                   on_click=[call(gui_target, "GameGUI.CloseFactoryInfo")])]),
+    welcome = popup("WelcomePanel", (900, 780), [
+        node("WelcomeTitle", components=[text("Welcome back!", pos=(0, -290), size=(760, 90), color=INK)]),
+        node("WelcomeText", components=[text("While you were away your trucks earned", pos=(0, -190),
+                                             size=(800, 56), color=INK_SOFT)]),
+        node("WelcomeAmount", components=[text("<sprite index=0> $0", pos=(0, -70), size=(760, 110), color=INK)]),
+        pill("CollectBtn", [call(hud, "GameGUI.CollectReward")], (0.5, 0.5), (-200, 220), (340, 130), caption="Collect"),
+        pill("Welcome5xBtn", [call(mc, "MainController.WelcomeRV")], (0.5, 0.5), (200, 220), (340, 130),
+             sprite="btn_video", children=[
+                 node("Icon", components=[image("icon_video", pos=(-90, 0), size=(60, 50))]),
+                 node("Text", components=[text("x5", pos=(40, 0), size=(160, 70), color=INK)]),
+             ]),
+        node("WelcomeInactiveImage", components=[image("cover", pos=(200, 220), size=(340, 130), raycast=True)],
+             children=[node("Text", components=[text("No video yet", size=(300, 48), color=WHITE)])]),
     ])
-    shop_panel = panel("ShopPanel", [comp("ShopUpgradePanel")], [
-        node("Title", components=[label("Office", anchor=center, pos=(0, -460), size=(700, 90))]),
-        node("Info", components=[label("", anchor=center, pos=(0, -100), size=(860, 500))]),
-        node("CloseShopBtn", components=[button(anchor=center, pos=(410, -480), size=(110, 110),
-                                                on_click=[call(gui_target, "GameGUI.CloseShowInfo")])]),
+    level_complete = popup("LevelCompletePanel", (900, 700), [
+        node("Star", components=[image("icon_star", pos=(0, -210), size=(150, 150))]),
+        node("Title", components=[text("Location complete!", pos=(0, -60), size=(780, 96), color=INK)]),
+        pill("NextLevelBtn", [call(hud, "GameGUI.GoToNextLevel")], (0.5, 0.5), (0, 190), (480, 140),
+             caption="Next location"),
+    ], on_shown=[call(mc, "MainController.FinalAnim")])  # the celebration starts as it opens
+    prestige = popup("PrestigePanel", (900, 700), [
+        node("Star", components=[image("icon_star", pos=(0, -210), size=(150, 150))]),
+        node("Title", components=[text("Every location is complete!", pos=(0, -60), size=(800, 90), color=INK)]),
+        pill("PrestigeBtn", [call(hud, "GameGUI.StartPrestige")], (0.5, 0.5), (0, 190), (560, 140),
+             caption="Start again, x3 income"),
     ])
-    welcome_panel = panel("WelcomePanel", [], [
-        node("WelcomeTitle", components=[label("Welcome back!", anchor=center, pos=(0, -300), size=(800, 100))]),
-        node("WelcomeText", components=[label("While you were away your trucks earned", anchor=center,
-                                              pos=(0, -180), size=(800, 80))]),
-        node("WelcomeAmount", components=[label("<sprite index=0> $0", anchor=center, pos=(0, -60),
-                                                size=(800, 100))]),
-        node("CollectBtn", components=[button(anchor=center, pos=(-200, 200), size=(320, 120),
-                                              on_click=[call(gui_target, "GameGUI.CollectReward")])],
-             children=[node("Text", components=[label("Collect", anchor=center, pos=(-200, 200),
-                                                       size=(300, 80))])]),
-        node("Welcome5xBtn", components=[button(anchor=center, pos=(200, 200), size=(320, 120))],
-             children=[node("Text", components=[label("x5", anchor=center, pos=(200, 200), size=(300, 80))])]),
-        node("WelcomeInactiveImage", components=[image("btn_inactive", anchor=center, pos=(200, 200),
-                                                       size=(320, 120))]),
-    ], size=(900, 800))
-    level_complete = panel("LevelCompletePanel", [], [
-        node("Title", components=[label("Location complete!", anchor=center, pos=(0, -200), size=(800, 100))]),
-        node("NextLevelBtn", components=[button(anchor=center, pos=(0, 200), size=(420, 140),
-                                                on_click=[call(gui_target, "GameGUI.GoToNextLevel")])],
-             children=[node("Text", components=[label("Next location", anchor=center, pos=(0, 200),
-                                                       size=(400, 80))])]),
-    ], size=(900, 700))
-    prestige = panel("PrestigePanel", [], [
-        node("Title", components=[label("Every location is complete!", anchor=center, pos=(0, -200),
-                                        size=(800, 100))]),
-        node("PrestigeBtn", components=[button(anchor=center, pos=(0, 200), size=(420, 140),
-                                               on_click=[call(gui_target, "GameGUI.StartPrestige")])],
-             children=[node("Text", components=[label("Start again, x3 income", anchor=center, pos=(0, 200),
-                                                       size=(400, 80))])]),
-    ], size=(900, 700))
-    finals = []
-    for i in range(LOCATIONS):
-        finals.append(panel("FinalTutorial%d" % i, [], [
-            node("Text", components=[label(final_tutorial_text(i), anchor=center, pos=(0, -120),
-                                           size=(800, 400))]),
-            node("FinalTutorialCloseBtn%d" % i, components=[
-                button(anchor=center, pos=(0, 220), size=(360, 130),
-                       on_click=[call(mc, "MainController.CloseFinalTutorial")])],
-                 children=[node("Text", components=[label("OK", anchor=center, pos=(0, 220), size=(300, 80))])]),
-        ], size=(900, 900)))
+    finals = [popup("FinalTutorial%d" % i, (900, 860), [
+        node("Factory", components=[image("icon_factory", pos=(0, -250), size=(140, 140))]),
+        node("Text", components=[text(final_tutorial_text(i), pos=(0, -40), size=(800, 240), color=INK)]),
+        pill("FinalTutorialCloseBtn%d" % i, [call(mc, "MainController.CloseFinalTutorial")], (0.5, 0.5), (0, 250),
+             (380, 130), caption="OK"),
+    ]) for i in range(LOCATIONS)]
 
     gui = comp(
-        "GameGUI",
-        inputController="InputController",
-        mainController=mc,
-        packagesProgressBar=None,
-        packagesAmount=None,
-        totalMoneyText="HUD/MoneyBar/TotalMoney",
-        deliveryMoneyText="HUD/MoneyBar/DeliveryMoney",
+        "GameGUI", inputController="InputController", mainController=mc,
+        packagesProgressBar=None, packagesAmount=None,
+        totalMoneyText="HUD/MoneyBar/TotalMoney", deliveryMoneyText="HUD/MoneyBar/DeliveryMoney",
         moneyRVamountText="HUD/MoneyRVBtn/Amount",
         cityProgressBar="HUD/ConstructionProgress/CityBar",
         deliveriesAmount="HUD/ConstructionProgress/DeliveriesAmount",
         productionProgressBar="HUD/ProductionProgress/ProductionBar",
         productionAmountText="HUD/ProductionProgress/ProductionAmount",
-        constructionProgress="HUD/ConstructionProgress",
-        productionProgress="HUD/ProductionProgress",
+        constructionProgress="HUD/ConstructionProgress", productionProgress="HUD/ProductionProgress",
         productionProgressIcon="HUD/ProductionProgress/ProductionIcon",
-        progressStepPrefab="prefabs/progress_step",
-        progressSteps="HUD/ConstructionProgress/ProgressSteps",
-        factoryPanel="HUD/FactoryPanel",
-        shopPanel="HUD/ShopPanel",
-        welcomePanel="HUD/WelcomePanel",
-        welcomeAmount="HUD/WelcomePanel/WelcomeAmount",
-        welcome5xBtn="HUD/WelcomePanel/Welcome5xBtn",
-        welcomeInactiveImage="HUD/WelcomePanel/WelcomeInactiveImage",
-        levelCompletePanel="HUD/LevelCompletePanel",
-        prestigePanel="HUD/PrestigePanel",
+        progressStepPrefab="prefabs/progress_step", progressSteps="HUD/ConstructionProgress/ProgressSteps",
+        factoryPanel="HUD/FactoryPanel", shopPanel="HUD/ShopPanel",
+        welcomePanel="HUD/WelcomePanel", welcomeAmount="HUD/WelcomePanel/Card/WelcomeAmount",
+        welcome5xBtn="HUD/WelcomePanel/Card/Welcome5xBtn",
+        welcomeInactiveImage="HUD/WelcomePanel/Card/WelcomeInactiveImage",
+        levelCompletePanel="HUD/LevelCompletePanel", prestigePanel="HUD/PrestigePanel",
     )
-    hud_node = node(hud, components=[comp("Canvas", screenSpace=True), gui], children=[
-        money_bar, construction, production, *boosts, tap_speed, money_rv, debug_money, debug_deliveries,
-        factory_panel, shop_panel, welcome_panel, level_complete, prestige, *finals,
+    return node(hud, components=[comp("Canvas", screenSpace=True), gui], children=[
+        money_bar, construction, production, *boosts, tap_speed, money_rv, *debug,
+        build_factory_panel(hud, mc), build_shop_panel(hud, mc), welcome, level_complete, prestige, *finals,
     ])
 
-    steps = []
-    for i, text in enumerate(TUTORIAL_TEXTS):
-        steps.append(node("Step%d" % i, active=False,
-                          components=[image("tutorial_bubble", anchor=(0.5, 0), pos=(0, 330), size=(900, 110))],
-                          children=[node("Text", components=[label(text, anchor=(0.5, 0), pos=(0, 330),
-                                                                   size=(860, 90))])]))
 
+def build_factory_scene():
+    hud = "HUD"
+    mc = "MainController"
+    steps = []
+    for i, t in enumerate(TUTORIAL_TEXTS):
+        steps.append(node("Step%d" % i, active=False,
+                          components=[image("tutorial_bubble", anchor=(0.5, 0), pos=(0, 360), size=(960, 120))],
+                          children=[node("Text", components=[text(t, size=(900, 60), color=INK)])]))
     return node("FactoryScene", children=[
         instance("prefabs/core", "Core"),
         node("Main Camera", components=[comp("Camera", fieldOfView=60.0, isMain=True)],
@@ -638,7 +792,7 @@ def build_factory_scene(gui_methods=()):
             "InputController", gameGUI=hud, buildingsMask=1 << BUILDINGS_LAYER,
             balloonMask=1 << BALLOON_LAYER)]),
         node("Tutorial", components=[comp("Canvas", screenSpace=True)], children=steps),
-        hud_node,
+        build_hud(hud, mc),
     ])
 
 
@@ -762,6 +916,7 @@ def build_factory(location, i):
         buyPrice=p["buyPrice"],
         isProduction=production,
         resourcesTargetHouse="City/TownParking" if production else None,
+        titlePrefab=factory_title_prefab(location, i),
         truckPrefab="prefabs/truck",
         pathForward=base + "/PathForward",
         pathBack=base + "/PathBack",
@@ -840,18 +995,28 @@ def build_level(location):
 # ---------------------------------------------------------------------------------------
 
 def build_all(schema):
-    gui_methods = schema.methods.get(schema.registered.get("GameGUI"), set())
     files = {
         "settings": {"fixedTimestep": 0.02},
         "prefabs/core": build_core(),
         "prefabs/truck": build_truck(),
         "prefabs/progress_step": build_progress_step(),
         "scenes/World": build_world(),
-        "scenes/FactoryScene": build_factory_scene(gui_methods),
+        "scenes/FactoryScene": build_factory_scene(),
     }
     for n in range(LOCATIONS):
         files["levels/level%d" % n] = build_level(n)
+        for i in range(FACTORIES_PER_LOCATION):
+            files[factory_title_prefab(n, i)] = build_factory_title(n, i)
     return files
+
+
+def factory_title_prefab(location, i):
+    return "prefabs/titles/title%d" % (FACTORIES_PER_LOCATION * location + i)
+
+
+def build_factory_title(location, i):
+    """The factory's name as its upgrade panel shows it in the title bar."""
+    return node("Title", components=[text(FACTORY_TITLES[location][i], size=(740, 80), color=WHITE)])
 
 
 def normalize(value):
@@ -942,15 +1107,15 @@ class Schema:
         method_re = re.compile(r'f\.Method\(\s*"(\w+)"')
         describe_re = re.compile(
             r'void\s+(?:\w+::)?Describe\s*\(\s*(?:engine::)?FieldSet<(\w+)>\s*&\s*\w*\s*\)\s*(?:const\s*)?\{')
-        widget_re = re.compile(r'static\s+void\s+DescribeWidget\s*\(\s*auto\s*&\s*f\s*\)\s*\{')
+        helper_re = re.compile(r'static\s+void\s+(Describe\w+)\s*\(\s*auto\s*&\s*f\s*\)\s*\{')
         class_re = re.compile(r'\b(?:class|struct)\s+(\w+)\s*(?::\s*public\s+(?:[\w:]+::)?(\w+))?\s*\{')
-        widget_fields = []
+        helpers = {}  # shared field lists such as DescribeWidget, by name
         for path, text in sources:
             for m in re.finditer(r'Register<(\w+)>\("(\w+)"\)', text):
                 self.registered[m.group(2)] = m.group(1)
-            for m in widget_re.finditer(text):
+            for m in helper_re.finditer(text):
                 body = self._body(text, m.end() - 1)
-                widget_fields = [(g[1], g[0], g[2], g[3]) for g in field_re.findall(body)]
+                helpers[m.group(1)] = [(g[1], g[0], g[2], g[3]) for g in field_re.findall(body)]
             if path.suffix == ".h":
                 for m in class_re.finditer(text):
                     name, parent = m.group(1), m.group(2)
@@ -963,8 +1128,9 @@ class Schema:
                 cls = m.group(1)
                 body = self._body(text, m.end() - 1)
                 fields = []
-                if "DescribeWidget(f)" in body:
-                    fields += widget_fields
+                for name, shared in helpers.items():
+                    if name + "(f)" in body:
+                        fields += shared
                 fields += [(g[1], g[0], g[2], g[3]) for g in field_re.findall(body)]
                 self.fields[cls] = fields
                 self.methods[cls] = set(method_re.findall(body))
@@ -1270,6 +1436,17 @@ def widget_rect(center, comp_fields):
     return (cx - size[0] * scale / 2, cy - size[1] * scale / 2, size[0] * scale, size[1] * scale)
 
 
+WIDGET_TYPES = ("Label", "Image", "FillImage", "Button", "Panel")
+
+
+def placed_rect(parent, fields):
+    """A widget's rectangle inside its parent's, as the engine places it."""
+    if fields.get("stretch"):
+        return parent
+    a = fields.get("anchor", [0.5, 0.5, 0])
+    return widget_rect((parent[0] + a[0] * parent[2], parent[1] + a[1] * parent[3]), fields)
+
+
 def rects_overlap(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
@@ -1330,19 +1507,21 @@ def check_rules(files, errors):
         fail("scenes/FactoryScene", "button names used twice: " + ", ".join(dupes))
     hud = Checker.find(scene, "HUD")
 
-    # Screen-space buttons keep to the top and bottom strips while shown at start.
-    def hud_buttons(n, path, active, out, every=False):
+    # Screen-space buttons outside panels keep to the top and bottom strips while shown at
+    # start; panels lie above the world and take every hit while open, so they are left out.
+    def hud_buttons(n, path, active, out, every=False, parent=(0, 0, SCREEN_W, SCREEN_H)):
+        if component(n, "Panel"):
+            return out
         here = active and n.get("active", True)
-        b = component(n, "Button")
-        if b and (here or every):
-            out.append((path, b))
+        own = next((c for c in n.get("components", []) if c["type"] in WIDGET_TYPES), None)
+        r = placed_rect(parent, own) if own else parent
+        if component(n, "Button") and (here or every):
+            out.append((path, r))
         for c in n.get("children", []):
-            hud_buttons(c, path + "/" + c["name"], here, out, every)
+            hud_buttons(c, path + "/" + c["name"], here, out, every, r)
         return out
 
-    for path, b in hud_buttons(hud, "HUD", True, []):
-        a = b.get("anchor", [0.5, 0.5, 0])
-        rect = widget_rect((a[0] * SCREEN_W, a[1] * SCREEN_H), b)
+    for path, rect in hud_buttons(hud, "HUD", True, []):
         if not (rect[1] + rect[3] <= 250 or rect[1] >= SCREEN_H - 300):
             fail("scenes/FactoryScene", "%s covers the middle of the screen at %s" % (path, rect))
         if rect[0] < 0 or rect[1] < 0 or rect[0] + rect[2] > SCREEN_W or rect[1] + rect[3] > SCREEN_H:
@@ -1489,9 +1668,7 @@ def check_rules(files, errors):
             for b in range(a + 1, len(buy_rects)):
                 if rects_overlap(buy_rects[a][1], buy_rects[b][1]):
                     fail(file, "the buy signs of %s and %s overlap" % (buy_rects[a][0], buy_rects[b][0]))
-        for path, b in hud_buttons(hud, "HUD", True, [], every=True):
-            a = b.get("anchor", [0.5, 0.5, 0])
-            rect = widget_rect((a[0] * SCREEN_W, a[1] * SCREEN_H), b)
+        for path, rect in hud_buttons(hud, "HUD", True, [], every=True):
             for fpath, buy in buy_rects:
                 if rects_overlap(rect, buy):
                     fail(file, "%s overlaps the buy sign of %s" % (path, fpath))

@@ -1,0 +1,40 @@
+#include "engine/panel.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+void Panel::OnDestroy() {
+    engine().panels.Track(*this, false);
+}
+
+void Panel::Describe(FieldSet<Panel>& f) {
+    DescribeWidget(f);
+    f.Optional("dim", &Panel::dim);
+    f.Optional("onShown", &Panel::onShown);
+}
+
+void PanelStack::Open(Node& panelNode) {
+    if (auto* panel = panelNode.GetComponent<Panel>()) Track(*panel, false);
+    panelNode.SetActive(true);
+}
+
+void PanelStack::Close(Node& panelNode) {
+    panelNode.SetActive(false);
+}
+
+bool PanelStack::IsOpen(const Panel& panel) const {
+    return std::find(open_.begin(), open_.end(), &panel) != open_.end();
+}
+
+void PanelStack::Track(Panel& panel, bool shown) {
+    bool wasOpen = IsOpen(panel);
+    std::erase(open_, &panel);
+    if (!shown) return;
+    open_.push_back(&panel);
+    if (!wasOpen) InvokeAll(panel.onShown);
+}
+
+}  // namespace engine

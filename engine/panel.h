@@ -1,0 +1,44 @@
+#pragma once
+#include <vector>
+
+#include "engine/field_set.h"
+#include "engine/ui.h"
+
+namespace engine {
+
+class Node;
+
+// A panel or popup: while it is the top of the panel stack it covers the whole screen, takes
+// every hit that misses its own widgets and holds world input off. It is drawn above the rest
+// of the interface, in the order the panels were opened, over a dimmed backdrop.
+class Panel : public Widget {
+  public:
+    Panel() {
+        raycastTarget = true;
+        stretch = true;
+    }
+    bool dim = true;                  // darkens what lies behind the panel
+    std::vector<MethodCall> onShown;  // called each time the panel opens
+    void OnDestroy() override;
+    static void Describe(FieldSet<Panel>& f);
+};
+
+// The open panels, oldest first. A panel is open while its node is active in the hierarchy,
+// so showing or hiding a panel's node opens or closes it; Open and Close say so explicitly.
+class PanelStack {
+  public:
+    void Open(Node& panelNode);
+    void Close(Node& panelNode);
+    // The panel on top, or null when none is open.
+    Panel* Top() const { return open_.empty() ? nullptr : open_.back(); }
+    bool AnyOpen() const { return !open_.empty(); }
+    bool IsOpen(const Panel& panel) const;
+    const std::vector<Panel*>& Panels() const { return open_; }
+    // A panel's node became shown or hidden.
+    void Track(Panel& panel, bool shown);
+
+  private:
+    std::vector<Panel*> open_;
+};
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+#include "game/ui/factory_upgrade_panel.h"
+
+#include "engine/engine.h"
+#include "game/production/factory.h"
+#include "game/production/game_data.h"
+#include "game/production/upgrade_prices.h"
+#include "game/progression/game_helper.h"
+#include "game/progression/main_controller.h"
+#include "game/progression/player_data.h"
+#include "game/services/sdk_manager.h"
+#include "game/show.h"
+#include "game/ui/audio_controller.h"
+#include "game/ui/upgrade_events.h"
+#include "platform/number_format.h"
+
+namespace game {
+
+namespace {
+void SetText(engine::Label* label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+void ShowButton(engine::Button* button, bool shown) {
+    if (button) button->node().SetActive(shown);
+}
+void SetInteractable(engine::Button* button, bool interactable) {
+    if (button) button->interactable = interactable;
+}
+}  // namespace
+
+void FactoryUpgradePanel::SetFactory(Factory* _factory) {
+    factory = _factory;
+    const PlayerData& player = *PlayerData::playerData;
+    int32_t level = player.FactoryLevel(factory->factoryID);
+    SetText(factoryLevelText, std::to_string(level));
+    if (titleBlock) {
+        for (auto& child : titleBlock->children()) engine().Destroy(*child);
+        if (!factory->titlePrefab.path.empty())
+            engine().Instantiate(factory->titlePrefab.path, titleBlock);
+    }
+    SetTruckProgress(level);
+    SetParams();
+    SetUpgradeButton(level);
+    SetManager();
+    Show(managerHidePanel, factory->factoryID == 0 && player.tutorialLevel <= 3);
+}
+
+void FactoryUpgradePanel::SetTruckProgress(int32_t level) {
+    const auto& thresholds = GameData::gameData->factoryNewTruckLevels;
+    auto at = static_cast<size_t>(factory->trucksAmount);
+    // Past the last threshold there is no next truck: the bar stays full.
+    if (at == 0 || at >= thresholds.size()) {
+        SetText(nexCarLevel, "max");
+        if (progressMask) progressMask->fillAmount = 1;
+        return;
+    }
+    int32_t next = thresholds[at], prev = thresholds[at - 1];
+    SetText(nexCarLevel, std::to_string(next));
+    if (progressMask)
+        progressMask->fillAmount =
+            static_cast<float>(level - prev) / static_cast<float>(next - prev);
+}
+
+void FactoryUpgradePanel::SetParams() {
+    const Factory& f = *factory;
+    float m = f.managerMultiplier;
+    auto value = [](float v) { return platform::FormatN(v, 1); };
+    auto gain = [](float v) { return "+" + platform::FormatN(v, 2); };
+    SetText(capacity, value(f.truckCapacity * m));
+    SetText(capacityNew, gain(f.truckCapacity * m * 0.1f));
+    SetText(speed, value(f.trucksSpeed));
+    SetText(speedNew, gain(f.trucksSpeed * 0.014f));
+    SetText(productionSpeed, value(f.productionSpeed * m));
+    SetText(productionSpeedNew, gain(f.productionSpeed * m * 0.04f));
+    SetText(unloadingSpeed, value(f.unloadingSpeed * m));
+    SetText(unloadingSpeedNew, gain(f.unloadingSpeed * m * 0.04f));
+}
+
+void FactoryUpgradePanel::SetUpgradeButton(int32_t level) {
+    if (level >= factory->maxLevel) {
+        ShowButton(factoryUpgradeBtn, false);
+        return;
+    }
+    ShowButton(factoryUpgradeBtn, true);
+    double price = FactoryUpgradePrice(factory->basicUpgradePrice, level, priceMultiplier);
+    upgragePrice = price;
+    SetText(upgradePrice, "<sprite index=0> " + GameHelper::gameHelper->PriceFormat(price));
+    SetInteractable(factoryUpgradeBtn, PlayerData::playerData->moneyAmount >= price);
+}
+
+void FactoryUpgradePanel::SetManager() {
+    const Factory& f = *factory;
+    engine::Button* active = nullptr;
+    if (f.managerLevel != 0) {
+        ShowButton(managerUpgradeBtn, true);
+        ShowButton(hireManagerBtn, false);
+        SetText(managerLevel, "Lvl." + std::to_string(f.managerLevel));
+        SetText(managerMultiplier, "x" + platform::FormatN(f.managerMultiplier, 2));
+        Show(managerPhoto, true);
+        active = managerUpgradeBtn;
+    } else {
+        ShowButton(managerUpgradeBtn, false);
+        ShowButton(hireManagerBtn, true);
+        SetText(
+            managerHirePrice,
+            "<sprite index=0> " + platform::FormatN(managerUpPrice, managerUpPrice < 1000 ? 1 : 0));
+        Show(managerPhoto, false);
+        active = hireManagerBtn;
+    }
+    if (f.managerLevel < f.maxManagerLevel) {
+        SetInteractable(active, true);
+    } else {
+        ShowButton(managerUpgradeBtn, false);
+        ShowButton(hireManagerBtn, false);
+    }
+}
+
+void FactoryUpgradePanel::Reresh() {
+    if (factory && PlayerData::playerData->tutorialLevel >= 4) SetFactory(factory);
+}
+
+void FactoryUpgradePanel::SetCurrentLevel() {
+    openPaneLevel = PlayerData::playerData->FactoryLevel(factory->factoryID);
+}
+
+void FactoryUpgradePanel::UpgradeFactory() {
+    PlayerData& player = *PlayerData::playerData;
+    if (player.tutorialLevel == 2) {
+        mainController->NextTutorial();
+        SetInteractable(factoryUpgradeBtn, false);
+    }
+    AudioController::PlaySoundOf(SOUND::upgradeFactory);
+    player.AddMoney(-upgragePrice, false);
+    auto id = static_cast<size_t>(factory->factoryID);
+    if (id >= player.factoriesLevels.size()) player.factoriesLevels.resize(id + 1, 0);
+    player.factoriesLevels[id] += 1;
+    player.FactoriesSave();
+    factory->RefreshFactoryParams();
+    SetFactory(factory);
+    SendStructureUpgrade(*this, *factory);
+}
+
+void FactoryUpgradePanel::UpgradeManagerRV() {
+    if (factory) SDKManager::sdkManager->UpgradeManagerRV(factory->factoryID);
+}
+
+void FactoryUpgradePanel::UpgradeManager() {
+    if (!factory) return;
+    PlayerData& player = *PlayerData::playerData;
+    auto id = static_cast<size_t>(factory->factoryID);
+    if (id >= player.managersLevels.size()) player.managersLevels.resize(id + 1, 1);
+    player.managersLevels[id] += 1;
+    player.ManagersSave();
+    factory->RefreshFactoryParams();
+    SetFactory(factory);
+    SendFactoryManager(*this, *factory);
+}
+
+void FactoryUpgradePanel::CheckRateUs() {
+    if (!factory) return;
+    int32_t level = PlayerData::playerData->FactoryLevel(factory->factoryID);
+    if (level > openPaneLevel && level % 10 == 0)
+        mainController->RateUsNow("factory_upgrade_" + std::to_string(factory->factoryID));
+}
+
+void FactoryUpgradePanel::Describe(engine::FieldSet<FactoryUpgradePanel>& f) {
+    f.Editor("mainController", &FactoryUpgradePanel::mainController);
+    f.Editor("titleBlock", &FactoryUpgradePanel::titleBlock);
+    f.Editor("factoryLevelText", &FactoryUpgradePanel::factoryLevelText);
+    f.Editor("nexCarLevel", &FactoryUpgradePanel::nexCarLevel);
+    f.Editor("progressMask", &FactoryUpgradePanel::progressMask);
+    f.Editor("capacity", &FactoryUpgradePanel::capacity);
+    f.Editor("capacityNew", &FactoryUpgradePanel::capacityNew);
+    f.Editor("speed", &FactoryUpgradePanel::speed);
+    f.Editor("speedNew", &FactoryUpgradePanel::speedNew);
+    f.Editor("productionSpeed", &FactoryUpgradePanel::productionSpeed);
+    f.Editor("productionSpeedNew", &FactoryUpgradePanel::productionSpeedNew);
+    f.Editor("unloadingSpeed", &FactoryUpgradePanel::unloadingSpeed);
+    f.Editor("unloadingSpeedNew", &FactoryUpgradePanel::unloadingSpeedNew);
+    f.Editor("upgradePrice", &FactoryUpgradePanel::upgradePrice);
+    f.Editor("managerPhoto", &FactoryUpgradePanel::managerPhoto);
+    f.Editor("managerLevel", &FactoryUpgradePanel::managerLevel);
+    f.Editor("managerMultiplier", &FactoryUpgradePanel::managerMultiplier);
+    f.Editor("managerHirePrice", &FactoryUpgradePanel::managerHirePrice);
+    f.Editor("factoryUpgradeBtn", &FactoryUpgradePanel::factoryUpgradeBtn);
+    f.Editor("managerUpgradeBtn", &FactoryUpgradePanel::managerUpgradeBtn);
+    f.Editor("hireManagerBtn", &FactoryUpgradePanel::hireManagerBtn);
+    f.Editor("managerHidePanel", &FactoryUpgradePanel::managerHidePanel);
+    f.Optional("tutorialHideBlock", &FactoryUpgradePanel::tutorialHideBlock);
+    f.Optional("managerUpgradePrice", &FactoryUpgradePanel::managerUpgradePrice);
+    f.State("priceMultiplier", &FactoryUpgradePanel::priceMultiplier);
+    f.State("upgragePrice", &FactoryUpgradePanel::upgragePrice);
+    f.State("managerUpPrice", &FactoryUpgradePanel::managerUpPrice);
+    f.State("factory", &FactoryUpgradePanel::factory);
+    f.State("openPaneLevel", &FactoryUpgradePanel::openPaneLevel);
+    f.Method("UpgradeFactory", &FactoryUpgradePanel::UpgradeFactory);
+    f.Method("UpgradeManagerRV", &FactoryUpgradePanel::UpgradeManagerRV);
+    f.Method("UpgradeManager", &FactoryUpgradePanel::UpgradeManager);
+}
+
+}  // namespace game
