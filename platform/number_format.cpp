@@ -2,21 +2,52 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/locale.h"
+
 namespace platform {
 
-const Culture& CurrentCulture() {
-    // Read once: the culture does not change while the game runs.
-    static const Culture culture = [] {
-        const char* name = std::getenv("CARGOTOWN_CULTURE");
-        if (name != nullptr && std::string_view(name) == "de") return Culture{".", ","};
-        return Culture{};
+namespace {
+const Culture kCultures[] = {
+    {",", ".", "en"},
+    {".", ",", "de"},
+    {"\u202f", ",", "fr"},
+};
+
+// The label culture; the device's until the player picks one.
+const Culture* current = nullptr;
+}  // namespace
+
+const Culture& CultureNamed(std::string_view localeName) {
+    std::string_view language = localeName.substr(0, localeName.find_first_of("_-.@"));
+    for (const Culture& culture : kCultures)
+        if (language.size() == 2 &&
+            std::equal(language.begin(), language.end(), culture.name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            }))
+            return culture;
+    return kCultures[0];
+}
+
+const Culture& DeviceCulture() {
+    static const Culture& culture = []() -> const Culture& {
+        const char* forced = std::getenv("CARGOTOWN_CULTURE");
+        return CultureNamed(forced && *forced ? forced : DeviceLanguage());
     }();
     return culture;
+}
+
+const Culture& CurrentCulture() {
+    return current ? *current : DeviceCulture();
+}
+
+void UseCulture(const Culture& culture) {
+    current = &CultureNamed(culture.name);
 }
 
 namespace {

@@ -1,23 +1,32 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace platform {
 
-// The separators of the device's number-format culture. English is the default.
+// The separators of a number-format culture. English is the default.
 struct Culture {
     std::string groupSeparator = ",";
     std::string decimalSeparator = ".";
+    std::string name = "en";
 };
 
-// The culture the platform reports as current.
+// The game's own table: English, German and French (which groups with U+202F). A locale
+// name such as "de_DE.UTF-8" or "fr-FR" picks by its language; anything else is English.
+const Culture& CultureNamed(std::string_view localeName);
+// The device's culture: CARGOTOWN_CULTURE when set, else the device's language.
+const Culture& DeviceCulture();
+// The culture labels are written in: the device's, until the player picks another.
 const Culture& CurrentCulture();
+void UseCulture(const Culture& culture);
 
 // "N<decimals>": grouped by thousands, `decimals` places, halves rounded away from zero
 // on the exact binary value.
 std::string FormatN(double value, int decimals, const Culture& culture = CurrentCulture());
 // "F<decimals>": no grouping, `decimals` places, halves away from zero.
 std::string FormatF(double value, int decimals, const Culture& culture = CurrentCulture());
-// "D<digits>" of an integer: padded with zeros to at least `digits` digits.
+// "D<digits>" of an integer: padded with zeros to at least `digits` digits; the custom
+// format "00" is FormatD(value, 2).
 std::string FormatD(long long value, int digits);
 // General form of a float: at most 7 significant digits, no grouping, no trailing zeros.
 std::string FormatGeneral(float value, const Culture& culture = CurrentCulture());

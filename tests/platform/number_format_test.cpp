@@ -65,6 +65,42 @@ TEST(NumberFormatTest, FixedUsesTheCultureSeparators) {
     EXPECT_EQ(FormatN(-999.6, 0, kGerman), "-1.000");
 }
 
+TEST(NumberFormatTest, EveryFormatInEachCultureOfTheGame) {
+    const struct {
+        const char* locale;
+        const char* n0;
+        const char* n1;
+        const char* n2;
+        const char* f2;
+        const char* general;
+    } cases[] = {
+        {"en_US.UTF-8", "1,234,568", "1,234,567.5", "1,234,567.50", "1234567.50", "12.5"},
+        {"de-DE", "1.234.568", "1.234.567,5", "1.234.567,50", "1234567,50", "12,5"},
+        {"fr_FR", "1\u202f234\u202f568", "1\u202f234\u202f567,5", "1\u202f234\u202f567,50",
+         "1234567,50", "12,5"},
+        {"pt_BR", "1,234,568", "1,234,567.5", "1,234,567.50", "1234567.50", "12.5"},
+        {"", "1,234,568", "1,234,567.5", "1,234,567.50", "1234567.50", "12.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const Culture& culture = CultureNamed(c.locale);
+        EXPECT_EQ(FormatN(1234567.5, 0, culture), c.n0);
+        EXPECT_EQ(FormatN(1234567.5, 1, culture), c.n1);
+        EXPECT_EQ(FormatN(1234567.5, 2, culture), c.n2);
+        EXPECT_EQ(FormatF(1234567.5, 0, culture), "1234568");
+        EXPECT_EQ(FormatF(1234567.5, 2, culture), c.f2);
+        EXPECT_EQ(FormatGeneral(12.5f, culture), c.general);
+    }
+    EXPECT_EQ(FormatD(7, 2), "07");  // "D2" and "00" alike
+}
+
+TEST(NumberFormatTest, ThePickedCultureReplacesTheDevicesOne) {
+    UseCulture(CultureNamed("fr"));
+    EXPECT_EQ(FormatN(1500.25, 1), "1\u202f500,3");
+    UseCulture(CultureNamed("en"));
+    EXPECT_EQ(FormatN(1500.25, 1), "1,500.3");
+}
+
 TEST(NumberFormatTest, DecimalPadsWithZeros) {
     const struct {
         long long value;

@@ -1,0 +1,31 @@
+#include "platform/locale.h"
+
+#include <cstdlib>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
+namespace platform {
+
+#ifdef __EMSCRIPTEN__
+EM_JS(char*, BrowserLanguage, (), { return stringToNewUTF8(navigator.language || ""); });
+
+std::string DeviceLanguage() {
+    char* language = BrowserLanguage();
+    std::string out = language;
+    std::free(language);
+    return out;
+}
+#else
+std::string DeviceLanguage() {
+    // The variables a C library consults for number formats, in its order.
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return value;
+    }
+    return "";
+}
+#endif
+
+}  // namespace platform
