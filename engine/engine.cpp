@@ -53,6 +53,7 @@ Engine::Engine(const EngineSettings& settings)
       random(settings.seed),
       ui(*this),
       stepLength(settings.stepLength),
+      debug(settings.debug),
       screenWidth(settings.screenWidth),
       screenHeight(settings.screenHeight) {
     RegisterEngineComponents(registry);

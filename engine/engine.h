@@ -27,6 +27,7 @@ struct EngineSettings {
     int screenWidth = 1080;
     int screenHeight = 1920;
     uint32_t seed = 0;
+    bool debug = false;  // developer controls are shown
 };
 
 // The smallest engine the game needs: scenes of nodes and components, the fixed step and
@@ -50,6 +51,7 @@ class Engine {
     PanelStack panels;
 
     const float stepLength;
+    const bool debug;
     int screenWidth, screenHeight;
     double time = 0;        // game seconds, advanced by frames
     int64_t stepCount = 0;  // fixed steps run

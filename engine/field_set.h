@@ -8,11 +8,46 @@
 
 #include "engine/component.h"
 #include "engine/field_codec.h"
+#include "engine/node.h"
 
 namespace engine {
 
 // How a declared field is used: set from content (required or optional) or runtime state.
 enum class FieldUse { kEditor, kOptional, kState };
+
+// A scene object a reference field points at: a node, and the component when the field
+// holds one.
+struct FieldLink {
+    Node* node = nullptr;
+    Component* component = nullptr;
+};
+
+// A field that holds a sequence of values.
+template <class V>
+concept ListField = requires(const V& v) {
+    v.begin();
+    v.end();
+}
+&&!std::is_same_v<V, std::string>;
+
+// The objects a field refers to: none for plain values, one for a reference, one per entry
+// of a list of references (null entries included, so positions keep their index).
+template <class V>
+std::vector<FieldLink> LinksOf(const V& value) {
+    if constexpr (std::is_same_v<V, Node*>) {
+        return {{value, nullptr}};
+    } else if constexpr (std::is_pointer_v<V> &&
+                         std::is_base_of_v<Component, std::remove_pointer_t<V>>) {
+        return {{value ? &value->node() : nullptr, value}};
+    } else if constexpr (ListField<V>) {
+        std::vector<FieldLink> out;
+        for (const auto& entry : value)
+            if (auto links = LinksOf(entry); links.size() == 1) out.push_back(links.front());
+        return out;
+    } else {
+        return {};
+    }
+}
 
 // One declared field of a component class: reads it from content, writes it to a dump.
 struct FieldInfo {
@@ -21,6 +56,8 @@ struct FieldInfo {
     // Parses the content value once; the returned setter applies it to a new object.
     std::function<FieldSetter(const nlohmann::json&, const ValueSite&)> parse;
     std::function<nlohmann::json(const Component&)> dump;
+    std::function<std::vector<FieldLink>(const Component&)> links;
+    bool isList = false;  // the field holds a list
 };
 
 // A public method without arguments that buttons and delayed calls reach by name.
@@ -60,9 +97,15 @@ class FieldSet {
     template <class V, class B>
     void Add(const char* name, FieldUse use, V B::*member) {
         static_assert(std::is_base_of_v<B, T>);
-        FieldInfo info{name, use, nullptr, [member](const Component& c) {
-                           return FieldCodec<V>::Dump(static_cast<const T&>(c).*member);
-                       }};
+        FieldInfo info{
+            name,
+            use,
+            nullptr,
+            [member](const Component& c) {
+                return FieldCodec<V>::Dump(static_cast<const T&>(c).*member);
+            },
+            [member](const Component& c) { return LinksOf(static_cast<const T&>(c).*member); },
+            ListField<V>};
         if (use != FieldUse::kState) {
             info.parse = [member](const nlohmann::json& value, const ValueSite& site) {
                 auto apply = FieldCodec<V>::Parse(value, site);

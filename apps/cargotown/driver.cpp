@@ -7,6 +7,7 @@
 
 #include "apps/cargotown/dump.h"
 #include "apps/cargotown/targets.h"
+#include "apps/cargotown/widget_paths.h"
 #include "engine/engine.h"
 #include "platform/local_analytics.h"
 
@@ -125,6 +126,19 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
         return Fail(out, ex.what());
     }
     return true;
+}
+
+void PrintButtonKeys(std::ostream& out) {
+    Options options;
+    options.headless = true;
+    options.dataDir = ":memory:";
+    options.contentDir = CARGOTOWN_CONTENT_DIR;
+    Driver game(options);
+    std::ostringstream quiet;
+    game.Execute("tap marker", quiet);
+    game.Execute("step 2", quiet);
+    out << "\nButton keys for `click KEY` (a key is a field path from its owner in `dump`):\n";
+    for (const std::string& key : ButtonKeys(game.session().engine())) out << "  " << key << "\n";
 }
 
 }  // namespace driver

@@ -32,4 +32,7 @@ class Driver {
     Session session_;
 };
 
+// The help text's list of button keys, read from a factory scene started in memory.
+void PrintButtonKeys(std::ostream& out);
+
 }  // namespace driver

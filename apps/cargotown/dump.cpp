@@ -1,5 +1,7 @@
 #include "apps/cargotown/dump.h"
 
+#include "apps/cargotown/widget_paths.h"
+
 #include "engine/component_registry.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
@@ -10,8 +12,8 @@
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
-#include "game/ui/game_gui.h"
 #include "game/ui/factory_upgrade_panel.h"
+#include "game/ui/game_gui.h"
 #include "game/ui/shop_upgrade_panel.h"
 #include "game/world/world_controller.h"
 
@@ -28,21 +30,6 @@ Json Named(const engine::Component& c) {
     return out;
 }
 
-Json Widgets(engine::Node& root) {
-    Json labels = Json::object(), fills = Json::object(), buttons = Json::object();
-    auto widgets = root.GetComponentsInChildren<engine::Widget>();
-    for (auto* w : widgets) {
-        const std::string& name = w->node().name;
-        if (auto* label = dynamic_cast<engine::Label*>(w); label && !label->text.empty())
-            labels[name] = label->text;
-        if (auto* fill = dynamic_cast<engine::FillImage*>(w)) fills[name] = fill->fillAmount;
-        if (auto* button = dynamic_cast<engine::Button*>(w))
-            buttons[name] = {{"shown", button->node().ActiveInHierarchy()},
-                             {"interactable", button->interactable}};
-    }
-    return {{"labels", labels}, {"fills", fills}, {"buttons", buttons}};
-}
-
 Json DumpGui(const game::GameGUI& gui) {
     Json out = engine::DumpComponent(gui);
     Json shown = Json::object();
@@ -52,7 +39,6 @@ Json DumpGui(const game::GameGUI& gui) {
     if (gui.factoryPanel) shown["FactoryPanel"] = gui.factoryPanel->node().ActiveInHierarchy();
     if (gui.shopPanel) shown["ShopPanel"] = gui.shopPanel->node().ActiveInHierarchy();
     out["shown"] = shown;
-    out.update(Widgets(gui.node()));
     return out;
 }
 
@@ -122,6 +108,11 @@ Json DumpGame(engine::Engine& e) {
     out["sdkManager"] = game::SDKManager::sdkManager
                             ? engine::DumpComponent(*game::SDKManager::sdkManager)
                             : Json(nullptr);
+    for (auto& [key, owner] : WidgetOwners(e))
+        if (out.contains(key) && out[key].is_object()) out[key]["widgets"] = WidgetsJson(*owner);
+    Json panels = Json::array();
+    for (const engine::Panel* panel : e.panels.Panels()) panels.push_back(panel->node().Path());
+    out["panels"] = panels;
     return out;
 }
 

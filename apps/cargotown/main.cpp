@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(driver::HelpText(), stdout);
+        driver::PrintButtonKeys(std::cout);
         return 0;
     }
     if (!options->headless) return driver::RunWindow(*options);

@@ -43,6 +43,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             options.headless = true;
         else if (arg == "--strict")
             options.strict = true;
+        else if (arg == "--debug")
+            options.debug = true;
         else if (arg == "--help" || arg == "-h")
             options.help = true;
         else if (arg == "--script" || arg == "--data-dir" || arg == "--content" ||
@@ -110,6 +112,7 @@ Options:
   --seed N           seed of the game's random source (default 0)
   --screen WxH       screen size in pixels (default 1080x1920)
   --strict           exit with status 2 at the first bad command
+  --debug            show the developer controls (DebugMoneyBtn, DebugDeliveriesBtn)
   --save-from FILE   start from the keys of the save file FILE (copied into the store at
                      start; the file itself is left as it is), e.g. with --data-dir :memory:
   --content DIR      the content folder (default: the one this build was made from)
@@ -127,12 +130,14 @@ Commands (one per line; '#' starts a comment):
   release            lift the pointer
   tap TARGET         press and release on a target: marker, factory:ID, office
   hold TARGET S      press a target, hold it S seconds, release
-  click NAME         press and release the UI button named NAME, as a player would;
-                     refused when it is hidden or not interactable. NAME is a button's
-                     node name, or factory:ID/NAME for a button of factory ID. Buttons:
+  click KEY          press and release a UI button as a player would; refused when it is
+                     hidden, not interactable or covered. KEY is a widget key of `dump`
+                     (listed at the end; a dot always means a path), a button's node name,
+                     or factory:ID/NAME for a button of factory ID. Buttons by name:
                        factory:ID/BuyBtn      buy factory ID
-                       DebugMoneyBtn          debug: add money
-                       DebugDeliveriesBtn     debug: add 100 deliveries
+                       DebugMoneyBtn          add money (with --debug)
+                       DebugDeliveriesBtn     add 100 deliveries (with --debug)
+                       CloseFactoryBtn, CloseShopBtn   close the upgrade panels
                        NextLevelBtn           location complete: go to the next location
                        PrestigeBtn            last location complete: start prestige
                        TapSpeedBtn            build up the tap speed bonus

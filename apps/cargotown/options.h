@@ -10,6 +10,7 @@ struct Options {
     bool headless = false;
     bool strict = false;
     bool help = false;
+    bool debug = false;   // show the developer controls (the debug money buttons)
     std::string script;   // empty: standard input
     std::string dataDir;  // empty: the user's data folder; ":memory:" keeps nothing on disk
     std::string contentDir;

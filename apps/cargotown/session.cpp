@@ -88,6 +88,7 @@ void Session::OpenSave() {
 void Session::StartGame() {
     engine::EngineSettings settings = game::LoadSettings(options_.contentDir);
     settings.seed = options_.seed;
+    settings.debug = options_.debug;
     settings.screenWidth = options_.screenWidth;
     settings.screenHeight = options_.screenHeight;
     game_ = std::make_unique<game::Game>(

@@ -1,5 +1,7 @@
 #include "apps/cargotown/targets.h"
 
+#include "apps/cargotown/widget_paths.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -88,26 +90,49 @@ std::optional<engine::Vec3> TargetPixel(engine::Engine& e, const std::string& ta
     return engine::Vec3{pixel->x, pixel->y, 0};
 }
 
+namespace {
+// A widget key of the dump ("factoryPanel.factoryUpgradeBtn", "speedUpBtn"), or null.
+const WidgetEntry* FindKey(const std::vector<WidgetEntry>& entries, const std::string& key) {
+    for (const WidgetEntry& entry : entries)
+        if (entry.key == key) return &entry;
+    return nullptr;
+}
+}  // namespace
+
 engine::Button* PressableButton(engine::Engine& e, const std::string& name, std::string& error) {
-    engine::Node* root = &e.scenes.SceneRoot();
-    std::string buttonName = name;
     auto fail = [&](const std::string& why) -> engine::Button* {
         error = why;
         return nullptr;
     };
-    if (name.rfind("factory:", 0) == 0) {
-        size_t slash = name.find('/');
-        double id = 0;
-        game::Factory* factory = nullptr;
-        if (slash != std::string::npos && ParseNumber(name.substr(8, slash - 8), id))
-            factory = FactoryById(static_cast<int>(id));
-        if (!factory) return fail("no factory button \"" + name + "\"");
-        root = &factory->node();
-        buttonName = name.substr(slash + 1);
-    }
     std::vector<engine::Button*> found;
-    FindButtons(*root, buttonName, found);
-    if (root == &e.scenes.SceneRoot()) FindButtons(e.scenes.PersistentRoot(), buttonName, found);
+    for (auto& [owner, component] : WidgetOwners(e)) {
+        auto entries = OwnedWidgets(*component);
+        if (const WidgetEntry* entry = FindKey(entries, name)) {
+            engine::Button* button = ButtonOf(*entry);
+            if (!button) return fail("\"" + name + "\" of " + owner + " is not a button");
+            found.push_back(button);
+            break;
+        }
+    }
+    bool isPath = name.find('.') != std::string::npos;
+    if (found.empty() && isPath) return fail("no widget key \"" + name + "\" (see dump)");
+    if (found.empty()) {
+        engine::Node* root = &e.scenes.SceneRoot();
+        std::string buttonName = name;
+        if (name.rfind("factory:", 0) == 0) {
+            size_t slash = name.find('/');
+            double id = 0;
+            game::Factory* factory = nullptr;
+            if (slash != std::string::npos && ParseNumber(name.substr(8, slash - 8), id))
+                factory = FactoryById(static_cast<int>(id));
+            if (!factory) return fail("no factory button \"" + name + "\"");
+            root = &factory->node();
+            buttonName = name.substr(slash + 1);
+        }
+        FindButtons(*root, buttonName, found);
+        if (root == &e.scenes.SceneRoot())
+            FindButtons(e.scenes.PersistentRoot(), buttonName, found);
+    }
     if (found.empty()) return fail("no button \"" + name + "\"");
     if (found.size() > 1) return fail("more than one button \"" + name + "\"");
     engine::Button* button = found.front();

@@ -1,8 +1,13 @@
 #include "game/progression/money_button.h"
 
+#include "engine/engine.h"
 #include "game/progression/player_data.h"
 
 namespace game {
+
+void MoneyButton::Awake() {
+    if (!engine().debug) node().SetActive(false);
+}
 
 void MoneyButton::AddMoney() {
     PlayerData::playerData->AddMoney(static_cast<double>(money), false);

@@ -8,6 +8,8 @@ namespace game {
 class MoneyButton : public engine::Component {
   public:
     float money = 0;
+    // Players never see the debug buttons: only a run with debug controls keeps them.
+    void Awake() override;
     void AddMoney();
     void AddDeliveries();
     static void Describe(engine::FieldSet<MoneyButton>& f);

@@ -78,7 +78,7 @@ TEST(DriverTest, TheSameScriptGivesTheSameOutputByteForByte) {
 
 TEST(DriverTest, TheClockCommandMovesTheWelcomeBackPeriod) {
     testing_support::TempDir dir;
-    std::string args = "--headless --epoch 2026-03-01T08:00:00 --data-dir " + dir.path();
+    std::string args = "--headless --debug --epoch 2026-03-01T08:00:00 --data-dir " + dir.path();
     RunBinary(args, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\n", dir);
     Result back = RunBinary(args, "clock +600\nstep 2\ndump\n", dir);
     // The first run's money change stored its exit time, a few steps after the epoch; the
@@ -101,7 +101,7 @@ TEST(DriverTest, TheSampleScriptsRunWithoutAnError) {
         testing_support::TempDir dir;
         std::ifstream in(entry.path());
         std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Result result = RunBinary("--headless --strict --data-dir " + dir.path(), script, dir);
+        Result result = RunBinary("--headless --debug --strict --data-dir " + dir.path(), script, dir);
         EXPECT_EQ(result.status, 0) << entry.path() << "\n" << result.out.substr(0, 500);
         ++scripts;
     }

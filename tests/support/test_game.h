@@ -31,6 +31,7 @@ class TestGame {
         options.contentDir = contentDir;
         options.epoch = "2026-06-01T12:00:00";
         options.seed = 1;
+        options.debug = true;  // the debug money buttons
         game = std::make_unique<driver::Driver>(options);
     }
 
