@@ -37,10 +37,29 @@ TEST(DriverTest, HelpListsEveryOptionAndCommand) {
     testing_support::TempDir dir;
     Result help = RunBinary("--help", "", dir);
     EXPECT_EQ(help.status, 0);
-    for (const char* word :
-         {"--headless", "--script", "--data-dir", "--seed", "--screen", "--strict", "step N",
-          "wait S", "press X Y", "move X Y", "release", "tap TARGET", "hold TARGET S", "click NAME",
-          "clock +S", "restart", "dump", "events", "factory:ID/BuyBtn"})
+    for (const char* word : {"--headless",
+                             "--script",
+                             "--data-dir",
+                             "--seed",
+                             "--screen",
+                             "--strict",
+                             "step N",
+                             "wait S",
+                             "press X Y",
+                             "move X Y",
+                             "release",
+                             "tap TARGET",
+                             "hold TARGET S",
+                             "click KEY",
+                             "clock +S",
+                             "restart",
+                             "dump",
+                             "events",
+                             "factory:ID/BuyBtn",
+                             "--debug",
+                             "factoryPanel.factoryUpgradeBtn",
+                             "shopPanel.wrappingBtn",
+                             "speedUpBtn"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
@@ -101,7 +120,8 @@ TEST(DriverTest, TheSampleScriptsRunWithoutAnError) {
         testing_support::TempDir dir;
         std::ifstream in(entry.path());
         std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Result result = RunBinary("--headless --debug --strict --data-dir " + dir.path(), script, dir);
+        Result result =
+            RunBinary("--headless --debug --strict --data-dir " + dir.path(), script, dir);
         EXPECT_EQ(result.status, 0) << entry.path() << "\n" << result.out.substr(0, 500);
         ++scripts;
     }
