@@ -102,6 +102,8 @@ class Ui {
     // Called every frame: a press on a button and its release over it clicks it.
     void ProcessPointer();
     void Forget(const Button& button);
+    // The button under a press that has not been released yet, or null.
+    const Button* Pressed() const { return pressed_; }
 
   private:
     Engine& engine_;

@@ -2,35 +2,40 @@
 #include <GLES3/gl3.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <stb/stb_truetype.h>
 
 namespace render {
 
-// A TrueType font baked once into a texture for the printable ASCII characters.
+// A TrueType font packed once into a texture for a set of code points, at one size.
 class Font {
   public:
-    static constexpr float kBakedPixels = 32;
-
-    explicit Font(const std::string& ttfPath);
+    Font(const std::string& ttfPath, float bakedPixels, const std::vector<int>& codePoints);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    float bakedPixels() const { return bakedPixels_; }
     GLuint texture() const { return texture_; }
-    // Width of `text` in pixels at the baked size.
-    float Width(const std::string& text) const;
-    // The textured quad of one character at the pen position, advancing the pen.
-    bool Quad(char c, float& x, float& y, stbtt_aligned_quad& quad) const;
+    bool Has(int codePoint) const { return glyphs_.count(codePoint) != 0; }
+    // The advance of one code point at the baked size; 0 when the font lacks it.
+    float Advance(int codePoint) const;
+    // The textured quad of one code point at the pen position, advancing the pen.
+    bool Quad(int codePoint, float& x, float& y, stbtt_aligned_quad& quad) const;
 
   private:
-    static constexpr int kAtlasSize = 512;
-    std::vector<stbtt_bakedchar> chars_;
+    static constexpr int kAtlasSize = 1024;
+    float bakedPixels_;
+    std::unordered_map<int, stbtt_packedchar> glyphs_;
     GLuint texture_ = 0;
 };
 
-// The first font file found among the usual system places, or empty.
-std::string FindSystemFont();
+// The code points of UTF-8 text; a malformed byte stands for itself.
+std::vector<int> DecodeUtf8(const std::string& text);
+
+// The folder of the interface's fonts, made at build time from the system's font packages.
+std::string FontDir();
 
 }  // namespace render

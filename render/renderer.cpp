@@ -68,8 +68,8 @@ void AppendRoad(const engine::Node* road, std::vector<float>& lines) {
 
 }  // namespace
 
-Renderer::Renderer(const std::string& fontPath)
-    : world_(kWorldVertex, kWorldFragment), widgets_(fontPath) {
+Renderer::Renderer(const std::string& fontDir, const std::string& contentDir)
+    : world_(kWorldVertex, kWorldFragment), widgets_(fontDir, contentDir) {
     std::vector<float> cube = CubeVertices();
     MakeVertexArray(cubeVao_, cubeVbo_, 3, 3);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube.size() * sizeof(float)), cube.data(),

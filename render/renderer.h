@@ -17,7 +17,8 @@ namespace render {
 // changes none.
 class Renderer {
   public:
-    explicit Renderer(const std::string& fontPath);
+    // The interface's fonts come from `fontDir`, its icon table from `contentDir`.
+    Renderer(const std::string& fontDir, const std::string& contentDir);
     ~Renderer();
     void Draw(engine::Engine& engine, int width, int height);
 

@@ -2,158 +2,210 @@
 
 #include <algorithm>
 
+#include "engine/panel.h"
 #include "engine/ui.h"
-#include "render/vertex_array.h"
 
 namespace render {
 
 namespace {
 
-const char* kUiVertex = R"(#version 300 es
-layout(location = 0) in vec2 pixel;
-layout(location = 1) in vec2 uv;
-uniform vec2 screen;
-out vec2 texCoord;
-void main() {
-    texCoord = uv;
-    gl_Position = vec4(pixel.x / screen.x * 2.0 - 1.0, 1.0 - pixel.y / screen.y * 2.0, 0.0, 1.0);
-})";
+constexpr int kCoin = -1;  // the inline sprite 0 among a label's code points
+constexpr float kTextBake = 48, kIconBake = 96;
 
-const char* kUiFragment = R"(#version 300 es
-precision mediump float;
-in vec2 texCoord;
-uniform vec4 color;
-uniform int textured;
-uniform sampler2D atlas;
-out vec4 fragColor;
-void main() {
-    float alpha = textured == 1 ? texture(atlas, texCoord).r : 1.0;
-    fragColor = vec4(color.rgb, color.a * alpha);
-})";
-
-// Labels carry the rich-text tag of an inline picture; the coin picture reads as a dollar.
-std::string PlainText(std::string text) {
-    const std::string tag = "<sprite index=0>";
-    for (size_t at; (at = text.find(tag)) != std::string::npos;) text.replace(at, tag.size(), "");
-    return text;
+std::vector<int> TextCodePoints() {
+    std::vector<int> points;
+    for (int c = 0x20; c <= 0x7e; ++c) points.push_back(c);
+    for (int c = 0xa0; c <= 0xff; ++c) points.push_back(c);
+    points.insert(points.end(), {0x2026, 0x202f});
+    return points;
 }
+
+// A label's code points with the rich-text tag of sprite 0 as one coin.
+std::vector<int> LabelPoints(const std::string& text) {
+    const std::string tag = "<sprite index=0>";
+    std::vector<int> points;
+    size_t from = 0;
+    for (size_t at; (at = text.find(tag, from)) != std::string::npos; from = at + tag.size()) {
+        auto part = DecodeUtf8(text.substr(from, at - from));
+        points.insert(points.end(), part.begin(), part.end());
+        points.push_back(kCoin);
+    }
+    auto rest = DecodeUtf8(text.substr(from));
+    points.insert(points.end(), rest.begin(), rest.end());
+    return points;
+}
+
+engine::Color Times(engine::Color a, engine::Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+bool IsLight(engine::Color c) {
+    return c.r * 0.3f + c.g * 0.59f + c.b * 0.11f > 0.6f;
+}
+
+const engine::Color kGreen{0.3f, 0.76f, 0.35f, 1}, kGrey{0.64f, 0.66f, 0.7f, 1},
+    kShadow{0, 0, 0, 0.28f}, kDim{0.04f, 0.06f, 0.12f, 0.55f};
 
 }  // namespace
 
-WidgetRenderer::WidgetRenderer(const std::string& fontPath)
-    : program_(kUiVertex, kUiFragment), font_(fontPath) {
-    MakeVertexArray(quadVao_, quadVbo_, 2, 2);
-    glBindVertexArray(0);
+engine::ScreenRect WidgetRenderer::Squash::Apply(const engine::ScreenRect& r) const {
+    if (scale == 1) return r;
+    return {centre.x + (r.left - centre.x) * scale, centre.y + (r.top - centre.y) * scale,
+            r.width * scale, r.height * scale};
 }
 
-WidgetRenderer::~WidgetRenderer() {
-    glDeleteVertexArrays(1, &quadVao_);
-    glDeleteBuffers(1, &quadVbo_);
-}
+WidgetRenderer::WidgetRenderer(const std::string& fontDir, const std::string& contentDir)
+    : styles_(contentDir + "/ui/icons.json"),
+      text_(fontDir + "/ui.ttf", kTextBake, TextCodePoints()),
+      icons_(fontDir + "/icons.ttf", kIconBake, styles_.IconCodePoints()) {}
 
-void WidgetRenderer::FillRect(const engine::ScreenRect& r, engine::Color color) {
-    float v[] = {r.left,
-                 r.top,
-                 0,
-                 0,
-                 r.left + r.width,
-                 r.top,
-                 0,
-                 0,
-                 r.left + r.width,
-                 r.top + r.height,
-                 0,
-                 0,
-                 r.left,
-                 r.top,
-                 0,
-                 0,
-                 r.left + r.width,
-                 r.top + r.height,
-                 0,
-                 0,
-                 r.left,
-                 r.top + r.height,
-                 0,
-                 0};
-    glUniform1i(program_.Uniform("textured"), 0);
-    glUniform4f(program_.Uniform("color"), color.r, color.g, color.b, color.a);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-}
-
-void WidgetRenderer::Text(const std::string& raw, const engine::ScreenRect& rect,
-                          engine::Color color) {
-    std::string text = PlainText(raw);
-    if (text.empty()) return;
-    float width = font_.Width(text);
-    float scale = std::clamp(rect.height * 0.6f / Font::kBakedPixels, 0.35f, 1.6f);
-    if (width * scale > rect.width * 0.95f && width > 0)
-        scale = std::max(0.3f, rect.width * 0.95f / width);
-    float originX = rect.left + (rect.width - width * scale) * 0.5f;
-    float baseline = rect.top + rect.height * 0.5f + Font::kBakedPixels * scale * 0.35f;
-    std::vector<float> v;
+void WidgetRenderer::DrawIcon(int glyph, const engine::ScreenRect& rect, engine::Color color) {
+    float size = std::min(rect.width, rect.height);
     float x = 0, y = 0;
     stbtt_aligned_quad q;
-    for (char c : text) {
-        if (!font_.Quad(c, x, y, q)) continue;
-        float x0 = originX + q.x0 * scale, x1 = originX + q.x1 * scale;
-        float y0 = baseline + q.y0 * scale, y1 = baseline + q.y1 * scale;
-        v.insert(v.end(), {x0, y0, q.s0, q.t0, x1, y0, q.s1, q.t0, x1, y1, q.s1, q.t1,
-                           x0, y0, q.s0, q.t0, x1, y1, q.s1, q.t1, x0, y1, q.s0, q.t1});
-    }
-    glUniform1i(program_.Uniform("textured"), 1);
-    glUniform4f(program_.Uniform("color"), color.r, color.g, color.b, color.a);
-    glBindTexture(GL_TEXTURE_2D, font_.texture());
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 4));
+    if (size <= 0 || !icons_.Quad(glyph, x, y, q)) return;
+    float k = size / kIconBake;
+    float cx = rect.left + rect.width * 0.5f - (q.x0 + q.x1) * 0.5f * k;
+    float cy = rect.top + rect.height * 0.5f - (q.y0 + q.y1) * 0.5f * k;
+    batch_.Glyph(cx + q.x0 * k, cy + q.y0 * k, cx + q.x1 * k, cy + q.y1 * k, q.s0, q.t0, q.s1, q.t1,
+                 color, UiBatch::Atlas::icons);
 }
 
-void WidgetRenderer::DrawWidgets(const engine::Node& node, bool screenPass,
-                                 bool insideScreenCanvas) {
+float WidgetRenderer::Line(const std::vector<int>& points, float x, float baseline, float size,
+                           engine::Color color, bool draw) {
+    float k = size / kTextBake;
+    float start = x;
+    for (int point : points) {
+        if (point == kCoin) {
+            float coin = size * 1.05f;
+            if (draw)
+                DrawIcon(styles_.Of("icon_coin").glyph, {x, baseline - size * 0.85f, coin, coin},
+                         {styles_.Of("icon_coin").color.r, styles_.Of("icon_coin").color.g,
+                          styles_.Of("icon_coin").color.b, color.a});
+            x += coin;
+            continue;
+        }
+        int shown = point == 0x202f || point == 0xa0 ? ' ' : point;
+        if (!text_.Has(shown)) shown = '?';
+        float pen = 0, y = 0;
+        stbtt_aligned_quad q;
+        if (!text_.Quad(shown, pen, y, q)) continue;
+        if (draw)
+            batch_.Glyph(x + q.x0 * k, baseline + q.y0 * k, x + q.x1 * k, baseline + q.y1 * k, q.s0,
+                         q.t0, q.s1, q.t1, color, UiBatch::Atlas::text);
+        x += pen * k * (point == 0x202f ? 0.6f : 1.0f);
+    }
+    return x - start;
+}
+
+void WidgetRenderer::DrawText(const engine::Label& label, const engine::ScreenRect& rect) {
+    std::vector<int> points = LabelPoints(label.text);
+    if (points.empty() || rect.height <= 0) return;
+    float size = rect.height * 0.66f;
+    float width = Line(points, 0, 0, size, label.color, false);
+    if (width > rect.width && width > 0) {
+        size *= rect.width / width;
+        width = rect.width;
+    }
+    float x = label.align == "left"    ? rect.left
+              : label.align == "right" ? rect.left + rect.width - width
+                                       : rect.left + (rect.width - width) * 0.5f;
+    float baseline = rect.top + rect.height * 0.5f + size * 0.36f;
+    // White text over the scene gets a soft drop shadow to stay readable.
+    if (IsLight(label.color))
+        Line(points, x, baseline + std::max(1.0f, size * 0.07f), size,
+             {0.05f, 0.07f, 0.15f, 0.55f * label.color.a}, true);
+    Line(points, x, baseline, size, label.color, true);
+}
+
+void WidgetRenderer::DrawShape(const SpriteStyle& style, const engine::ScreenRect& rect,
+                               engine::Color tint) {
+    float radius = style.radius * scale_;
+    if (style.shadow) {
+        engine::ScreenRect shadow{rect.left, rect.top + 7 * scale_, rect.width, rect.height};
+        batch_.RoundRect(shadow, kShadow, radius, 16 * scale_);
+    }
+    batch_.RoundRect(rect, Times(style.color, tint), radius);
+}
+
+void WidgetRenderer::DrawFill(const engine::FillImage& fill, const engine::ScreenRect& rect) {
+    const SpriteStyle& style = styles_.Of(fill.sprite);
+    engine::Color track = style.kind == SpriteStyle::Kind::shape
+                              ? style.color
+                              : engine::Color{0.08f, 0.1f, 0.18f, 0.45f};
+    bool tinted = !(fill.color == engine::Color{});
+    engine::Color part = tinted ? fill.color : style.fill;
+    batch_.RoundRect(rect, track, rect.height * 0.5f);
+    float inset = std::min(3 * scale_, rect.height * 0.15f);
+    engine::ScreenRect inner{rect.left + inset, rect.top + inset, rect.width - 2 * inset,
+                             rect.height - 2 * inset};
+    inner.width *= std::clamp(fill.fillAmount, 0.0f, 1.0f);
+    if (inner.width > 0) batch_.RoundRect(inner, part, inner.height * 0.5f);
+}
+
+void WidgetRenderer::DrawWidget(const engine::Widget& widget, const engine::ScreenRect& rect) {
+    if (dynamic_cast<const engine::Panel*>(&widget)) return;
+    const engine::Node& node = widget.node();
+    const auto* button = node.GetComponent<engine::Button>();
+    bool greyed = button && !button->interactable;
+    if (auto* label = dynamic_cast<const engine::Label*>(&widget)) {
+        DrawText(*label, rect);
+    } else if (auto* fill = dynamic_cast<const engine::FillImage*>(&widget)) {
+        DrawFill(*fill, rect);
+    } else if (auto* image = dynamic_cast<const engine::Image*>(&widget)) {
+        const SpriteStyle& style = styles_.Of(image->sprite);
+        engine::Color tint = greyed ? engine::Color{0.7f, 0.7f, 0.72f, 1} : image->color;
+        if (style.kind == SpriteStyle::Kind::icon)
+            DrawIcon(style.glyph, rect, Times(style.color, tint));
+        else if (style.kind == SpriteStyle::Kind::shape)
+            DrawShape(style, rect, tint);
+    } else if (button && !node.GetComponent<engine::Image>()) {
+        // A button without a picture is the kit's pill: green to buy, grey when out of reach.
+        SpriteStyle pill;
+        pill.kind = SpriteStyle::Kind::shape;
+        pill.color = greyed ? kGrey : kGreen;
+        pill.radius = 1000;
+        pill.shadow = !greyed;
+        DrawShape(pill, rect, {});
+    }
+}
+
+void WidgetRenderer::DrawTree(const engine::Node& node, bool screenPass, bool insideScreenCanvas,
+                              Squash squash) {
     if (!node.ActiveInHierarchy() || node.destroyed()) return;
     if (auto* canvas = node.GetComponent<engine::Canvas>())
         insideScreenCanvas = canvas->screenSpace;
+    if (auto* button = node.GetComponent<engine::Button>(); button && button == pressed_)
+        squash = {button->Rect().Center(), 0.92f};
     if (insideScreenCanvas == screenPass) {
         for (auto& component : node.components()) {
-            auto* widget = dynamic_cast<engine::Widget*>(component.get());
+            auto* widget = dynamic_cast<const engine::Widget*>(component.get());
             if (!widget || !widget->enabled) continue;
-            engine::ScreenRect rect = widget->Rect();
-            if (rect.width <= 0) continue;
-            if (auto* button = dynamic_cast<engine::Button*>(widget)) {
-                FillRect(rect, button->interactable ? engine::Color{0.16f, 0.45f, 0.85f, 0.92f}
-                                                    : engine::Color{0.45f, 0.45f, 0.5f, 0.85f});
-            } else if (auto* fill = dynamic_cast<engine::FillImage*>(widget)) {
-                FillRect(rect, {0.1f, 0.1f, 0.12f, 0.6f});
-                engine::ScreenRect part = rect;
-                part.width *= std::clamp(fill->fillAmount, 0.0f, 1.0f);
-                FillRect(part, fill->color);
-            } else if (auto* label = dynamic_cast<engine::Label*>(widget)) {
-                engine::ScreenRect shadow = rect;
-                shadow.left += 2;
-                shadow.top += 2;
-                Text(label->text, shadow, {0, 0, 0, 0.6f});
-                Text(label->text, rect, {1, 1, 1, 1});
-            }
+            engine::ScreenRect rect = squash.Apply(widget->Rect());
+            if (rect.width > 0) DrawWidget(*widget, rect);
         }
     }
-    for (auto& child : node.children()) DrawWidgets(*child, screenPass, insideScreenCanvas);
+    for (auto& child : node.children()) {
+        // Open panels are drawn last, above everything else.
+        if (child->GetComponent<engine::Panel>()) continue;
+        DrawTree(*child, screenPass, insideScreenCanvas, squash);
+    }
 }
 
 void WidgetRenderer::Draw(engine::Engine& e, int width, int height) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_.id());
-    glUniform2f(program_.Uniform("screen"), static_cast<float>(width), static_cast<float>(height));
-    glBindVertexArray(quadVao_);
+    scale_ = std::min(static_cast<float>(width) / 1080.0f, static_cast<float>(height) / 1920.0f);
+    pressed_ = e.ui.Pressed();
     for (bool screenPass : {false, true}) {
-        DrawWidgets(e.scenes.PersistentRoot(), screenPass, true);
-        DrawWidgets(e.scenes.SceneRoot(), screenPass, true);
+        DrawTree(e.scenes.PersistentRoot(), screenPass, true, {});
+        DrawTree(e.scenes.SceneRoot(), screenPass, true, {});
     }
-    glDisable(GL_BLEND);
+    for (const engine::Panel* panel : e.panels.Panels()) {
+        if (panel->dim)
+            batch_.RoundRect({0, 0, static_cast<float>(width), static_cast<float>(height)}, kDim,
+                             0);
+        for (auto& child : panel->node().children()) DrawTree(*child, true, true, {});
+    }
+    batch_.Flush(width, height, text_.texture(), icons_.texture());
 }
 
 }  // namespace render

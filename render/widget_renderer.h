@@ -1,31 +1,47 @@
 #pragma once
-#include <GLES3/gl3.h>
-
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "render/font.h"
-#include "render/gl_program.h"
+#include "render/sprite_styles.h"
+#include "render/ui_batch.h"
 
 namespace render {
 
-// Draws the UI widgets of a scene: world-space bars and signs first, the screen overlay above.
+// Draws the interface: world-space bars and signs first, then the screen overlay, then the
+// open panels in the order they opened, each over a dimmed backdrop. Cards, pills and bars
+// are rounded shapes, icons glyphs of an icon font, texts the rounded interface face.
 class WidgetRenderer {
   public:
-    explicit WidgetRenderer(const std::string& fontPath);
-    ~WidgetRenderer();
-    WidgetRenderer(const WidgetRenderer&) = delete;
-    WidgetRenderer& operator=(const WidgetRenderer&) = delete;
+    // Fonts from `fontDir` (made at build time), the icon table from `contentDir`.
+    WidgetRenderer(const std::string& fontDir, const std::string& contentDir);
     void Draw(engine::Engine& engine, int width, int height);
 
   private:
-    void DrawWidgets(const engine::Node& node, bool screenPass, bool insideScreenCanvas);
-    void FillRect(const engine::ScreenRect& rect, engine::Color color);
-    void Text(const std::string& text, const engine::ScreenRect& rect, engine::Color color);
+    // A press squashes a button: widgets of its subtree shrink about its centre.
+    struct Squash {
+        engine::Vec3 centre;
+        float scale = 1;
+        engine::ScreenRect Apply(const engine::ScreenRect& r) const;
+    };
+    void DrawTree(const engine::Node& node, bool screenPass, bool insideScreenCanvas,
+                  Squash squash);
+    void DrawWidget(const engine::Widget& widget, const engine::ScreenRect& rect);
+    void DrawShape(const SpriteStyle& style, const engine::ScreenRect& rect, engine::Color tint);
+    void DrawFill(const engine::FillImage& fill, const engine::ScreenRect& rect);
+    void DrawIcon(int glyph, const engine::ScreenRect& rect, engine::Color color);
+    void DrawText(const engine::Label& label, const engine::ScreenRect& rect);
+    // Draws or measures a line: text glyphs and inline coin icons at `size` pixels.
+    float Line(const std::vector<int>& points, float x, float baseline, float size,
+               engine::Color color, bool draw);
 
-    GlProgram program_;
-    Font font_;
-    GLuint quadVao_ = 0, quadVbo_ = 0;
+    SpriteStyles styles_;
+    Font text_;
+    Font icons_;
+    UiBatch batch_;
+    float scale_ = 1;  // reference pixels to screen pixels
+    const engine::Button* pressed_ = nullptr;
 };
 
 }  // namespace render

@@ -131,7 +131,7 @@ int main() {
     if (!app.window) return 1;
     glfwMakeContextCurrent(app.window);
     try {
-        app.renderer = std::make_unique<render::Renderer>(render::FindSystemFont());
+        app.renderer = std::make_unique<render::Renderer>(render::FontDir(), "/content");
         engine::EngineSettings settings = game::LoadSettings("/content");
         settings.seed = static_cast<uint32_t>(emscripten_get_now());
         app.game = std::make_unique<game::Game>(

@@ -112,6 +112,12 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
             if (args.size() != 1 || !number(0, a))
                 return Fail(out, "clock expects +S or -S seconds");
             session_.ShiftClock(a);
+        } else if (command == "screenshot") {
+            if (args.size() != 1) return Fail(out, "screenshot expects a FILE");
+            if (!screenshot_)
+                return Fail(out, "screenshot needs a window: run the script without --headless");
+            if (e.HasPendingStarts()) session_.Steps(1);
+            if (!screenshot_(args[0])) return Fail(out, "cannot write the screenshot " + args[0]);
         } else if (command == "restart") {
             session_.Restart();
         } else if (command == "dump") {

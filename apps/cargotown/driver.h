@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ class Driver {
     // One command line; false when it was refused (an "error: ..." line is printed).
     bool Execute(const std::string& line, std::ostream& out);
     Session& session() { return session_; }
+    // Gives `screenshot FILE` a body: draws the current state and writes it as a PNG.
+    void SetScreenshot(std::function<bool(const std::string& file)> screenshot) {
+        screenshot_ = std::move(screenshot);
+    }
 
   private:
     bool Fail(std::ostream& out, const std::string& message);
@@ -30,6 +35,7 @@ class Driver {
 
     Options options_;
     Session session_;
+    std::function<bool(const std::string&)> screenshot_;
 };
 
 // The help text's list of button keys, read from a factory scene started in memory.

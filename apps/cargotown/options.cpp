@@ -101,6 +101,7 @@ const char* HelpText() {
 Usage:
   cargotown [options]                              play in a desktop window
   cargotown --headless [--script FILE] [options]   run without a window, reading commands
+  cargotown --script FILE [options]                run the commands in a window (screenshots)
   cargotown --help                                 show this text
 
 Options:
@@ -145,6 +146,8 @@ Commands (one per line; '#' starts a comment):
                        SpeedUpBtn, MoneyUpBtn, MoneyRVBtn   the boost buttons (when shown)
   clock +S           move the wall clock S seconds (negative: back) without running steps
   restart            end the run and start the game again from the save, as a relaunch
+  screenshot FILE    draw the game and write it as a PNG (scripts run in a window:
+                     cargotown --script FILE without --headless)
   dump               print the game's state as one JSON object
   events             print the analytics events reported since the last `events`
 )";

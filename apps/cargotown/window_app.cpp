@@ -4,8 +4,11 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <memory>
 
+#include "apps/cargotown/driver.h"
 #include "apps/cargotown/session.h"
 #include "engine/loop.h"
 #include "render/font.h"
@@ -22,6 +25,58 @@ void OnGlfwError(int code, const char* description) {
 }
 
 }  // namespace
+
+// Plays a driver script in the window: the clock is the script's, and `screenshot` draws.
+int RunScript(const Options& options, GLFWwindow* window, render::Renderer& renderer) {
+    std::ifstream script(options.script);
+    if (!script) {
+        std::fprintf(stderr, "error: cannot read the script %s\n", options.script.c_str());
+        return 1;
+    }
+    Options sized = options;
+    sized.headless = true;  // the script's own clock, as in a headless run
+    glfwGetFramebufferSize(window, &sized.screenWidth, &sized.screenHeight);
+    Driver game(sized);
+    game.SetScreenshot([&](const std::string& file) {
+        engine::Engine& e = game.session().engine();
+        renderer.Draw(e, e.screenWidth, e.screenHeight);
+        bool saved = render::SaveScreenshot(file, e.screenWidth, e.screenHeight);
+        glfwSwapBuffers(window);
+        return saved;
+    });
+    return game.Run(script, std::cout);
+}
+
+// Plays in real time until the window closes (or for --frames frames).
+int RunLoop(const Options& options, GLFWwindow* window, render::Renderer& renderer) {
+    Options sized = options;
+    glfwGetFramebufferSize(window, &sized.screenWidth, &sized.screenHeight);
+    Session session(sized);
+    render::WindowInput input(window, session.engine());
+    engine::Loop loop(session.engine());
+    int status = 0;
+    double last = glfwGetTime();
+    for (int frame = 0;
+         !glfwWindowShouldClose(window) && (options.frames == 0 || frame < options.frames);
+         ++frame) {
+        glfwPollEvents();
+        input.UpdateScale();
+        engine::Engine& e = session.engine();
+        double now = glfwGetTime();
+        loop.Advance(now - last);
+        last = now;
+        renderer.Draw(e, e.screenWidth, e.screenHeight);
+        bool lastFrame = options.frames != 0 && frame + 1 == options.frames;
+        if (lastFrame && !options.screenshot.empty() &&
+            !render::SaveScreenshot(options.screenshot, e.screenWidth, e.screenHeight)) {
+            std::fprintf(stderr, "error: cannot write the screenshot %s\n",
+                         options.screenshot.c_str());
+            status = 1;
+        }
+        glfwSwapBuffers(window);
+    }
+    return status;
+}
 
 int RunWindow(const Options& options) {
     glfwSetErrorCallback(OnGlfwError);
@@ -42,34 +97,9 @@ int RunWindow(const Options& options) {
     glfwSwapInterval(1);
     int status = 0;
     try {
-        std::string font = render::FindSystemFont();
-        if (font.empty()) throw std::runtime_error("no font found (install fonts-dejavu-core)");
-        render::Renderer renderer(font);
-        Options sized = options;
-        glfwGetFramebufferSize(window, &sized.screenWidth, &sized.screenHeight);
-        Session session(sized);
-        render::WindowInput input(window, session.engine());
-        engine::Loop loop(session.engine());
-        double last = glfwGetTime();
-        for (int frame = 0;
-             !glfwWindowShouldClose(window) && (options.frames == 0 || frame < options.frames);
-             ++frame) {
-            glfwPollEvents();
-            input.UpdateScale();
-            engine::Engine& e = session.engine();
-            double now = glfwGetTime();
-            loop.Advance(now - last);
-            last = now;
-            renderer.Draw(e, e.screenWidth, e.screenHeight);
-            bool lastFrame = options.frames != 0 && frame + 1 == options.frames;
-            if (lastFrame && !options.screenshot.empty() &&
-                !render::SaveScreenshot(options.screenshot, e.screenWidth, e.screenHeight)) {
-                std::fprintf(stderr, "error: cannot write the screenshot %s\n",
-                             options.screenshot.c_str());
-                status = 1;
-            }
-            glfwSwapBuffers(window);
-        }
+        render::Renderer renderer(render::FontDir(), options.contentDir);
+        status = options.script.empty() ? RunLoop(options, window, renderer)
+                                        : RunScript(options, window, renderer);
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "error: %s\n", ex.what());
         status = 1;

@@ -579,9 +579,9 @@ def build_factory_panel(hud, mc):
                                                   color=INK_SOFT)]),
             node("FactoryLevel", components=[text("0", anchor=(0, 0.5), pos=(300, 0), size=(200, 80), align="left",
                                                   color=INK)]),
-            node("NextTruckCaption", components=[text("Next truck at level", anchor=(1, 0.5), pos=(-250, 0),
+            node("NextTruckCaption", components=[text("Next truck at level", anchor=(1, 0.5), pos=(-340, 0),
                                                       size=(400, 48), align="right", color=INK_SOFT)]),
-            node("NextCarLevel", components=[text("10", anchor=(1, 0.5), pos=(-70, 0), size=(110, 64), align="right",
+            node("NextCarLevel", components=[text("10", anchor=(1, 0.5), pos=(-75, 0), size=(110, 64), align="right",
                                                   color=INK)]),
         ]),
         node("TruckRow", components=[comp("Image", sprite="", **rect((0.5, 0), (0, 300), (980, 70)))], children=[
@@ -651,7 +651,7 @@ def build_shop_panel(hud, mc):
                  managerMultiplier=m + "ManagerMultiplier", managerUpgradeBtn=m + "ShopManagerUpgradeBtn",
                  hireManagerBtn=m + "ShopHireManagerBtn", managerHidePanel=m + "ManagerHidePanel",
                  managerUpgradePrice=None, managerHirePrice=m + "ShopHireManagerBtn/ShopHirePrice")
-    return sheet("ShopPanel", 1480, rows + [manager_block(path, "ShopUpgradePanel", "Shop", "ShopHirePrice", 1250)],
+    return sheet("ShopPanel", 1420, rows + [manager_block(path, "ShopUpgradePanel", "Shop", "ShopHirePrice", 1250)],
                  comps=[panel], title="Office", close=("CloseShopBtn", call(hud, "GameGUI.CloseShowInfo")))
 
 
