@@ -23,7 +23,9 @@ TEST(ContentTest, EveryFileOfTheContentFolderLoads) {
     for (auto& entry : std::filesystem::recursive_directory_iterator(CARGOTOWN_CONTENT_DIR)) {
         std::filesystem::path relative =
             std::filesystem::relative(entry.path(), CARGOTOWN_CONTENT_DIR);
-        if (entry.path().extension() != ".json" || relative == "settings.json") continue;
+        // Plain data files: the settings and the interface kit's tables.
+        bool plain = relative == "settings.json" || *relative.begin() == "ui";
+        if (entry.path().extension() != ".json" || plain) continue;
         std::string name = relative.replace_extension("").string();
         EXPECT_NO_THROW(e.resources.Template(name)) << name;
         ++checked;
