@@ -111,7 +111,7 @@ Json DumpGame(engine::Engine& e) {
     for (auto& [key, owner] : WidgetOwners(e))
         if (out.contains(key) && out[key].is_object()) out[key]["widgets"] = WidgetsJson(*owner);
     Json panels = Json::array();
-    for (const engine::Panel* panel : e.panels.Panels()) panels.push_back(panel->node().Path());
+    for (const engine::Panel* panel : e.panels.Panels()) panels.push_back(panel->node().name);
     out["panels"] = panels;
     return out;
 }

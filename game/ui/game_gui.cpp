@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/engine.h"
 #include "game/production/factory.h"
@@ -137,7 +138,13 @@ void GameGUI::CloseShowInfo() {
 
 int64_t WelcomeReward(int seconds, int64_t departments, int64_t incomeMultiplier) {
     int64_t t = std::clamp(seconds, 0, kWelcomeCapSeconds);
-    return t * (departments - 1) * incomeMultiplier;
+    int64_t d = std::max<int64_t>(departments - 1, 0);
+    int64_t reward = 0;
+    // Levels from a damaged save could overflow even 64 bits: the reward saturates instead.
+    if (__builtin_mul_overflow(t, d, &reward) ||
+        __builtin_mul_overflow(reward, std::max<int64_t>(incomeMultiplier, 0), &reward))
+        return std::numeric_limits<int64_t>::max();
+    return reward;
 }
 
 void GameGUI::Welcome(int seconds) {

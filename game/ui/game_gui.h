@@ -20,7 +20,7 @@ class ShopUpgradePanel;
 inline constexpr int kWelcomeCapSeconds = 300000;
 
 // The welcome-back reward, exact in 64 bits: the time away (clamped to 0..the cap) × the office
-// departments less one × the location's income factor.
+// departments less one × the location's income factor; never negative, saturated at the top.
 int64_t WelcomeReward(int seconds, int64_t departments, int64_t incomeMultiplier);
 
 // The heads-up display of the factory scene: money, stock, city or production progress,

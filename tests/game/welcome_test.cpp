@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "game/progression/main_controller.h"
+#include "game/progression/player_data.h"
+#include "game/ui/game_gui.h"
+#include "tests/support/finders.h"
+#include "tests/support/test_game.h"
+
+namespace {
+
+using game::GameGUI;
+using game::PlayerData;
+using testing_support::FindOne;
+using testing_support::TestGame;
+
+TEST(WelcomeTest, TheRewardIsTheExactClampedProduct) {
+    const int64_t max = std::numeric_limits<int64_t>::max();
+    const struct {
+        int seconds;
+        int64_t departments;
+        int64_t income;
+        int64_t reward;
+    } cases[] = {
+        {600, 3 + 2 + 1, 2, 6000},  // trucks 3, wrapping 2, stock 1: d = 5
+        {300000, 6, 2, 3000000},
+        {300001, 6, 2, 3000000},  // the cap
+        {std::numeric_limits<int>::max(), 6, 2, 3000000},
+        {-5, 6, 2, 0},  // a clock set back pays nothing
+        {600, 2, 1, 600},
+        {300000, 7LL * std::numeric_limits<int32_t>::max(), 375000, max},  // saturates
+        {300000, 7LL * 100 + 52, 375000, int64_t{300000} * 751 * 375000},
+        {600, -40, 2, 0},  // never negative
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(game::WelcomeReward(c.seconds, c.departments, c.income), c.reward)
+            << c.seconds << " s, " << c.departments << " departments";
+}
+
+// A player who left `secondsAway` ago with three trucks, wrapping 2 and stock 1.
+std::unique_ptr<TestGame> BackAfter(double secondsAway) {
+    auto game = std::make_unique<TestGame>([&](platform::SaveStore& save) {
+        platform::DateTime start;
+        platform::DateTime::FromIso("2026-06-01T12:00:00", start);
+        save.Save("exitTime", start.PlusSeconds(-secondsAway));
+        save.Save("shopTrucksAmount", int32_t{3});
+        save.Save("wrappingLevel", int32_t{2});
+        save.Save("stockLevel", int32_t{1});
+        save.Save("moneyAmount", 1000.0);
+    });
+    game->Enter();
+    return game;
+}
+
+TEST(WelcomeTest, CollectingPaysOnceOrFiveTimesAndClosesThePopup) {
+    for (bool fiveTimes : {false, true}) {
+        auto game = BackAfter(600);
+        auto* gui = FindOne<GameGUI>(game->engine());
+        EXPECT_EQ(gui->returnReward, 3000);  // 600 s × 5 × income 1
+        EXPECT_EQ(gui->welcomeAmount->text, "<sprite index=0> $3.00k");
+        // No rewarded advertisement is ready yet: the x5 button stays covered.
+        EXPECT_TRUE(gui->welcomeInactiveImage->activeSelf());
+        EXPECT_FALSE(gui->welcome5xBtn->interactable);
+        if (fiveTimes)
+            gui->CollectRewardRV();
+        else
+            game->Run("click CollectBtn");
+        EXPECT_EQ(PlayerData::playerData->moneyAmount, 1000 + (fiveTimes ? 15000 : 3000));
+        EXPECT_FALSE(gui->welcomePanel->activeSelf());
+        // An advertisement that loads after the popup has closed unlocks nothing.
+        gui->ActivateWelcomeRV();
+        EXPECT_TRUE(gui->welcomeInactiveImage->activeSelf());
+    }
+}
+
+TEST(WelcomeTest, AnAdvertisementLoadedWhileThePopupIsOpenUnlocksTheFiveTimesButton) {
+    auto game = BackAfter(90);
+    auto* gui = FindOne<GameGUI>(game->engine());
+    gui->ActivateWelcomeRV();
+    EXPECT_FALSE(gui->welcomeInactiveImage->activeSelf());
+    EXPECT_TRUE(gui->welcome5xBtn->interactable);
+}
+
+TEST(WelcomeTest, ThePopupTakesEveryTapWhileOpen) {
+    auto game = BackAfter(600);
+    auto dump = game->Dump();
+    ASSERT_EQ(dump["panels"].size(), 1u);
+    EXPECT_EQ(dump["panels"][0], "WelcomePanel");
+    EXPECT_NE(game->Run("click TapSpeedBtn").find("covered"), std::string::npos);
+    game->Run("click CollectBtn");
+    EXPECT_EQ(game->Dump()["panels"].size(), 0u);
+    EXPECT_EQ(game->Run("click TapSpeedBtn"), "");
+}
+
+}  // namespace
