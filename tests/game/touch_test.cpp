@@ -4,6 +4,7 @@
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
 #include "game/production/shop.h"
+#include "game/production/tap_speed_btn.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/ui/game_gui.h"
@@ -68,6 +69,103 @@ TEST(TouchTest, HoldingTheOfficeTriplesItsLoadingOnly) {
     e.input.QueuePress(pixel.x, pixel.y);
     game->Run("wait 0.5");
     EXPECT_TRUE(shop.IsWorking());
+}
+
+engine::Vec3 PixelOf(TestGame& game, const engine::Node& node) {
+    return *game.engine().MainCamera()->WorldToScreenPoint(node.WorldPosition());
+}
+
+// Presses at `from`, waits `seconds`, releases at `to`.
+void Tap(TestGame& game, engine::Vec3 from, engine::Vec3 to, double seconds) {
+    auto& input = game.engine().input;
+    input.QueuePress(from.x, from.y);
+    game.Run("step 1\nwait " + std::to_string(seconds - 0.02));
+    input.QueueMove(to.x, to.y);
+    input.QueueRelease();
+    game.Run("step 1");
+}
+
+TEST(TouchTest, OnlyAReleaseWithinTheTapWindowOnTheSameBuildingOpensIt) {
+    const struct {
+        int tutorialLevel;
+        double seconds;
+        bool onOffice;  // released over the office instead
+        bool opens;
+    } cases[] = {{2, 0.18, false, true},
+                 {4, 0.18, false, true},
+                 {4, 0.22, false, false},
+                 {4, 0.1, true, false},
+                 {3, 0.18, false, false}};
+    for (const auto& c : cases) {
+        auto game = OwnedFactoryScene(c.tutorialLevel);
+        auto* gui = FindOne<game::GameGUI>(game->engine());
+        auto& factory = game::GameData::gameData->factories[0]->node();
+        auto& office = FindOne<game::MainController>(game->engine())->shop->node();
+        Tap(*game, PixelOf(*game, factory), PixelOf(*game, c.onOffice ? office : factory),
+            c.seconds);
+        EXPECT_EQ(gui->isFactoryOpen, c.opens) << c.tutorialLevel << " after " << c.seconds << " s";
+        EXPECT_FALSE(gui->isShopOpen);
+        EXPECT_FALSE(game::GameData::gameData->factories[0]->IsWorking());
+    }
+}
+
+TEST(TouchTest, AHoldWorksEveryFrameWhileThePointerStaysNear) {
+    auto game = OwnedFactoryScene(6);
+    game::Factory& factory = *game::GameData::gameData->factories[0];
+    auto& input = game->engine().input;
+    engine::Vec3 at = PixelOf(*game, factory.node());
+    input.QueuePress(at.x, at.y);
+    game->Run("wait 0.5");
+    EXPECT_TRUE(factory.IsWorking());
+    // Each frame of the hold calls Work again.
+    factory.StopWorking();
+    game->Run("step 1");
+    EXPECT_TRUE(factory.IsWorking());
+    input.QueueMove(at.x + 16, at.y);
+    factory.StopWorking();
+    game->Run("step 3");
+    EXPECT_FALSE(factory.IsWorking());
+    input.QueueMove(at.x + 10, at.y);
+    game->Run("step 1");
+    EXPECT_TRUE(factory.IsWorking());
+}
+
+TEST(TouchTest, WorkStopsWhenAPanelOpensMidHold) {
+    auto game = OwnedFactoryScene(6);
+    game::Factory& factory = *game::GameData::gameData->factories[0];
+    auto* gui = FindOne<game::GameGUI>(game->engine());
+    engine::Vec3 at = PixelOf(*game, factory.node());
+    game->engine().input.QueuePress(at.x, at.y);
+    game->Run("wait 0.5");
+    ASSERT_TRUE(factory.IsWorking());
+    gui->ShowShopParams();
+    EXPECT_FALSE(factory.IsWorking());
+    game->Run("release\nstep 1");
+    gui->CloseShowInfo();
+    game->Run("wait 1");
+    EXPECT_FALSE(factory.IsWorking());
+}
+
+TEST(TouchTest, APressOnNothingForgetsABuildingReleasedOverTheInterface) {
+    auto game = OwnedFactoryScene(6);
+    game::Factory& factory = *game::GameData::gameData->factories[0];
+    auto& input = game->engine().input;
+    engine::Vec3 at = PixelOf(*game, factory.node());
+    input.QueuePress(at.x, at.y);
+    game->Run("wait 0.5");
+    // Released over the tap button: the world controller does not see the release.
+    engine::Vec3 button = FindOne<game::TapSpeedBtn>(game->engine())
+                              ->node()
+                              .GetComponent<engine::Button>()
+                              ->Rect()
+                              .Center();
+    input.QueueMove(button.x, button.y);
+    input.QueueRelease();
+    game->Run("step 2");
+    EXPECT_TRUE(factory.IsWorking());
+    input.QueuePress(330, 560);  // open ground
+    game->Run("step 1\nrelease\nstep 1");
+    EXPECT_FALSE(factory.IsWorking());
 }
 
 }  // namespace
