@@ -10,7 +10,8 @@ struct ComponentType;
 
 // Base of every game object class. The engine calls Awake when the object is created, Start
 // before its first step, FixedUpdate every fixed step, Update every frame and OnDestroy when
-// its node goes away. A class sets `hooks` in its constructor to the calls it wants.
+// its node goes away, OnApplicationPause when the app leaves or regains the screen. A class sets
+// `hooks` in its constructor to the calls it wants.
 class Component {
   public:
     enum Hook : uint8_t { kFixedUpdate = 1, kUpdate = 2 };
@@ -21,6 +22,8 @@ class Component {
     virtual void FixedUpdate(float /*dt*/) {}
     virtual void Update(float /*dt*/) {}
     virtual void OnDestroy() {}
+    // The application went to the background (minimised, tab hidden) or came back.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     Node& node() const { return *node_; }
     Engine& engine() const;

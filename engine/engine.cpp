@@ -100,12 +100,18 @@ void Engine::FixedStep() {
     FinishWork();
 }
 
+void Engine::ApplicationPause(bool paused) {
+    for (Node* root : {&scenes.PersistentRoot(), &scenes.SceneRoot()})
+        ForEachComponent(*root, [&](Component& c) { c.OnApplicationPause(paused); });
+}
+
 void Engine::Frame(float dt) {
     time += dt;
     scheduler.SetNow(time);
     input.BeginFrame();
     RunPendingStarts();
     ui.ProcessPointer();
+    if (input.KeyUp(Input::kBack)) panels.Back();
     for (size_t i = 0, n = frameUpdates_.size(); i < n; ++i) {
         Component* c = frameUpdates_[i];
         if (c && c->enabled && c->node_->ActiveInHierarchy() && !c->node_->destroyed())

@@ -62,6 +62,8 @@ class Engine {
     void Frame(float dt);
     // N fixed steps, each followed by one frame of the step's length, as headless runs go.
     void RunSteps(int64_t steps);
+    // The application left the screen or came back: every component is told.
+    void ApplicationPause(bool paused);
     // Loads a scene now when nothing is running, e.g. at start.
     void LoadSceneNow(const std::string& name);
 

@@ -11,6 +11,8 @@ namespace engine {
 // press or release per frame, so a press and its release are always seen in order.
 class Input {
   public:
+    static constexpr char kBack = '\x1b';  // Escape on a keyboard, the back gesture on a phone
+
     void QueuePress(float x, float y);
     void QueueMove(float x, float y);
     void QueueRelease();

@@ -14,6 +14,7 @@ void Panel::Describe(FieldSet<Panel>& f) {
     DescribeWidget(f);
     f.Optional("dim", &Panel::dim);
     f.Optional("onShown", &Panel::onShown);
+    f.Optional("onBack", &Panel::onBack);
 }
 
 void PanelStack::Open(Node& panelNode) {
@@ -27,6 +28,10 @@ void PanelStack::Close(Node& panelNode) {
 
 bool PanelStack::IsOpen(const Panel& panel) const {
     return std::find(open_.begin(), open_.end(), &panel) != open_.end();
+}
+
+void PanelStack::Back() {
+    if (Panel* top = Top()) InvokeAll(top->onBack);
 }
 
 void PanelStack::Track(Panel& panel, bool shown) {

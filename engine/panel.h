@@ -19,6 +19,7 @@ class Panel : public Widget {
     }
     bool dim = true;                  // darkens what lies behind the panel
     std::vector<MethodCall> onShown;  // called each time the panel opens
+    std::vector<MethodCall> onBack;   // the back key: how this panel closes, if it may
     void OnDestroy() override;
     static void Describe(FieldSet<Panel>& f);
 };
@@ -34,6 +35,8 @@ class PanelStack {
     bool AnyOpen() const { return !open_.empty(); }
     bool IsOpen(const Panel& panel) const;
     const std::vector<Panel*>& Panels() const { return open_; }
+    // The back key closes the top panel the way its own close button would.
+    void Back();
     // A panel's node became shown or hidden.
     void Track(Panel& panel, bool shown);
 

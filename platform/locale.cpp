@@ -9,7 +9,15 @@
 namespace platform {
 
 #ifdef __EMSCRIPTEN__
-EM_JS(char*, BrowserLanguage, (), { return stringToNewUTF8(navigator.language || ""); });
+// clang-format off
+EM_JS(char*, BrowserLanguage, (), {
+    var text = navigator.language || "";
+    var size = lengthBytesUTF8(text) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+// clang-format on
 
 std::string DeviceLanguage() {
     char* language = BrowserLanguage();

@@ -1,5 +1,7 @@
 #include "render/window_input.h"
 
+#include "engine/input.h"
+
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 
@@ -28,8 +30,14 @@ void OnCursor(GLFWwindow* window, double x, double y) {
     Of(window).Move(x, y);
 }
 
+void OnIconify(GLFWwindow* window, int iconified) {
+    Of(window).Pause(iconified == GLFW_TRUE);
+}
+
 void OnKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
-    if (key < GLFW_KEY_A || key > GLFW_KEY_Z || action == GLFW_REPEAT) return;
+    if (action == GLFW_REPEAT) return;
+    if (key == GLFW_KEY_ESCAPE) Of(window).Key(engine::Input::kBack, action == GLFW_PRESS);
+    if (key < GLFW_KEY_A || key > GLFW_KEY_Z) return;
     Of(window).Key(static_cast<char>('a' + (key - GLFW_KEY_A)), action == GLFW_PRESS);
 }
 }  // namespace
@@ -41,6 +49,7 @@ WindowInput::WindowInput(GLFWwindow* window, engine::Engine& engine, bool bindCa
     glfwSetMouseButtonCallback(window, OnMouseButton);
     glfwSetCursorPosCallback(window, OnCursor);
     glfwSetKeyCallback(window, OnKey);
+    glfwSetWindowIconifyCallback(window, OnIconify);
 }
 
 void WindowInput::UpdateScale() {
@@ -63,6 +72,10 @@ void WindowInput::Move(double x, double y) {
 
 void WindowInput::Release() {
     engine_.input.QueueRelease();
+}
+
+void WindowInput::Pause(bool paused) {
+    engine_.ApplicationPause(paused);
 }
 
 void WindowInput::Key(char key, bool down) {

@@ -8,7 +8,8 @@ class Engine;
 
 namespace render {
 
-// Feeds a GLFW window's mouse button 0, cursor and letter keys into the engine's input, in
+// Feeds a GLFW window's mouse button 0, cursor, letter keys, Escape (the back key) and its
+// minimising into the engine, positions in
 // framebuffer pixels. Call UpdateScale every frame, before the engine runs. A frontend with
 // event sources of its own (the browser's mouse and touch) leaves out the GLFW callbacks and
 // calls Press, Move and Release itself.
@@ -21,6 +22,8 @@ class WindowInput {
     void Move(double x, double y);
     void Release();
     void Key(char key, bool down);
+    // The window was minimised (true) or restored.
+    void Pause(bool paused);
 
   private:
     GLFWwindow* window_;

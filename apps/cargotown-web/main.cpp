@@ -96,6 +96,19 @@ EMSCRIPTEN_KEEPALIVE const char* cargotown_dump() {
     return app.reply.c_str();
 }
 
+// The browser's back gesture: the back key of the game.
+EMSCRIPTEN_KEEPALIVE void cargotown_back() {
+    WebGame& app = App();
+    if (app.input) app.input->Key(engine::Input::kBack, true);
+    if (app.input) app.input->Key(engine::Input::kBack, false);
+}
+
+// The tab was hidden (1) or shown again (0).
+EMSCRIPTEN_KEEPALIVE void cargotown_pause(int hidden) {
+    WebGame& app = App();
+    if (app.input) app.input->Pause(hidden != 0);
+}
+
 // Where a target ("marker", "office", "factory:ID" or a button name) is, in canvas pixels.
 EMSCRIPTEN_KEEPALIVE const char* cargotown_target(const char* name) {
     WebGame& app = App();

@@ -118,6 +118,13 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
                 return Fail(out, "screenshot needs a window: run the script without --headless");
             if (e.HasPendingStarts()) session_.Steps(1);
             if (!screenshot_(args[0])) return Fail(out, "cannot write the screenshot " + args[0]);
+        } else if (command == "pause" || command == "resume") {
+            e.ApplicationPause(command == "pause");
+        } else if (command == "back") {
+            e.input.QueueKey(engine::Input::kBack, true);
+            session_.Steps(1);
+            e.input.QueueKey(engine::Input::kBack, false);
+            session_.Steps(1);
         } else if (command == "restart") {
             session_.Restart();
         } else if (command == "dump") {

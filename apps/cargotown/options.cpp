@@ -145,6 +145,8 @@ Commands (one per line; '#' starts a comment):
                        CollectBtn             collect the welcome-back reward
                        SpeedUpBtn, MoneyUpBtn, MoneyRVBtn   the boost buttons (when shown)
   clock +S           move the wall clock S seconds (negative: back) without running steps
+  back               the back key (Escape, a phone's back gesture): closes the top panel
+  pause, resume      the app leaves the screen (minimised, tab hidden) and comes back
   restart            end the run and start the game again from the save, as a relaunch
   screenshot FILE    draw the game and write it as a PNG (scripts run in a window:
                      cargotown --script FILE without --headless)

@@ -187,6 +187,25 @@ void GameGUI::CollectRewardRV() {
     CloseWelcomePanel();
 }
 
+void GameGUI::OnApplicationPause(bool paused) {
+    PlayerData& player = *PlayerData::playerData;
+    platform::DateTime now = ClockOf(*this).Now();
+    if (paused) {
+        player.exitTime = now;
+        SaveStoreOf(*this).Save("exitTime", now);
+        return;
+    }
+    if (!player.exitTime) return;
+    double away = std::clamp(now.SecondsSince(*player.exitTime), 0.0,
+                             static_cast<double>(kWelcomeCapSeconds));
+    player.exitTime = now;
+    // A reward still waiting in the popup is kept and the new time away added to it.
+    double waiting = welcomePanel && welcomePanel->activeSelf() ? returnReward : 0;
+    Welcome(static_cast<int>(away));
+    returnReward += waiting;
+    welcomeAmount->text = "<sprite index=0> " + Price(returnReward);
+}
+
 void GameGUI::GoToNextLevel() {
     PlayerData::playerData->GoToNextLevel();
 }

@@ -88,6 +88,9 @@ class GameGUI : public engine::Component {
     // The prestige popup's button: the scene's own PlayerData copy may not be the live one.
     void StartPrestige();
 
+    // Leaving the screen stores the exit time; coming back pays the time away, as a relaunch.
+    void OnApplicationPause(bool paused) override;
+
     static void Describe(engine::FieldSet<GameGUI>& f);
 
   private:

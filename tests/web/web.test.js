@@ -5,10 +5,11 @@ import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
-import { extname, join, resolve } from 'node:path';
+import { dirname, extname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
-const webDir = resolve(process.env.CARGOTOWN_WEB_DIR ?? join(import.meta.dirname, '../../build-web/web'));
+const webDir = resolve(process.env.CARGOTOWN_WEB_DIR ?? join(dirname(fileURLToPath(import.meta.url)), '../../build-web/web'));
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
 function chromiumPath() {

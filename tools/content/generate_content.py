@@ -470,7 +470,7 @@ def pill(name, on_click, anchor, pos, size, caption=None, sprite=None, children=
 
 
 def popup(name, card_size, children, comps=(), anchor=(0.5, 0.5), pos=(0, 0), active=False, title=None,
-          close=None, on_shown=None):
+          close=None, on_shown=None, on_back=None):
     """A panel on the panel stack: a dimmed full-screen layer holding a rounded card."""
     card_children = []
     if title is not None:
@@ -483,14 +483,18 @@ def popup(name, card_size, children, comps=(), anchor=(0.5, 0.5), pos=(0, 0), ac
     card_children += children
     card = node("Card", components=[comp("Image", sprite="card", raycastTarget=True,
                                          **rect(anchor, pos, card_size))], children=card_children)
-    panel = comp("Panel", onShown=on_shown) if on_shown else comp("Panel")
+    panel = comp("Panel")
+    if on_shown:
+        panel["onShown"] = on_shown
+    if on_back:
+        panel["onBack"] = on_back
     return node(name, components=[panel] + list(comps), children=[card], active=active)
 
 
-def sheet(name, height, children, comps=(), title=None, close=None):
+def sheet(name, height, children, comps=(), title=None, close=None, on_back=None):
     """An upgrade panel rising from the bottom edge."""
     return popup(name, (1032, height), children, comps, anchor=(0.5, 1), pos=(0, -24 - height / 2),
-                 title=title, close=close)
+                 title=title, close=close, on_back=on_back)
 
 
 def boost_button(name, tag, method, icon, caption, pos, mc):
@@ -618,7 +622,8 @@ def build_factory_panel(hud, mc):
     bar = node("TitleBar", components=[comp("Image", sprite="card_title", **rect((0.5, 0), (0, 60), (1032, 120)))],
                children=[pill("CloseFactoryBtn", [call(hud, "GameGUI.CloseFactoryInfo")], (1, 0.5), (-70, 0), (96, 96),
                               sprite="icon_close")])
-    return sheet("FactoryPanel", 1260, [bar] + children, comps=[panel])
+    return sheet("FactoryPanel", 1260, [bar] + children, comps=[panel],
+                 on_back=[call(hud, "GameGUI.CloseFactoryInfo")])
 
 
 def build_shop_panel(hud, mc):
@@ -652,7 +657,8 @@ def build_shop_panel(hud, mc):
                  hireManagerBtn=m + "ShopHireManagerBtn", managerHidePanel=m + "ManagerHidePanel",
                  managerUpgradePrice=None, managerHirePrice=m + "ShopHireManagerBtn/ShopHirePrice")
     return sheet("ShopPanel", 1420, rows + [manager_block(path, "ShopUpgradePanel", "Shop", "ShopHirePrice", 1250)],
-                 comps=[panel], title="Office", close=("CloseShopBtn", call(hud, "GameGUI.CloseShowInfo")))
+                 comps=[panel], title="Office", close=("CloseShopBtn", call(hud, "GameGUI.CloseShowInfo")),
+                 on_back=[call(hud, "GameGUI.CloseShowInfo")])
 
 
 def build_hud(hud, mc):
@@ -725,7 +731,7 @@ def build_hud(hud, mc):
              ]),
         node("WelcomeInactiveImage", components=[image("cover", pos=(200, 220), size=(340, 130), raycast=True)],
              children=[node("Text", components=[text("No video yet", size=(300, 48), color=WHITE)])]),
-    ])
+    ], on_back=[call(hud, "GameGUI.CollectReward")])  # back collects rather than losing the reward
     level_complete = popup("LevelCompletePanel", (900, 700), [
         node("Star", components=[image("icon_star", pos=(0, -210), size=(150, 150))]),
         node("Title", components=[text("Location complete!", pos=(0, -60), size=(780, 96), color=INK)]),
@@ -743,7 +749,7 @@ def build_hud(hud, mc):
         node("Text", components=[text(final_tutorial_text(i), pos=(0, -40), size=(800, 240), color=INK)]),
         pill("FinalTutorialCloseBtn%d" % i, [call(mc, "MainController.CloseFinalTutorial")], (0.5, 0.5), (0, 250),
              (380, 130), caption="OK"),
-    ]) for i in range(LOCATIONS)]
+    ], on_back=[call(mc, "MainController.CloseFinalTutorial")]) for i in range(LOCATIONS)]
 
     gui = comp(
         "GameGUI", inputController="InputController", mainController=mc,
