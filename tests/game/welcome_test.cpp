@@ -6,6 +6,7 @@
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/input_controller.h"
 #include "tests/support/finders.h"
 #include "tests/support/test_game.h"
 
@@ -49,6 +50,7 @@ std::unique_ptr<TestGame> BackAfter(double secondsAway) {
         save.Save("wrappingLevel", int32_t{2});
         save.Save("stockLevel", int32_t{1});
         save.Save("moneyAmount", 1000.0);
+        save.Save("tutorialLevel", int32_t{6});
     });
     game->Enter();
     return game;
@@ -92,6 +94,37 @@ TEST(WelcomeTest, ThePopupTakesEveryTapWhileOpen) {
     game->Run("click CollectBtn");
     EXPECT_EQ(game->Dump()["panels"].size(), 0u);
     EXPECT_EQ(game->Run("click TapSpeedBtn"), "");
+}
+
+TEST(WelcomeTest, LeavingTheScreenPaysTheTimeAwayOnReturn) {
+    auto game = BackAfter(600);
+    game->Run("click CollectBtn\npause\nclock +120\nresume");
+    auto* gui = FindOne<GameGUI>(game->engine());
+    EXPECT_TRUE(gui->welcomePanel->activeSelf());
+    EXPECT_EQ(gui->returnReward, 120 * 5);
+    // Away again before collecting: the waiting reward is kept and the new time added.
+    game->Run("pause\nclock +60\nresume");
+    EXPECT_EQ(gui->returnReward, 180 * 5);
+    EXPECT_EQ(gui->welcomeAmount->text, "<sprite index=0> $900");
+    // The exit time was saved on leaving: a relaunch pays from there.
+    game->Run("click CollectBtn\npause\nclock +30\nrestart\nstep 2");
+    EXPECT_EQ(FindOne<GameGUI>(game->engine())->returnReward, 30 * 5);
+}
+
+TEST(WelcomeTest, TheBackKeyClosesTheTopPanelAsItsOwnButtonWould) {
+    auto game = BackAfter(600);
+    double money = PlayerData::playerData->moneyAmount;
+    game->Run("back");  // the welcome popup collects rather than losing the reward
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, money + 3000);
+    auto* gui = FindOne<GameGUI>(game->engine());
+    game->Run("tap office");
+    ASSERT_TRUE(gui->isShopOpen);
+    game->Run("back");
+    EXPECT_FALSE(gui->isShopOpen);
+    EXPECT_EQ(game->Dump()["panels"].size(), 0u);
+    EXPECT_TRUE(FindOne<game::InputController>(game->engine())->enabled);
+    game->Run("back");  // nothing open: nothing happens
+    EXPECT_EQ(game->Dump()["panels"].size(), 0u);
 }
 
 }  // namespace
