@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <stb/stb_image.h>
 
@@ -34,6 +36,69 @@ TEST(WindowTest, TheGameDrawsTheFactorySceneInAWindow) {
     stbi_image_free(pixels);
     // Ground, buildings, trucks, bars and text: far more than a cleared screen.
     EXPECT_GT(colours.size(), 20u);
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    // Pixels within `tolerance` of a colour, in the rows from `top` to `bottom` (0..1).
+    int Count(int r, int g, int b, int tolerance = 12, float top = 0, float bottom = 1) const {
+        int count = 0;
+        for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* p = &rgb[(y * width + x) * 3];
+                count += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+                         std::abs(p[2] - b) <= tolerance;
+            }
+        return count;
+    }
+};
+
+Picture Load(const std::string& file) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
+    if (!pixels) return picture;
+    picture.rgb.assign(pixels, pixels + picture.width * picture.height * 3);
+    stbi_image_free(pixels);
+    return picture;
+}
+
+// Plays a script in the window and looks at each panel as a player would see it: a light
+// card over a dimmed town, its rows, green price pills and the coin beside each price.
+TEST(WindowTest, EachPanelIsDrawnAsACardWithItsRowsAndPrices) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    testing_support::TempDir dir;
+    std::string seed = "sqlite3 '" + dir.File("SaveData.db") + "' < '" +
+                       std::string(CARGOTOWN_SOURCE_DIR) + "/tools/scripts/heavy_save.sql'";
+    ASSERT_EQ(std::system(seed.c_str()), 0);
+    std::string rich = "sqlite3 '" + dir.File("SaveData.db") +
+                       "' \"INSERT OR REPLACE INTO save VALUES ('moneyAmount', 'double', 1e15)\"";
+    ASSERT_EQ(std::system(rich.c_str()), 0);
+    std::ofstream(dir.File("panels.txt")) << "step 2\nwait 5\nscreenshot " << dir.File("hud.png")
+                                          << "\ntap factory:0\nstep 2\nscreenshot "
+                                          << dir.File("factory.png")
+                                          << "\nclick CloseFactoryBtn\ntap office\nstep 2\n"
+                                          << "screenshot " << dir.File("office.png") << "\n";
+    std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' " +
+                          std::string(CARGOTOWN_BINARY) + " --data-dir '" + dir.path() +
+                          "' --script '" + dir.File("panels.txt") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Picture hud = Load(dir.File("hud.png"));
+    ASSERT_EQ(hud.width, 540);
+    for (const char* name : {"factory.png", "office.png"}) {
+        SCOPED_TRACE(name);
+        Picture panel = Load(dir.File(name));
+        ASSERT_EQ(panel.width, 540);
+        // The card fills much of the lower screen; the town above it is dimmed.
+        EXPECT_GT(panel.Count(250, 245, 235, 8, 0.45f, 1.0f), 540 * 960 / 12);
+        EXPECT_EQ(panel.Count(250, 245, 235, 8, 0, 0.2f), 0);
+        // Price pills: green buttons, each with its gold coin.
+        EXPECT_GT(panel.Count(77, 194, 89, 14), 2000);
+        EXPECT_GT(panel.Count(255, 199, 26, 30), 40);
+    }
+    // Without a panel the town is not dimmed and no card is drawn.
+    EXPECT_LT(hud.Count(250, 245, 235, 8), 200);
 }
 
 }  // namespace

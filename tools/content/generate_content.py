@@ -539,11 +539,11 @@ def manager_block(path, target, prefix, hire_price_label, pos_y):
     return node("Manager", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, pos_y), (980, 180)))],
                 children=[
         node("ManagerPhoto", components=[image("icon_manager", anchor=(0, 0.5), pos=(95, 0), size=(130, 130))]),
-        node("ManagerCaption", components=[text("Manager", anchor=(0, 0.5), pos=(330, -45), size=(220, 50),
+        node("ManagerCaption", components=[text("Manager", anchor=(0, 0.5), pos=(330, -50), size=(220, 44),
                                                 align="left", color=INK_SOFT)]),
-        node("ManagerLevel", components=[text("Lvl.1", anchor=(0, 0.5), pos=(330, 10), size=(220, 60),
+        node("ManagerLevel", components=[text("Lvl.1", anchor=(0, 0.5), pos=(330, 0), size=(220, 52),
                                               align="left", color=INK)]),
-        node("ManagerMultiplier", components=[text("x1.00", anchor=(0, 0.5), pos=(330, 60), size=(220, 50),
+        node("ManagerMultiplier", components=[text("x1.00", anchor=(0, 0.5), pos=(330, 52), size=(220, 44),
                                                    align="left", color=GAIN)]),
         pill(prefix + "ManagerUpgradeBtn", rv, (1, 0.5), (-170, 0), (300, 120), sprite="btn_video", children=[
             node("Icon", components=[image("icon_video", pos=(-90, 0), size=(56, 46))]),
@@ -581,7 +581,7 @@ def build_factory_panel(hud, mc):
         node("LevelRow", components=[comp("Image", sprite="", **rect((0.5, 0), (0, 200), (980, 90)))], children=[
             node("LevelCaption", components=[text("Level", anchor=(0, 0.5), pos=(110, 0), size=(200, 56), align="left",
                                                   color=INK_SOFT)]),
-            node("FactoryLevel", components=[text("0", anchor=(0, 0.5), pos=(300, 0), size=(200, 80), align="left",
+            node("FactoryLevel", components=[text("0", anchor=(0, 0.5), pos=(330, 0), size=(200, 80), align="left",
                                                   color=INK)]),
             node("NextTruckCaption", components=[text("Next truck at level", anchor=(1, 0.5), pos=(-340, 0),
                                                       size=(400, 48), align="right", color=INK_SOFT)]),
