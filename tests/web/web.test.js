@@ -103,6 +103,37 @@ test('a phone enters the first location, buys a factory and finds it again after
   await context.close();
 });
 
+test('a phone opens both upgrade panels by touch, buys from them and closes them with back', async () => {
+  const context = await browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    const put = (key, type, value) => localStorage.setItem('SaveData/' + key, JSON.stringify({ type, value }));
+    put('isActiveFactory', 'bool', true);
+    put('tutorialLevel', 'int', 6);
+    put('ownFactories', 'int_list', [0]);
+    put('moneyAmount', 'double', '1000');
+  });
+  await openGame(page);
+  await until(page, (state) => state.scene === 'FactoryScene', 'the saved location');
+  for (const [target, panel, buy] of [['factory:0', 'FactoryPanel', 'factoryPanel.factoryUpgradeBtn'],
+                                      ['office', 'ShopPanel', 'shopPanel.wrappingBtn']]) {
+    const at = await where(page, target);
+    await page.touchscreen.tap(at.x, at.y);
+    await until(page, (state) => state.panels?.[0] === panel, `the ${panel}`);
+    const picture = await page.screenshot({ path: join(webDir, '..', `web-${panel}.png`) });
+    assert.ok(picture.length > 20000, `the ${panel} is drawn (${picture.length} bytes)`);
+    const money = (await dump(page)).playerData.moneyAmount;
+    const button = await where(page, buy);
+    assert.ok(button, `${buy} can be pressed`);
+    await page.touchscreen.tap(button.x, button.y);
+    await until(page, (state) => state.playerData.moneyAmount < money, `a purchase through ${buy}`);
+    await page.goBack();
+    await until(page, (state) => state.panels?.length === 0, `the ${panel} closed by back`);
+  }
+  assert.equal(page.url(), origin + '/', 'back stays in the game');
+  await context.close();
+});
+
 test('a saved entry the game cannot read is kept and nothing is saved over it', async () => {
   const context = await browser.newContext({ viewport: { width: 405, height: 720 } });
   const page = await context.newPage();
