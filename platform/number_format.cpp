@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -60,18 +62,21 @@ struct Decimal {
 };
 
 // The exact decimal expansion of |value| (finite). glibc prints doubles exactly, so asking for
-// as many places as the binary fraction has gives every digit with nothing rounded.
+// as many places as the binary fraction really has gives every digit with nothing rounded;
+// values widened from floats have short fractions, which keeps this cheap.
 Decimal ExactDecimal(double value) {
     value = std::fabs(value);
     Decimal result;
     if (value == 0.0) return result;
     int exponent = 0;
-    std::frexp(value, &exponent);
-    // value = M * 2^(exponent - 53) with M an integer, and 2^-k has exactly k places.
-    int places = exponent >= 53 ? 0 : 53 - exponent;
+    double mantissa = std::frexp(value, &exponent);
+    // value = M * 2^(exponent - 53) with M an integer; its trailing zero bits add no places.
+    auto m = static_cast<uint64_t>(std::ldexp(mantissa, 53));
+    int places = 53 - exponent - std::countr_zero(m);
     // At most 309 integer digits and 1126 places (the smallest subnormal).
     std::array<char, 1500> buffer;
-    int size = std::snprintf(buffer.data(), buffer.size(), "%.*f", std::min(places, 1126), value);
+    int size =
+        std::snprintf(buffer.data(), buffer.size(), "%.*f", std::clamp(places, 0, 1126), value);
     std::string text(buffer.data(), static_cast<size_t>(std::max(size, 0)));
 
     // Split at the first non-digit rather than at '.', whatever LC_NUMERIC says.

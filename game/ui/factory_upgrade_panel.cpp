@@ -28,11 +28,15 @@ void SetInteractable(engine::Button* button, bool interactable) {
 }  // namespace
 
 void FactoryUpgradePanel::SetFactory(Factory* _factory) {
+    // The title object is made again only for another factory: a refresh at every change of
+    // money would otherwise build one each time.
+    bool sameTitle = factory == _factory && titleBlock && titleBlock->ChildCount() > 0 &&
+                     !titleBlock->Child(titleBlock->ChildCount() - 1)->destroyed();
     factory = _factory;
     const PlayerData& player = *PlayerData::playerData;
     int32_t level = player.FactoryLevel(factory->factoryID);
     SetText(factoryLevelText, std::to_string(level));
-    if (titleBlock) {
+    if (titleBlock && !sameTitle) {
         for (auto& child : titleBlock->children()) engine().Destroy(*child);
         if (!factory->titlePrefab.path.empty())
             engine().Instantiate(factory->titlePrefab.path, titleBlock);
