@@ -319,4 +319,26 @@ TEST(OfficeTest, ALargerTruckloadFreezesTheGaugeUntilTheStockHoldsIt) {
     EXPECT_NEAR(PlayerData::playerData->packagesInStock, 0.0f, 1e-6);
 }
 
+// Vacuum level 37 makes a truckload of 10.25 while stock level 0 holds 10: the truck takes
+// what the stock can hold, and the delivery pays for that load.
+TEST(OfficeTest, ATruckloadAboveTheStockCapTakesAFullStockAndDeliveriesGoOn) {
+    TestGame game([](platform::SaveStore& save) {
+        save.Save("vacuumPackagingLevel", int32_t{37});
+        save.Save("packagesInStock", 10.0f);
+        save.Save("isActiveFactory", true);
+        save.Save("tutorialLevel", int32_t{6});
+    });
+    game.Run("step 2");
+    game::Shop& shop = *FindOne<game::MainController>(game.engine())->shop;
+    ASSERT_FLOAT_EQ(shop.truckCapacity, 10.25f);
+    ASSERT_FLOAT_EQ(PlayerData::playerData->StockCapacity(), 10.0f);
+    double money = PlayerData::playerData->moneyAmount;
+    for (int i = 0; i < 600 && PlayerData::playerData->deliveriesAmount == 0; ++i) game.Run("wait 1");
+    ASSERT_EQ(PlayerData::playerData->deliveriesAmount, 1);
+    EXPECT_DOUBLE_EQ(PlayerData::playerData->moneyAmount - money, shop.price * 10.0);
+    PlayerData::playerData->AddPackages(10);
+    for (int i = 0; i < 600 && PlayerData::playerData->deliveriesAmount == 1; ++i) game.Run("wait 1");
+    EXPECT_EQ(PlayerData::playerData->deliveriesAmount, 2);
+}
+
 }  // namespace
