@@ -1507,6 +1507,20 @@ def check_rules(files, errors):
             scene_buttons(c, out)
         return out
 
+    # A button always does something when pressed.
+    def unbound(n, path, out):
+        b = component(n, "Button")
+        if b is not None and not b.get("onClick"):
+            out.append(path)
+        for c in n.get("children", []):
+            unbound(c, path + "/" + c["name"], out)
+        return out
+
+    for file_name, tree in files.items():
+        if isinstance(tree, dict) and "name" in tree:
+            for path in unbound(tree, tree["name"], []):
+                fail(file_name, path + ": a button bound to nothing")
+
     names = scene_buttons(scene, [])
     dupes = sorted({x for x in names if names.count(x) > 1})
     if dupes:
