@@ -15,6 +15,7 @@ void Panel::Describe(FieldSet<Panel>& f) {
     f.Optional("dim", &Panel::dim);
     f.Optional("onShown", &Panel::onShown);
     f.Optional("onBack", &Panel::onBack);
+    f.State("openedAt", &Panel::openedAt);
 }
 
 void PanelStack::Open(Node& panelNode) {
@@ -39,7 +40,9 @@ void PanelStack::Track(Panel& panel, bool shown) {
     std::erase(open_, &panel);
     if (!shown) return;
     open_.push_back(&panel);
-    if (!wasOpen) InvokeAll(panel.onShown);
+    if (wasOpen) return;
+    panel.openedAt = panel.engine().time;
+    InvokeAll(panel.onShown);
 }
 
 }  // namespace engine

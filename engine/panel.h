@@ -20,6 +20,7 @@ class Panel : public Widget {
     bool dim = true;                  // darkens what lies behind the panel
     std::vector<MethodCall> onShown;  // called each time the panel opens
     std::vector<MethodCall> onBack;   // the back key: how this panel closes, if it may
+    double openedAt = 0;              // game time of the last opening, for its motion
     void OnDestroy() override;
     static void Describe(FieldSet<Panel>& f);
 };

@@ -192,6 +192,13 @@ void WidgetRenderer::DrawTree(const engine::Node& node, bool screenPass, bool in
     }
 }
 
+float WidgetRenderer::OpeningScale(const engine::Panel& panel, double now) {
+    float t = std::clamp(static_cast<float>((now - panel.openedAt) / 0.2), 0.0f, 1.0f);
+    // An ease-out-back curve: past 1 a little, then settling.
+    float u = t - 1;
+    return 0.85f + 0.15f * (1 + 2.2f * u * u * u + 1.2f * u * u);
+}
+
 void WidgetRenderer::Draw(engine::Engine& e, int width, int height) {
     scale_ = std::min(static_cast<float>(width) / 1080.0f, static_cast<float>(height) / 1920.0f);
     pressed_ = e.ui.Pressed();
@@ -199,11 +206,13 @@ void WidgetRenderer::Draw(engine::Engine& e, int width, int height) {
         DrawTree(e.scenes.PersistentRoot(), screenPass, true, {});
         DrawTree(e.scenes.SceneRoot(), screenPass, true, {});
     }
+    engine::Vec3 centre{static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f, 0};
     for (const engine::Panel* panel : e.panels.Panels()) {
         if (panel->dim)
             batch_.RoundRect({0, 0, static_cast<float>(width), static_cast<float>(height)}, kDim,
                              0);
-        for (auto& child : panel->node().children()) DrawTree(*child, true, true, {});
+        Squash opening{centre, OpeningScale(*panel, e.time)};
+        for (auto& child : panel->node().children()) DrawTree(*child, true, true, opening);
     }
     batch_.Flush(width, height, text_.texture(), icons_.texture());
 }

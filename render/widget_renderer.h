@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/panel.h"
 #include "render/font.h"
 #include "render/sprite_styles.h"
 #include "render/ui_batch.h"
@@ -35,6 +36,9 @@ class WidgetRenderer {
     // Draws or measures a line: text glyphs and inline coin icons at `size` pixels.
     float Line(const std::vector<int>& points, float x, float baseline, float size,
                engine::Color color, bool draw);
+
+    // A popup grows from 85 % with a slight overshoot over its first 0.2 s on the screen.
+    static float OpeningScale(const engine::Panel& panel, double now);
 
     SpriteStyles styles_;
     Font text_;

@@ -76,9 +76,9 @@ TEST(WindowTest, EachPanelIsDrawnAsACardWithItsRowsAndPrices) {
                        "' \"INSERT OR REPLACE INTO save VALUES ('moneyAmount', 'double', 1e15)\"";
     ASSERT_EQ(std::system(rich.c_str()), 0);
     std::ofstream(dir.File("panels.txt")) << "step 2\nwait 5\nscreenshot " << dir.File("hud.png")
-                                          << "\ntap factory:0\nstep 2\nscreenshot "
+                                          << "\ntap factory:0\nwait 0.3\nscreenshot "
                                           << dir.File("factory.png")
-                                          << "\nclick CloseFactoryBtn\ntap office\nstep 2\n"
+                                          << "\nclick CloseFactoryBtn\ntap office\nwait 0.3\n"
                                           << "screenshot " << dir.File("office.png") << "\n";
     std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' " +
                           std::string(CARGOTOWN_BINARY) + " --data-dir '" + dir.path() +
