@@ -129,7 +129,7 @@ Commands (one per line; '#' starts a comment):
   press X Y          put the pointer down at screen pixel X Y (origin top left)
   move X Y           move the pointer
   release            lift the pointer
-  tap TARGET         press and release on a target: marker, factory:ID, office
+  tap TARGET         press and release on a target: marker, factory:ID, office, balloon, coin
   hold TARGET S      press a target, hold it S seconds, release
   click KEY          press and release a UI button as a player would; refused when it is
                      hidden, not interactable or covered. KEY is a widget key of `dump`
