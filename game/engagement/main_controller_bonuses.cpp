@@ -100,7 +100,7 @@ void MainController::SpawnCoin() {
     int32_t house = 0;
     do {
         house = engine().random.Range(0, built);
-    } while (std::ranges::find(coinHouses, house) != coinHouses.end());
+    } while (std::find(coinHouses.begin(), coinHouses.end(), house) != coinHouses.end());
     coinHouses.push_back(house);
     auto* slotHouse =
         cityHouses->Child(static_cast<size_t>(house))->Child(0)->GetComponent<House>();
@@ -118,7 +118,8 @@ double MainController::CoinCatched(int32_t _houseIndex) {
     double reward = Reward(player.bonusCoins, kCoinBase);
     player.AddMoney(reward, false);
     // Each coin frees its own house, so the slots fill and empty one by one.
-    if (auto it = std::ranges::find(coinHouses, _houseIndex); it != coinHouses.end())
+    if (auto it = std::find(coinHouses.begin(), coinHouses.end(), _houseIndex);
+        it != coinHouses.end())
         coinHouses.erase(it);
     return reward;
 }
