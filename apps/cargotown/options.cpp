@@ -144,6 +144,9 @@ Commands (one per line; '#' starts a comment):
                        TapSpeedBtn            build up the tap speed bonus
                        CollectBtn             collect the welcome-back reward
                        SpeedUpBtn, MoneyUpBtn, MoneyRVBtn   the boost buttons (when shown)
+                       BalloonWatchBtn, BalloonCloseBtn     the advertising balloon's offer
+                       Star1 .. Star5, SubmitBtn, RateUsCloseBtn   the rating popup
+                       TutorialCloseBtn5      close the tutorial's last hint
   clock +S           move the wall clock S seconds (negative: back) without running steps
   back               the back key (Escape, a phone's back gesture): closes the top panel
   pause, resume      the app leaves the screen (minimised, tab hidden) and comes back
