@@ -61,6 +61,10 @@ void RateUs::Close() {
     node().SetActive(false);
 }
 
+void RateUs::OnDestroy() {
+    if (node().activeSelf() && SDKManager::sdkManager) SDKManager::sdkManager->isRateUsOpen = false;
+}
+
 void RateUs::Describe(engine::FieldSet<RateUs>& f) {
     f.Editor("stars", &RateUs::stars);
     f.State("rating", &RateUs::rating);

@@ -25,6 +25,8 @@ class RateUs : public engine::Component {
     void Submit();
     // Declines.
     void Close();
+    // A scene that ends with the popup open must not hold the interstitial back for good.
+    void OnDestroy() override;
     static void Describe(engine::FieldSet<RateUs>& f);
 
   private:

@@ -180,6 +180,17 @@ TEST(RatingTest, ClosingDeclinesWithRatingZeroAndAReopenedPopupStartsBlank) {
     EXPECT_EQ(RateEvents(*game).at(0)["show_reason"], "settings");
 }
 
+TEST(RatingTest, LeavingTheSceneWithThePopupOpenReleasesTheInterstitial) {
+    auto game = Scene();
+    RunUntilVisitTime(*game, 241);
+    BuyAndWait(*game, 1);
+    ASSERT_TRUE(SDKManager::sdkManager->isRateUsOpen);
+    game->engine().scenes.Load("World");  // the map goes straight on to the location
+    game->Run("step 3");
+    EXPECT_FALSE(PopupShown(*game));
+    EXPECT_FALSE(SDKManager::sdkManager->isRateUsOpen);
+}
+
 TEST(StoreLinkTest, OnlyWebAndStoreAddressesAreHandedToTheOpener) {
     EXPECT_TRUE(platform::IsOpenableLink(game::StoreLink("com.example.game")));
     EXPECT_TRUE(platform::IsOpenableLink("https://example.invalid/policy"));
