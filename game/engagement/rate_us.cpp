@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
@@ -21,8 +23,9 @@ std::string PackageId(const engine::Engine& e) {
     if (const char* id = std::getenv("CARGOTOWN_PACKAGE_ID"); id && *id) return id;
     nlohmann::json settings = e.resources.Json("settings");
     auto deployment = settings.find("deployment");
-    if (deployment == settings.end() || !deployment->contains("packageId")) return "";
-    return (*deployment)["packageId"].get<std::string>();
+    if (deployment == settings.end() || !deployment->is_object()) return "";
+    auto id = deployment->find("packageId");
+    return id != deployment->end() && id->is_string() ? id->get<std::string>() : "";
 }
 }  // namespace
 
@@ -53,6 +56,15 @@ void RateUs::Submit() {
     if (rating == 5) engine().Service<platform::LinkOpener>().Open(StoreLink(PackageId(engine())));
     SDKManager::sdkManager->isRateUsOpen = false;
     node().SetActive(false);
+}
+
+void RateUs::OpenStorePage() const {
+    std::string id = PackageId(engine());
+    if (id.empty()) {
+        engine().log.Debug("no package id is set: the store page stays closed");
+        return;
+    }
+    engine().Service<platform::LinkOpener>().Open(StoreLink(id));
 }
 
 void RateUs::Close() {

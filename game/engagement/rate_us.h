@@ -30,6 +30,7 @@ class RateUs : public engine::Component {
     static void Describe(engine::FieldSet<RateUs>& f);
 
   private:
+    void OpenStorePage() const;
     void SendAnswer(const char* result, const std::string& shownRating) const;
 };
 
