@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/engagement/balloon_reward.h"
+#include "game/engagement/icon_effects.h"
 #include "game/progression/main_controller.h"
 
 namespace game {
@@ -33,7 +34,7 @@ void Balloon::FixedUpdate(float dt) {
 void Balloon::Catch() {
     engine::Engine& e = engine();
     engine::Vec3 position = node().WorldPosition();
-    e.Instantiate(particles.path, nullptr, position + engine::Vec3{0, kEffectHeight, 0});
+    PlayBurst(e.Instantiate(particles.path, nullptr, position + engine::Vec3{0, kEffectHeight, 0}));
     engine::Node* label = e.Instantiate(balloonReward.path, nullptr, position,
                                         engine::Quat::FromEuler({kLabelPitch, kLabelYaw, 0}));
     label->GetComponent<BalloonReward>()->SetAmount(mainController->BalloonCatched(isRV));

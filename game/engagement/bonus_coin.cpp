@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "game/engagement/balloon.h"
 #include "game/engagement/balloon_reward.h"
+#include "game/engagement/icon_effects.h"
 #include "game/progression/main_controller.h"
 
 namespace game {
@@ -15,7 +16,7 @@ void BonusCoin::FixedUpdate(float dt) {
 void BonusCoin::Catch() {
     engine::Engine& e = engine();
     engine::Vec3 position = coinObject->WorldPosition();
-    e.Instantiate(particles.path, nullptr, position);
+    PlayBurst(e.Instantiate(particles.path, nullptr, position));
     engine::Node* label =
         e.Instantiate(coinReward.path, nullptr, position,
                       engine::Quat::FromEuler({Balloon::kLabelPitch, Balloon::kLabelYaw, 0}));

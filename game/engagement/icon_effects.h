@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/component.h"
 #include "engine/field_set.h"
+#include "engine/node.h"
 
 namespace game {
 
@@ -23,5 +24,8 @@ class PackageIcon : public SelfRemovingIcon {
   public:
     static void Describe(engine::FieldSet<PackageIcon>&) {}
 };
+
+// Starts the particle emitter of a freshly made catch effect.
+void PlayBurst(engine::Node* effect);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/engagement/balloon_reward.h"
 #include "game/engagement/bonus_coin.h"
 #include "game/engagement/bonus_reward.h"
+#include "game/engagement/icon_effects.h"
 #include "game/production/house.h"
 #include "game/progression/game_helper.h"
 #include "game/progression/level.h"
@@ -115,8 +116,12 @@ TEST(BalloonTest, ThreeCatchesBringAnAdvertisingBalloonAndAnEscapeDoesNotCount) 
         EXPECT_EQ(labels[0]->amountText->text,
                   "<sprite index=0> " + game::GameHelper::gameHelper->PriceFormat(
                                             BonusReward(player.balloons, income, 1, 25)));
-        game->Run("wait 1.1");  // the label removes itself
+        auto bursts = FindAll<game::CoinIcon>(game->engine().scenes.SceneRoot());
+        ASSERT_EQ(bursts.size(), 1u);
+        EXPECT_EQ(bursts[0]->node().GetComponent<engine::ParticleEmitter>()->playCount, 1);
+        game->Run("wait 1.1");  // the label and the burst remove themselves
         EXPECT_TRUE(FindAll<game::BalloonReward>(game->engine().scenes.SceneRoot()).empty());
+        EXPECT_TRUE(FindAll<game::CoinIcon>(game->engine().scenes.SceneRoot()).empty());
     }
     EXPECT_EQ(player.balloons, 3);
     Balloon* advertising = WaitForBalloon(*game);
