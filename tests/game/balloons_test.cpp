@@ -204,14 +204,9 @@ TEST(BalloonTest, ATapThroughTheTouchInputCatchesItAndPrestigeTriplesThePay) {
     Balloon* balloon = WaitForBalloon(*game);
     ASSERT_NE(balloon, nullptr);
     double money = PlayerData::playerData->moneyAmount;
-    // The crossing may start off the screen: try again as it drifts in.
-    std::string out;
-    for (int i = 0; i < 400; ++i) {
-        out = game->Run("tap balloon");
-        if (out.find("error") == std::string::npos) break;
-        game->Run("step 5");
-    }
-    ASSERT_EQ(out, "");
+    // The crossing may start off the screen or behind the interface: try again as it drifts.
+    for (int i = 0; i < 400 && PlayerData::playerData->balloons == 0; ++i)
+        game->Run("tap balloon\nstep 5");
     EXPECT_EQ(PlayerData::playerData->moneyAmount - money, 86.25);
     EXPECT_EQ(PlayerData::playerData->balloons, 1);
     auto events = game->Events();
