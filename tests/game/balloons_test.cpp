@@ -176,6 +176,24 @@ TEST(BalloonTest, TheOffersVideoPaysTheFixedAmountAndStartsTheNextCountdown) {
     EXPECT_LE(mc->timeToBalloon, 14.0f);
 }
 
+TEST(BalloonTest, TheBackKeyDeclinesTheOfferAsItsCloseButtonDoes) {
+    auto game = Scene(1, 6);
+    game->session().save().Save("balloons", int32_t{3});
+    game->Run("restart\nstep 2");
+    auto* mc = FindOne<MainController>(game->engine());
+    Balloon* advertising = WaitForBalloon(*game);
+    ASSERT_NE(advertising, nullptr);
+    advertising->Catch();
+    game->Run("step 1");
+    ASSERT_TRUE(mc->RVBalloonPopup->ActiveInHierarchy());
+    double money = PlayerData::playerData->moneyAmount;
+    EXPECT_EQ(game->Run("back\nstep 1"), "");
+    EXPECT_FALSE(mc->RVBalloonPopup->ActiveInHierarchy());
+    EXPECT_FALSE(mc->isBalloon);  // balloons come again
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, money);
+    EXPECT_NE(WaitForBalloon(*game, 15), nullptr);
+}
+
 TEST(BalloonTest, NoneComesEarlyInTheFirstTutorialNorDuringAVideo) {
     struct Case {
         int32_t location, tutorialLevel;

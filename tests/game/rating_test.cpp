@@ -180,6 +180,20 @@ TEST(RatingTest, ClosingDeclinesWithRatingZeroAndAReopenedPopupStartsBlank) {
     EXPECT_EQ(RateEvents(*game).at(0)["show_reason"], "settings");
 }
 
+TEST(RatingTest, TheBackKeyDeclinesAndReleasesTheInterstitial) {
+    auto game = Scene();
+    RunUntilVisitTime(*game, 241);
+    BuyAndWait(*game, 1);
+    ASSERT_TRUE(PopupShown(*game));
+    game->Events();
+    EXPECT_EQ(game->Run("back"), "");
+    EXPECT_FALSE(PopupShown(*game));
+    EXPECT_FALSE(SDKManager::sdkManager->isRateUsOpen);
+    auto events = RateEvents(*game);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["rate_result"], "decline");
+}
+
 TEST(RatingTest, LeavingTheSceneWithThePopupOpenReleasesTheInterstitial) {
     auto game = Scene();
     RunUntilVisitTime(*game, 241);

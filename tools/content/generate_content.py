@@ -890,7 +890,8 @@ def build_rv_balloon_popup(hud, mc):
                  node("Icon", components=[image("icon_video", pos=(-120, 0), size=(64, 54))]),
                  node("Text", components=[text("Collect", pos=(40, 0), size=(240, 70), color=INK)]),
              ]),
-    ], title="Lucky balloon!", close=("BalloonCloseBtn", call(mc, "MainController.CloseRVBallonPopup")))
+    ], title="Lucky balloon!", close=("BalloonCloseBtn", call(mc, "MainController.CloseRVBallonPopup")),
+        on_back=[call(mc, "MainController.CloseRVBallonPopup")])
 
 
 def build_rate_us_popup(hud):
@@ -911,7 +912,8 @@ def build_rate_us_popup(hud):
         node("Text", components=[text("Do you enjoy Cargo Town?", pos=(0, -160), size=(780, 70), color=INK)]),
         node("Stars", components=[comp("Image", sprite="", **rect((0.5, 0.5), (0, 0), (800, 150)))], children=stars),
         pill("SubmitBtn", [call(path, "RateUs.Submit")], (0.5, 0.5), (0, 220), (420, 130), caption="Rate"),
-    ], comps=[rate], title="Rate us", close=("RateUsCloseBtn", call(path, "RateUs.Close")))
+    ], comps=[rate], title="Rate us", close=("RateUsCloseBtn", call(path, "RateUs.Close")),
+        on_back=[call(path, "RateUs.Close")])
 
 
 def engagement_popups(hud, mc):
