@@ -1,6 +1,12 @@
 #include "game/game.h"
 
 #include "engine/content_error.h"
+#include "game/engagement/balloon.h"
+#include "game/engagement/balloon_reward.h"
+#include "game/engagement/bonus_coin.h"
+#include "game/engagement/icon_effects.h"
+#include "game/engagement/rate_us.h"
+#include "game/engagement/tutorial_close_button.h"
 #include "game/production/delivery_canvas.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
@@ -15,9 +21,9 @@
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/ui/audio_controller.h"
+#include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/input_controller.h"
-#include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/shop_param.h"
 #include "game/ui/shop_upgrade_panel.h"
 #include "game/world/world_controller.h"
@@ -47,6 +53,14 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ShopUpgradePanel>("ShopUpgradePanel");
     registry.Register<ShopParam>("ShopParam");
     registry.Register<WorldController>("WorldController");
+    registry.Register<Balloon>("Balloon");
+    registry.Register<BonusCoin>("BonusCoin");
+    registry.Register<BalloonReward>("BalloonReward");
+    registry.Register<CoinIcon>("CoinIcon");
+    registry.Register<PackageIcon>("PackageIcon");
+    registry.Register<RateUs>("RateUs");
+    registry.Register<RateStar>("RateStar");
+    registry.Register<TutorialCloseButton>("TutorialCloseButton");
     registry.Register<Controller>("Controller");
 }
 
@@ -57,6 +71,7 @@ Game::Game(const engine::EngineSettings& settings, const Platform& platform)
     engine_->Provide(&platform.analytics);
     engine_->Provide(&platform.clock);
     engine_->Provide(&platform.reachability);
+    engine_->Provide(&platform.links);
 }
 
 Game::~Game() = default;

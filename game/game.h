@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "platform/analytics.h"
 #include "platform/clock.h"
+#include "platform/link_opener.h"
 #include "platform/reachability.h"
 #include "platform/save_store.h"
 
@@ -16,6 +17,7 @@ struct Platform {
     platform::Analytics& analytics;
     platform::Clock& clock;
     platform::Reachability& reachability;
+    platform::LinkOpener& links;
 };
 
 // Every component class the content can name.

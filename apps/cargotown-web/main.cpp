@@ -14,6 +14,7 @@
 #include "engine/loop.h"
 #include "game/game.h"
 #include "platform/clock.h"
+#include "platform/link_opener.h"
 #include "platform/local_analytics.h"
 #include "platform/reachability.h"
 #include "platform/web_save_store.h"
@@ -29,6 +30,7 @@ struct WebGame {
     platform::LocalAnalytics analytics{""};
     platform::SystemClock clock;
     platform::FixedReachability reachability;
+    platform::SystemLinkOpener links;
     GLFWwindow* window = nullptr;
     std::unique_ptr<render::Renderer> renderer;
     std::unique_ptr<game::Game> game;
@@ -148,7 +150,7 @@ int main() {
         engine::EngineSettings settings = game::LoadSettings("/content");
         settings.seed = static_cast<uint32_t>(emscripten_get_now());
         app.game = std::make_unique<game::Game>(
-            settings, game::Platform{app.save, app.analytics, app.clock, app.reachability});
+            settings, game::Platform{app.save, app.analytics, app.clock, app.reachability, app.links});
         app.input = std::make_unique<render::WindowInput>(app.window, app.game->engine(), false);
         app.input->UpdateScale();
         app.loop = std::make_unique<engine::Loop>(app.game->engine());

@@ -129,7 +129,7 @@ Commands (one per line; '#' starts a comment):
   press X Y          put the pointer down at screen pixel X Y (origin top left)
   move X Y           move the pointer
   release            lift the pointer
-  tap TARGET         press and release on a target: marker, factory:ID, office
+  tap TARGET         press and release on a target: marker, factory:ID, office, balloon, coin
   hold TARGET S      press a target, hold it S seconds, release
   click KEY          press and release a UI button as a player would; refused when it is
                      hidden, not interactable or covered. KEY is a widget key of `dump`
@@ -144,6 +144,9 @@ Commands (one per line; '#' starts a comment):
                        TapSpeedBtn            build up the tap speed bonus
                        CollectBtn             collect the welcome-back reward
                        SpeedUpBtn, MoneyUpBtn, MoneyRVBtn   the boost buttons (when shown)
+                       BalloonWatchBtn, BalloonCloseBtn     the advertising balloon's offer
+                       Star1 .. Star5, SubmitBtn, RateUsCloseBtn   the rating popup
+                       TutorialCloseBtn5      close the tutorial's last hint
   clock +S           move the wall clock S seconds (negative: back) without running steps
   back               the back key (Escape, a phone's back gesture): closes the top panel
   pause, resume      the app leaves the screen (minimised, tab hidden) and comes back

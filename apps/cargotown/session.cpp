@@ -91,8 +91,10 @@ void Session::StartGame() {
     settings.debug = options_.debug;
     settings.screenWidth = options_.screenWidth;
     settings.screenHeight = options_.screenHeight;
+    platform::LinkOpener& links =
+        options_.headless ? static_cast<platform::LinkOpener&>(recordedLinks_) : systemLinks_;
     game_ = std::make_unique<game::Game>(
-        settings, game::Platform{*save_, *analytics_, *clock_, reachability_});
+        settings, game::Platform{*save_, *analytics_, *clock_, reachability_, links});
     if (!saveError_.empty()) engine().log.Debug("error: " + saveError_);
     game_->Start();
 }

@@ -1,10 +1,12 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/cargotown/options.h"
 #include "game/game.h"
 #include "platform/clock.h"
+#include "platform/link_opener.h"
 #include "platform/local_analytics.h"
 #include "platform/reachability.h"
 #include "platform/sqlite_save_store.h"
@@ -25,6 +27,8 @@ class Session {
     void ShiftClock(double seconds);
     platform::LocalAnalytics& analytics() { return *analytics_; }
     platform::SqliteSaveStore& save() { return *save_; }
+    // The addresses opened so far in a headless run (a window run opens them for real).
+    const std::vector<std::string>& openedLinks() const { return recordedLinks_.opened; }
 
     // Runs fixed steps, each with its frame, moving the wall clock along.
     void Steps(int64_t count);
@@ -45,6 +49,8 @@ class Session {
     std::unique_ptr<platform::LocalAnalytics> analytics_;
     std::unique_ptr<platform::SqliteSaveStore> save_;
     platform::FixedReachability reachability_;
+    platform::RecordingLinkOpener recordedLinks_;
+    platform::SystemLinkOpener systemLinks_;
     std::unique_ptr<game::Game> game_;
 };
 

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/physics.h"
+#include "game/engagement/balloon.h"
+#include "game/engagement/bonus_coin.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
 #include "game/production/shop.h"
@@ -31,6 +34,24 @@ void FindButtons(engine::Node& node, const std::string& name, std::vector<engine
     for (auto& child : node.children()) FindButtons(*child, name, out);
 }
 
+// The balloon in flight, not one that has just been caught.
+engine::Node* FlyingBalloon(engine::Engine& e) {
+    for (auto* balloon : e.scenes.SceneRoot().GetComponentsInChildren<game::Balloon>())
+        if (balloon->isMoving) return &balloon->node();
+    return nullptr;
+}
+
+engine::Node* FirstCoin(engine::Engine& e) {
+    auto* coin = e.scenes.SceneRoot().GetComponentInChildren<game::BonusCoin>();
+    return coin ? &coin->node() : nullptr;
+}
+
+// Taps aim at the middle of what the ray cast has to hit.
+engine::Vec3 ColliderCentre(const engine::Node& node) {
+    auto* sphere = node.GetComponent<engine::SphereCollider>();
+    return sphere ? node.WorldPosition() + sphere->center : node.WorldPosition();
+}
+
 game::Factory* FactoryById(int id) {
     if (!game::GameData::gameData) return nullptr;
     for (game::Factory* f : game::GameData::gameData->factories)
@@ -51,6 +72,7 @@ std::optional<engine::Vec3> TargetPixel(engine::Engine& e, const std::string& ta
         return std::nullopt;
     }
     engine::Node* node = nullptr;
+    std::optional<engine::Vec3> aim;
     if (target == "marker") {
         auto* world = e.scenes.SceneRoot().GetComponentInChildren<game::WorldController>();
         if (!world) {
@@ -75,13 +97,17 @@ std::optional<engine::Vec3> TargetPixel(engine::Engine& e, const std::string& ta
         }
         node = &factory->node();
     } else if (target == "balloon" || target == "coin") {
-        error = "there is no " + target + " in the game yet";
-        return std::nullopt;
+        node = target == "balloon" ? FlyingBalloon(e) : FirstCoin(e);
+        if (!node) {
+            error = "no " + target + " in the sky now";
+            return std::nullopt;
+        }
+        aim = ColliderCentre(*node);
     } else {
-        error = "unknown target \"" + target + "\" (marker, office, factory:ID)";
+        error = "unknown target \"" + target + "\" (marker, office, factory:ID, balloon, coin)";
         return std::nullopt;
     }
-    auto pixel = camera->WorldToScreenPoint(node->WorldPosition());
+    auto pixel = camera->WorldToScreenPoint(aim ? *aim : node->WorldPosition());
     if (!pixel || pixel->x < 0 || pixel->y < 0 || pixel->x > e.screenWidth ||
         pixel->y > e.screenHeight) {
         error = target + " is not on the screen";

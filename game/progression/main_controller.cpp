@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "game/engagement/rate_us.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
 #include "game/production/house.h"
@@ -13,8 +14,8 @@
 #include "game/services/services.h"
 #include "game/show.h"
 #include "game/ui/audio_controller.h"
-#include "game/ui/game_gui.h"
 #include "game/ui/factory_upgrade_panel.h"
+#include "game/ui/game_gui.h"
 #include "game/ui/shop_upgrade_panel.h"
 #include "platform/number_format.h"
 
@@ -192,7 +193,7 @@ void MainController::BuyFactory(Factory* _factory) {
     params.Set("structure_count_global", static_cast<int32_t>(player.totalOwnFactories.size()));
     params.Set("create_type", std::string("buy"));
     SendEvent(*this, "structure_create", std::move(params), true);
-    RateUsNow("buy_factory_" + std::to_string(_factory->factoryID));
+    RateUsDelay("buy_factory_" + std::to_string(_factory->factoryID));
 }
 
 void MainController::TapTapSpeed() {
@@ -251,22 +252,15 @@ void MainController::RefreshTutorial() {
     if (level < tutorialSteps.size()) Show(tutorialSteps[level], true);
 }
 
+void MainController::CloseTutorial(int32_t _step) {
+    if (_step >= 0 && static_cast<size_t>(_step) < tutorialSteps.size())
+        Show(tutorialSteps[static_cast<size_t>(_step)], false);
+    NextTutorial();
+}
+
 void MainController::CloseFinalTutorial() {
     for (engine::Node* panel : finalTutorial) Show(panel, false);
     isConstruction = false;
-}
-
-bool MainController::SpawnBalloon() {
-    // Balloons are not in the game yet: the spawn declines and is tried again next step.
-    return false;
-}
-
-void MainController::SpawnCoin() {
-    timeToCoin = static_cast<float>(engine().random.Range(20, 30));
-}
-
-void MainController::RateUsNow(const std::string& reason) {
-    engine().log.Debug("rating prompt requested: " + reason);
 }
 
 void MainController::FixedUpdate(float dt) {
@@ -295,7 +289,14 @@ void MainController::Describe(engine::FieldSet<MainController>& f) {
     f.State("timeToBalloon", &MainController::timeToBalloon);
     f.State("timeToCoin", &MainController::timeToCoin);
     f.State("isBalloon", &MainController::isBalloon);
+    f.Editor("balloonPrefab", &MainController::balloonPrefab);
+    f.Editor("RVballoonPrefab", &MainController::RVballoonPrefab);
+    f.Editor("coinPrefab", &MainController::coinPrefab);
     f.State("coinHouses", &MainController::coinHouses);
+    f.Editor("RVBalloonPopup", &MainController::RVBalloonPopup);
+    f.State("ballonRVReward", &MainController::ballonRVReward);
+    f.Editor("ballonRVRewardText", &MainController::ballonRVRewardText);
+    f.Editor("rateUsPopup", &MainController::rateUsPopup);
     f.State("timeFromStart", &MainController::timeFromStart);
     f.Method("TapTapSpeed", &MainController::TapTapSpeed);
     f.Method("FinalAnim", &MainController::FinalAnim);
@@ -306,6 +307,7 @@ void MainController::Describe(engine::FieldSet<MainController>& f) {
     f.Method("MoneyBtnRV", &MainController::MoneyBtnRV);
     f.Method("WelcomeRV", &MainController::WelcomeRV);
     f.Method("BalloonRV", &MainController::BalloonRV);
+    f.Method("CloseRVBallonPopup", &MainController::CloseRVBallonPopup);
 }
 
 }  // namespace game

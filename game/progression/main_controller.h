@@ -4,7 +4,9 @@
 
 #include "engine/component.h"
 #include "engine/effects.h"
+#include "engine/field_codec.h"
 #include "engine/field_set.h"
+#include "engine/ui.h"
 
 namespace game {
 
@@ -15,6 +17,7 @@ class House;
 class Factory;
 class FactoryUpgradePanel;
 class ShopUpgradePanel;
+class RateUs;
 
 // The spine of the factory scene: starts it in its fixed order, loads the location and
 // turns deliveries into city progress.
@@ -36,8 +39,15 @@ class MainController : public engine::Component {
     ShopUpgradePanel* shopPanel = nullptr;
     float timeToBalloon = 0;
     float timeToCoin = 0;
-    bool isBalloon = false;
-    std::vector<House*> coinHouses;
+    bool isBalloon = false;  // a balloon flies, or the advertising balloon's offer is open
+    engine::Prefab balloonPrefab;
+    engine::Prefab RVballoonPrefab;
+    engine::Prefab coinPrefab;
+    std::vector<int32_t> coinHouses;         // the house slots that hold a coin
+    engine::Node* RVBalloonPopup = nullptr;  // the advertising balloon's offer
+    double ballonRVReward = 0;               // what its video pays, fixed at the tap
+    engine::Label* ballonRVRewardText = nullptr;
+    game::RateUs* rateUsPopup = nullptr;
     float timeFromStart = 0;
 
     void Start() override;
@@ -73,11 +83,30 @@ class MainController : public engine::Component {
     // Shows the panel that announces the production phase of a location.
     void ShowFinalTutorial(int location);
 
-    // Asks the player for a rating at a moment of success, when the rating rules allow.
-    void RateUsNow(const std::string& reason);
-    // The tutorial's hooks.
+    // A caught balloon: an ordinary one pays at once, an advertising one opens its offer.
+    // Returns what it paid or offers.
+    double BalloonCatched(bool isRV);
+    // A caught coin over house slot `_houseIndex`: pays, frees that house, returns the pay.
+    double CoinCatched(int32_t _houseIndex);
+    // A balloon flew away: the next one comes 5 to 14 seconds later.
+    void BalloonDied();
+    // The offer's close button: nothing paid, the next balloon comes later.
+    void CloseRVBallonPopup();
+    // The offer's video has paid out: closes the offer, pays it, the next balloon comes later.
+    void BalloonRewarded();
+
+    // Asks the player for a rating a second later, when the rating rules allow.
+    void RateUsNow(const std::string& _reason);
+    // The delayed prompt: after a second, only when no advertisement was seen for a minute.
+    void RateUsDelay(const std::string& _reason);
+
+    // Completes the current tutorial step.
     void NextTutorial();
+    // Shows the highlight of the current step, and no other.
     void RefreshTutorial();
+    // A highlight's close button: hides step `_step`'s highlight, then completes the step.
+    void CloseTutorial(int32_t _step);
+    // Hides the production-phase panels; the construction phase is over.
     void CloseFinalTutorial();
 
     // The stage progress fraction for the current cityLevel, 0..1.
@@ -86,8 +115,14 @@ class MainController : public engine::Component {
     static void Describe(engine::FieldSet<MainController>& f);
 
   private:
-    bool SpawnBalloon();
+    void SpawnBalloon();
     void SpawnCoin();
+    // The next balloon's countdown, 5 to 14 whole seconds.
+    void NextBalloonLater();
+    // The reward formula with this location's income and the prestige factor.
+    double Reward(int32_t count, int32_t base) const;
+    // Shows the rating popup when every rule allows.
+    void RateUs(const std::string& _reason);
     void SetHouseAnimators(bool enabled);
 };
 

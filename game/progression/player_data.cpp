@@ -153,6 +153,13 @@ void PlayerData::ManagersSave() {
     SaveInt("shopManagerLevel", shopManagerLevel);
 }
 
+void PlayerData::RateUsDone(int32_t _rating) {
+    ratedRating = _rating;
+    isRated = true;
+    SaveInt("ratedRating", ratedRating);
+    SaveStoreOf(*this).Save("isRated", isRated);
+}
+
 void PlayerData::BonusSave() {
     SaveInt("balloons", balloons);
     SaveInt("bonusCoins", bonusCoins);

@@ -83,6 +83,8 @@ class PlayerData : public engine::Component {
     // Sets up city, office, HUD, tutorial and factories for the saved state.
     void PrepareLevel(const std::vector<Factory*>& _levelFactories);
     void NewFactory(int32_t _id, int32_t _index);
+    // A submitted rating: stored, and no automatic prompt comes again.
+    void RateUsDone(int32_t _rating);
 
     // Every money change; a paid delivery also counts and drives the city and the goal.
     void AddMoney(double _amount, bool _isDelivery);

@@ -88,6 +88,8 @@ void SDKManager::Describe(engine::FieldSet<SDKManager>& f) {
     f.State("mainController", &SDKManager::mainController);
     f.State("gameGUI", &SDKManager::gameGUI);
     f.State("adsTimer", &SDKManager::adsTimer);
+    f.State("RVstarted", &SDKManager::RVstarted);
+    f.State("isRateUsOpen", &SDKManager::isRateUsOpen);
 }
 
 }  // namespace game

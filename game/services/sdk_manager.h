@@ -17,7 +17,9 @@ class SDKManager : public engine::Component {
 
     MainController* mainController = nullptr;
     GameGUI* gameGUI = nullptr;
-    float adsTimer = 0;  // seconds toward the next interstitial
+    float adsTimer = 0;         // seconds toward the next interstitial
+    bool RVstarted = false;     // a rewarded video is showing: no balloon comes meanwhile
+    bool isRateUsOpen = false;  // the rating popup is open: it holds the interstitial back
 
     void Awake() override;
     void OnDestroy() override;

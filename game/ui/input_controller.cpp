@@ -3,6 +3,8 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "game/engagement/balloon.h"
+#include "game/engagement/bonus_coin.h"
 #include "game/production/factory.h"
 #include "game/production/shop.h"
 #include "game/progression/player_data.h"
@@ -61,7 +63,14 @@ void InputController::StopHeld() {
 }
 
 bool InputController::CatchOnPress(const engine::Ray& pressRay) {
-    return Cast(engine(), pressRay, balloonMask).has_value();
+    auto hit = Cast(engine(), pressRay, balloonMask);
+    if (!hit) return false;
+    engine::Node& caught = hit->collider->node();
+    if (auto* balloon = caught.GetComponent<Balloon>())
+        balloon->Catch();
+    else if (auto* coin = caught.GetComponent<BonusCoin>())
+        coin->Catch();
+    return true;
 }
 
 bool InputController::Picks(const engine::Node& building) const {
@@ -127,6 +136,14 @@ void InputController::Hold(float now) {
 
 void InputController::Describe(engine::FieldSet<InputController>& f) {
     DescribeInput(f);
+}
+
+bool InputControllerTutorial::CatchOnPress(const engine::Ray& pressRay) {
+    auto hit = Cast(engine(), pressRay, balloonMask);
+    if (!hit) return false;
+    // This variant knows balloons only: its balloon layer must hold nothing else.
+    if (auto* balloon = hit->collider->node().GetComponent<Balloon>()) balloon->Catch();
+    return true;
 }
 
 void InputControllerTutorial::OpenPanel(engine::Node& building) {

@@ -75,6 +75,7 @@ class InputControllerTutorial : public InputController {
 
   protected:
     bool SkipsPointerOverUi() const override { return false; }
+    bool CatchOnPress(const engine::Ray& pressRay) override;
     bool Picks(const engine::Node&) const override { return true; }
     void OpenPanel(engine::Node& building) override;
     bool HoldNeedsStillPointer() const override { return false; }

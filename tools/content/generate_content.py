@@ -772,6 +772,7 @@ def build_hud(hud, mc):
     return node(hud, components=[comp("Canvas", screenSpace=True), gui], children=[
         money_bar, construction, production, *boosts, tap_speed, money_rv, *debug,
         build_factory_panel(hud, mc), build_shop_panel(hud, mc), welcome, level_complete, prestige, *finals,
+        *engagement_popups(hud, mc),
     ])
 
 
@@ -782,7 +783,8 @@ def build_factory_scene():
     for i, t in enumerate(TUTORIAL_TEXTS):
         steps.append(node("Step%d" % i, active=False,
                           components=[image("tutorial_bubble", anchor=(0.5, 0), pos=(0, 360), size=(960, 120))],
-                          children=[node("Text", components=[text(t, size=(900, 60), color=INK)])]))
+                          children=[node("Text", components=[text(t, size=(900, 60), color=INK)]),
+                                    *tutorial_close_buttons(i, mc)]))
     return node("FactoryScene", children=[
         instance("prefabs/core", "Core"),
         node("Main Camera", components=[comp("Camera", fieldOfView=60.0, isMain=True)],
@@ -793,13 +795,143 @@ def build_factory_scene():
             tutorialSteps=["Tutorial/Step%d" % i for i in range(len(TUTORIAL_TEXTS))],
             finalTutorial=["HUD/FinalTutorial%d" % i for i in range(LOCATIONS)],
             factoryPanel="HUD/FactoryPanel",
-            shopPanel="HUD/ShopPanel")]),
+            shopPanel="HUD/ShopPanel", **engagement_controller_fields(hud))]),
         node("InputController", components=[comp(
             "InputController", gameGUI=hud, buildingsMask=1 << BUILDINGS_LAYER,
             balloonMask=1 << BALLOON_LAYER)]),
         node("Tutorial", components=[comp("Canvas", screenSpace=True)], children=steps),
         build_hud(hud, mc),
     ])
+
+
+# ---------------------------------------------------------------------------------------
+# Lucky balloons, bonus coins, the rating popup and the tutorial's close buttons
+# ---------------------------------------------------------------------------------------
+
+BALLOON_SPEED = 5.0   # world units per second; a crossing of 100 units takes 20 s
+BALLOON_RADIUS = 1.5
+COIN_RADIUS = 1.2
+LABEL_LIFT = 1.0      # the amount label floats a little above where it was created
+TUTORIAL_CLOSABLE = [5]  # the steps whose highlight the player closes to go on
+
+
+def build_balloon(rv):
+    """A lucky balloon: a tappable sphere on the balloon layer with its picture."""
+    badge = [node("Badge", components=[image("icon_video", pos=(0, 40), size=(60, 50))])] if rv else []
+    return node("RVBalloon" if rv else "Balloon", layer=BALLOON_LAYER, components=[
+        comp("SphereCollider", radius=BALLOON_RADIUS, center=[0, BALLOON_RADIUS, 0]),
+        comp("Balloon", speed=BALLOON_SPEED, particles="prefabs/balloon_pop",
+             balloonReward="prefabs/balloon_reward"),
+    ], children=[
+        node("Look", position=(0, BALLOON_RADIUS, 0), components=[world_canvas()], children=[
+            node("Icon", components=[image("icon_balloon", size=(130, 160))]),
+            *badge,
+        ]),
+    ])
+
+
+def build_coin():
+    """A bonus coin: a tappable sphere whose visible part spins."""
+    return node("BonusCoin", layer=BALLOON_LAYER, components=[
+        comp("SphereCollider", radius=COIN_RADIUS, center=[0, COIN_RADIUS, 0]),
+        comp("BonusCoin", coinObject="Coin", coinReward="prefabs/balloon_reward",
+             particles="prefabs/coin_pop"),
+    ], children=[
+        node("Coin", position=(0, COIN_RADIUS, 0), components=[world_canvas()], children=[
+            node("Icon", components=[image("icon_coin", size=(110, 110))]),
+        ]),
+    ])
+
+
+def build_balloon_reward():
+    """The floating amount of a catch."""
+    return node("BalloonReward", components=[world_canvas(), comp("BalloonReward", amountText="Amount")], children=[
+        node("Amount", position=(0, LABEL_LIFT, 0), components=[text("<sprite index=0> $0", size=(320, 70),
+                                                                      color=WHITE)]),
+    ])
+
+
+def build_pop():
+    """The short burst of a catch; it removes itself."""
+    return node("Pop", components=[comp("ParticleEmitter"), comp("CoinIcon")], children=[
+        node("Icon", components=[world_canvas()], children=[
+            node("Coin", components=[image("icon_coin", size=(70, 70))]),
+        ]),
+    ])
+
+
+def engagement_prefabs():
+    return {
+        "prefabs/balloon": build_balloon(False),
+        "prefabs/rv_balloon": build_balloon(True),
+        "prefabs/coin": build_coin(),
+        "prefabs/balloon_reward": build_balloon_reward(),
+        "prefabs/balloon_pop": build_pop(),
+        "prefabs/coin_pop": build_pop(),
+    }
+
+
+def engagement_controller_fields(hud):
+    """The MainController links to the balloon, coin and rating content."""
+    return dict(balloonPrefab="prefabs/balloon", RVballoonPrefab="prefabs/rv_balloon", coinPrefab="prefabs/coin",
+                RVBalloonPopup=hud + "/RVBalloonPopup",
+                ballonRVRewardText=hud + "/RVBalloonPopup/Card/Amount",
+                rateUsPopup=hud + "/RateUsPopup")
+
+
+def build_rv_balloon_popup(hud, mc):
+    """The advertising balloon's offer: twenty times the pay for a video."""
+    return popup("RVBalloonPopup", (900, 760), [
+        node("Balloon", components=[image("icon_balloon", pos=(0, -150), size=(150, 180))]),
+        node("Text", components=[text("Watch a video to collect", pos=(0, 0), size=(780, 60), color=INK_SOFT)]),
+        node("Amount", components=[text("<sprite index=0> $0", pos=(0, 100), size=(760, 110), color=INK)]),
+        pill("BalloonWatchBtn", [call(mc, "MainController.BalloonRV")], (0.5, 0.5), (0, 270), (420, 140),
+             sprite="btn_video", children=[
+                 node("Icon", components=[image("icon_video", pos=(-120, 0), size=(64, 54))]),
+                 node("Text", components=[text("Collect", pos=(40, 0), size=(240, 70), color=INK)]),
+             ]),
+    ], title="Lucky balloon!", close=("BalloonCloseBtn", call(mc, "MainController.CloseRVBallonPopup")),
+        on_back=[call(mc, "MainController.CloseRVBallonPopup")])
+
+
+def build_rate_us_popup(hud):
+    """The rating popup: five star buttons, each lighting its star, and a submit button."""
+    path = hud + "/RateUsPopup"
+    stars = []
+    for i in range(5):
+        star = "%s/Card/Stars/Star%d" % (path, i + 1)
+        stars.append(node("Star%d" % (i + 1), components=[
+            comp("Button", onClick=[call(star, "RateStar.Choose")], **rect((0.5, 0.5), ((i - 2) * 160, 0), (140, 140))),
+            comp("Image", sprite="icon_star", color=[0.78, 0.8, 0.86, 1], **rect((0.5, 0.5), ((i - 2) * 160, 0),
+                                                                                (140, 140))),
+            comp("RateStar", rateUs=path, value=i + 1),
+        ], children=[node("Lit", active=False, components=[comp("Image", sprite="icon_star", stretch=True)])]))
+    rate = comp("RateUs", stars=["%s/Card/Stars/Star%d/Lit" % (path, i + 1) for i in range(5)],
+                submitBtn=path + "/Card/SubmitBtn")
+    return popup("RateUsPopup", (900, 720), [
+        node("Text", components=[text("Do you enjoy Cargo Town?", pos=(0, -160), size=(780, 70), color=INK)]),
+        node("Stars", components=[comp("Image", sprite="", **rect((0.5, 0.5), (0, 0), (800, 150)))], children=stars),
+        pill("SubmitBtn", [call(path, "RateUs.Submit")], (0.5, 0.5), (0, 220), (420, 130), caption="Rate"),
+    ], comps=[rate], title="Rate us", close=("RateUsCloseBtn", call(path, "RateUs.Close")),
+        on_back=[call(path, "RateUs.Close")])
+
+
+def engagement_popups(hud, mc):
+    return [build_rv_balloon_popup(hud, mc), build_rate_us_popup(hud)]
+
+
+def tutorial_close_button(step, mc):
+    """The button that closes the highlight of `step` and completes the step."""
+    name = "TutorialCloseBtn%d" % step
+    own = "Tutorial/Step%d/%s" % (step, name)
+    return node(name, components=[
+        comp("Button", onClick=[call(own, "TutorialCloseButton.Close")], **rect((1, 0.5), (-100, 0), (160, 90))),
+        comp("TutorialCloseButton", mainController=mc, step=step),
+    ], children=[node("Caption", components=[text("OK", size=(130, 45), color=WHITE)])])
+
+
+def tutorial_close_buttons(step, mc):
+    return [tutorial_close_button(step, mc)] if step in TUTORIAL_CLOSABLE else []
 
 
 # ---------------------------------------------------------------------------------------
@@ -1002,13 +1134,14 @@ def build_level(location):
 
 def build_all(schema):
     files = {
-        "settings": {"fixedTimestep": 0.02},
+        "settings": {"fixedTimestep": 0.02, "deployment": {"packageId": "invalid.placeholder.cargotown"}},
         "prefabs/core": build_core(),
         "prefabs/truck": build_truck(),
         "prefabs/progress_step": build_progress_step(),
         "scenes/World": build_world(),
         "scenes/FactoryScene": build_factory_scene(),
     }
+    files.update(engagement_prefabs())
     for n in range(LOCATIONS):
         files["levels/level%d" % n] = build_level(n)
         for i in range(FACTORIES_PER_LOCATION):

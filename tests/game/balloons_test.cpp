@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "game/engagement/balloon.h"
+#include "game/engagement/balloon_reward.h"
+#include "game/engagement/bonus_coin.h"
+#include "game/engagement/bonus_reward.h"
+#include "game/engagement/icon_effects.h"
+#include "game/production/house.h"
+#include "game/progression/game_helper.h"
+#include "game/progression/level.h"
+#include "game/progression/main_controller.h"
+#include "game/progression/player_data.h"
+#include "game/services/sdk_manager.h"
+#include "tests/support/finders.h"
+#include "tests/support/test_game.h"
+
+namespace {
+
+using game::Balloon;
+using game::BonusCoin;
+using game::BonusReward;
+using game::MainController;
+using game::PlayerData;
+using testing_support::FindAll;
+using testing_support::FindOne;
+using testing_support::TestGame;
+
+// A save in the factory scene with no factory bought, so money moves only by catches.
+std::unique_ptr<TestGame> Scene(int32_t location, int32_t tutorialLevel, int32_t cityLevel = 0,
+                                int32_t prestige = 1) {
+    auto game = std::make_unique<TestGame>([&](platform::SaveStore& save) {
+        save.Save("currentLevel", location);
+        save.Save("tutorialLevel", tutorialLevel);
+        save.Save("cityLevel", cityLevel);
+        save.Save("prestige", prestige);
+        save.Save("isActiveFactory", true);
+    });
+    game->Run("step 2");
+    return game;
+}
+
+Balloon* FlyingBalloon(TestGame& game) {
+    for (Balloon* b : FindAll<Balloon>(game.engine().scenes.SceneRoot()))
+        if (b->isMoving) return b;
+    return nullptr;
+}
+
+// Runs until a balloon flies; null when none came within `seconds`.
+Balloon* WaitForBalloon(TestGame& game, int seconds = 60) {
+    for (int i = 0;; ++i) {
+        if (Balloon* b = FlyingBalloon(game)) return b;
+        if (i >= seconds * 10) return nullptr;
+        game.Run("wait 0.1");
+    }
+}
+
+std::vector<BonusCoin*> Coins(TestGame& game) {
+    return FindAll<BonusCoin>(game.engine().scenes.SceneRoot());
+}
+
+TEST(BonusRewardTest, GrowsWithTheCountAndScalesWithIncomeAndPrestige) {
+    struct Case {
+        int32_t count, income, prestige, base;
+        double expected;
+    };
+    for (Case c : {Case{1, 1, 1, game::kBalloonBase, 28.75}, Case{1, 1, 1, game::kCoinBase, 34.5},
+                   Case{1, 1, 3, game::kBalloonBase, 86.25}, Case{0, 12, 1, game::kCoinBase, 360},
+                   Case{2, 1, 1, game::kBalloonBase, static_cast<double>(1.15f * 1.15f * 25.0f)}})
+        EXPECT_EQ(BonusReward(c.count, c.income, c.prestige, c.base), c.expected)
+            << c.count << " " << c.income << " " << c.prestige << " " << c.base;
+}
+
+TEST(BalloonTest, ACrossingIsAHundredUnitsLongAtTheFlightHeight) {
+    auto game = Scene(1, 6);
+    Balloon* balloon = WaitForBalloon(*game);
+    ASSERT_NE(balloon, nullptr);
+    engine::Vec3 from = balloon->node().WorldPosition();
+    engine::Vec3 centre = (from + balloon->target) * 0.5f;
+    EXPECT_NEAR((balloon->target - from).Length(), 100, 0.5);
+    EXPECT_FLOAT_EQ(from.y, 15);
+    EXPECT_GE(centre.x, -29.01f);
+    EXPECT_LE(centre.x, -6.99f);
+    EXPECT_GE(centre.z, -6.01f);
+    EXPECT_LE(centre.z, 40.01f);
+}
+
+TEST(BalloonTest, ThreeCatchesBringAnAdvertisingBalloonAndAnEscapeDoesNotCount) {
+    auto game = Scene(1, 6);
+    PlayerData& player = *PlayerData::playerData;
+    auto* mc = FindOne<MainController>(game->engine());
+    int income = mc->currentLevel->incomeMultiplier;
+    // Catch, catch, let one escape, catch: the escaped one does not advance the count.
+    for (int round = 0; round < 4; ++round) {
+        Balloon* balloon = WaitForBalloon(*game);
+        ASSERT_NE(balloon, nullptr) << round;
+        EXPECT_FALSE(balloon->isRV) << round;
+        if (round == 2) {
+            int32_t before = player.balloons;
+            game->Run("wait 20.5");  // a crossing of 100 units at 5 units per second
+            EXPECT_EQ(FlyingBalloon(*game), nullptr);
+            EXPECT_FALSE(mc->isBalloon);
+            EXPECT_GE(mc->timeToBalloon, 0.0f);
+            EXPECT_LE(mc->timeToBalloon, 14.0f);
+            EXPECT_EQ(player.balloons, before);
+            continue;
+        }
+        double money = player.moneyAmount;
+        balloon->Catch();
+        game->Run("step 1");
+        EXPECT_EQ(player.moneyAmount - money, BonusReward(player.balloons, income, 1, 25));
+        auto labels = FindAll<game::BalloonReward>(game->engine().scenes.SceneRoot());
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0]->amountText->text,
+                  "<sprite index=0> " + game::GameHelper::gameHelper->PriceFormat(
+                                            BonusReward(player.balloons, income, 1, 25)));
+        auto bursts = FindAll<game::CoinIcon>(game->engine().scenes.SceneRoot());
+        ASSERT_EQ(bursts.size(), 1u);
+        EXPECT_EQ(bursts[0]->node().GetComponent<engine::ParticleEmitter>()->playCount, 1);
+        game->Run("wait 1.1");  // the label and the burst remove themselves
+        EXPECT_TRUE(FindAll<game::BalloonReward>(game->engine().scenes.SceneRoot()).empty());
+        EXPECT_TRUE(FindAll<game::CoinIcon>(game->engine().scenes.SceneRoot()).empty());
+    }
+    EXPECT_EQ(player.balloons, 3);
+    Balloon* advertising = WaitForBalloon(*game);
+    ASSERT_NE(advertising, nullptr);
+    EXPECT_TRUE(advertising->isRV);
+    EXPECT_EQ(player.balloons, 4);  // counted at its appearance
+    EXPECT_EQ(game->session().save().Get<int32_t>("balloons", 0), 4);
+
+    double money = player.moneyAmount;
+    advertising->Catch();
+    game->Run("step 1");
+    EXPECT_EQ(player.moneyAmount, money);  // only the video pays
+    ASSERT_TRUE(mc->RVBalloonPopup->ActiveInHierarchy());
+    EXPECT_EQ(game->engine().panels.Top(), mc->RVBalloonPopup->GetComponent<engine::Panel>());
+    EXPECT_FLOAT_EQ(static_cast<float>(mc->ballonRVReward / BonusReward(4, income, 1, 25)), 20);
+    EXPECT_EQ(mc->ballonRVRewardText->text,
+              "<sprite index=0> " + game::GameHelper::gameHelper->PriceFormat(mc->ballonRVReward));
+    // No new balloon while the offer is open.
+    game->Run("wait 30");
+    EXPECT_TRUE(mc->isBalloon);
+    EXPECT_EQ(FlyingBalloon(*game), nullptr);
+
+    game->Run("click BalloonCloseBtn\nstep 1");
+    EXPECT_FALSE(mc->RVBalloonPopup->ActiveInHierarchy());
+    EXPECT_FALSE(mc->isBalloon);
+    EXPECT_EQ(player.moneyAmount, money);
+    EXPECT_GE(mc->timeToBalloon, 4.9f);
+    EXPECT_LE(mc->timeToBalloon, 14.0f);
+    // After the advertising one the count starts over with ordinary balloons.
+    Balloon* next = WaitForBalloon(*game);
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->isRV);
+}
+
+TEST(BalloonTest, TheOffersVideoPaysTheFixedAmountAndStartsTheNextCountdown) {
+    auto game = Scene(1, 6);
+    game->session().save().Save("balloons", int32_t{3});
+    game->Run("restart\nstep 2");
+    auto* mc = FindOne<MainController>(game->engine());
+    Balloon* advertising = WaitForBalloon(*game);
+    ASSERT_NE(advertising, nullptr);
+    ASSERT_TRUE(advertising->isRV);
+    advertising->Catch();
+    game->Run("step 1");
+    double offered = mc->ballonRVReward;
+    double money = PlayerData::playerData->moneyAmount;
+    mc->BalloonRewarded();
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, money + offered);
+    EXPECT_FALSE(mc->RVBalloonPopup->ActiveInHierarchy());
+    EXPECT_FALSE(mc->isBalloon);
+    EXPECT_GE(mc->timeToBalloon, 5.0f);
+    EXPECT_LE(mc->timeToBalloon, 14.0f);
+}
+
+TEST(BalloonTest, TheBackKeyDeclinesTheOfferAsItsCloseButtonDoes) {
+    auto game = Scene(1, 6);
+    game->session().save().Save("balloons", int32_t{3});
+    game->Run("restart\nstep 2");
+    auto* mc = FindOne<MainController>(game->engine());
+    Balloon* advertising = WaitForBalloon(*game);
+    ASSERT_NE(advertising, nullptr);
+    advertising->Catch();
+    game->Run("step 1");
+    ASSERT_TRUE(mc->RVBalloonPopup->ActiveInHierarchy());
+    double money = PlayerData::playerData->moneyAmount;
+    EXPECT_EQ(game->Run("back\nstep 1"), "");
+    EXPECT_FALSE(mc->RVBalloonPopup->ActiveInHierarchy());
+    EXPECT_FALSE(mc->isBalloon);  // balloons come again
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, money);
+    EXPECT_NE(WaitForBalloon(*game, 15), nullptr);
+}
+
+TEST(BalloonTest, NoneComesEarlyInTheFirstTutorialNorDuringAVideo) {
+    struct Case {
+        int32_t location, tutorialLevel;
+        bool videoShowing, spawns;
+    };
+    for (Case c : {Case{0, 3, false, false}, Case{0, 4, false, true}, Case{1, 0, false, true},
+                   Case{1, 6, true, false}}) {
+        auto game = Scene(c.location, c.tutorialLevel);
+        game::SDKManager::sdkManager->RVstarted = c.videoShowing;
+        auto* mc = FindOne<MainController>(game->engine());
+        game->Run("wait 46");
+        EXPECT_EQ(WaitForBalloon(*game, 0) != nullptr, c.spawns)
+            << c.location << " " << c.tutorialLevel << " " << c.videoShowing;
+        if (c.spawns) continue;
+        EXPECT_LE(mc->timeToBalloon, 0.0f);
+        // The first allowed step spawns at once.
+        game::SDKManager::sdkManager->RVstarted = false;
+        PlayerData::playerData->tutorialLevel = 4;
+        game->Run("step 1");
+        EXPECT_NE(FlyingBalloon(*game), nullptr);
+    }
+}
+
+TEST(BalloonTest, ATapThroughTheTouchInputCatchesItAndPrestigeTriplesThePay) {
+    auto game = Scene(0, 6, 0, 3);
+    Balloon* balloon = WaitForBalloon(*game);
+    ASSERT_NE(balloon, nullptr);
+    double money = PlayerData::playerData->moneyAmount;
+    // The crossing may start off the screen or behind the interface: try again as it drifts.
+    for (int i = 0; i < 400 && PlayerData::playerData->balloons == 0; ++i)
+        game->Run("tap balloon\nstep 5");
+    EXPECT_EQ(PlayerData::playerData->moneyAmount - money, 86.25);
+    EXPECT_EQ(PlayerData::playerData->balloons, 1);
+    auto events = game->Events();
+    std::vector<std::string> balloonEvents;
+    for (auto& e : events)
+        if (e["name"] == "air_balloon")
+            balloonEvents.push_back(e["params"]["balloon_type"].get<std::string>() + "/" +
+                                    e["params"]["action_type"].get<std::string>());
+    EXPECT_EQ(balloonEvents, (std::vector<std::string>{"regular/appearance", "regular/tap"}));
+    game->Run("restart\nstep 2");
+    EXPECT_EQ(PlayerData::playerData->balloons, 1);
+}
+
+TEST(CoinTest, NoCoinBeforeTheFirstHouseIsBuilt) {
+    auto game = Scene(1, 6, 0);
+    game->Run("wait 120");
+    EXPECT_TRUE(Coins(*game).empty());
+    EXPECT_NE(game->Run("tap coin").find("error: no coin"), std::string::npos);
+}
+
+TEST(CoinTest, CoinsSitOverBuiltHousesOnlyAndEachFreesItsOwnHouse) {
+    auto game = Scene(1, 6, 2);
+    auto* mc = FindOne<MainController>(game->engine());
+    auto housesWithCoins = [&] {
+        std::multiset<int32_t> houses;
+        for (BonusCoin* coin : Coins(*game)) houses.insert(coin->houseIndex);
+        return houses;
+    };
+    auto coinSpawnOf = [&](int32_t slot) {
+        return mc->cityHouses->Child(static_cast<size_t>(slot))
+            ->Child(0)
+            ->GetComponent<game::House>()
+            ->coinSpawn->WorldPosition();
+    };
+    game->Run("wait 120");
+    ASSERT_EQ(Coins(*game).size(), 2u);
+    EXPECT_EQ(housesWithCoins(), (std::multiset<int32_t>{0, 1}));
+    for (BonusCoin* coin : Coins(*game))
+        EXPECT_EQ(coin->node().WorldPosition(), coinSpawnOf(coin->houseIndex));
+    // Catching the older coin frees its own house, not the newest coin's; over several rounds
+    // the two coins never share a house.
+    for (int round = 0; round < 6; ++round) {
+        BonusCoin* older = Coins(*game).front();
+        older->Catch();
+        game->Run("step 1");
+        ASSERT_EQ(Coins(*game).size(), 1u);
+        EXPECT_EQ(mc->coinHouses, std::vector<int32_t>{Coins(*game).front()->houseIndex});
+        game->Run("wait 30");
+        ASSERT_EQ(Coins(*game).size(), 2u) << round;
+        EXPECT_EQ(housesWithCoins(), (std::multiset<int32_t>{0, 1})) << round;
+    }
+    EXPECT_EQ(PlayerData::playerData->bonusCoins, 6);
+    game->Run("restart\nstep 2");
+    EXPECT_EQ(PlayerData::playerData->bonusCoins, 6);
+}
+
+TEST(CoinTest, ATapOnACoinPaysItsAmount) {
+    auto game = Scene(0, 6, 1);
+    game->Run("wait 30");
+    ASSERT_EQ(Coins(*game).size(), 1u);
+    double money = PlayerData::playerData->moneyAmount;
+    EXPECT_EQ(game->Run("tap coin\nstep 1"), "");
+    EXPECT_EQ(PlayerData::playerData->moneyAmount - money, 34.5);
+    EXPECT_TRUE(Coins(*game).empty());
+    EXPECT_TRUE(FindOne<MainController>(game->engine())->coinHouses.empty());
+}
+
+}  // namespace
