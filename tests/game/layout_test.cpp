@@ -85,10 +85,13 @@ TEST(LayoutTest, NoLabelOfAnyPanelOverlapsAnother) {
         ASSERT_NE(e.panels.Top(), nullptr);
         ExpectReadable(e, e.panels.Top()->node(), "the office panel at " + size);
         game.Run("click CloseShopBtn");
-        for (engine::Node* popup : {gui->welcomePanel, gui->levelCompletePanel, gui->prestigePanel}) {
-            popup->SetActive(true);
-            ExpectReadable(e, *popup, popup->name + " at " + size);
-            popup->SetActive(false);
+        // Every other popup of the scene, shown on its own.
+        for (auto* panel : e.scenes.SceneRoot().GetComponentsInChildren<engine::Panel>()) {
+            engine::Node& popup = panel->node();
+            if (popup.activeSelf()) continue;
+            popup.SetActive(true);
+            ExpectReadable(e, popup, popup.name + " at " + size);
+            popup.SetActive(false);
         }
     }
 }
