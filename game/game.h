@@ -3,8 +3,11 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "platform/ad_mediation.h"
 #include "platform/analytics.h"
+#include "platform/attribution.h"
 #include "platform/clock.h"
+#include "platform/deployment.h"
 #include "platform/reachability.h"
 #include "platform/save_store.h"
 
@@ -16,6 +19,9 @@ struct Platform {
     platform::Analytics& analytics;
     platform::Clock& clock;
     platform::Reachability& reachability;
+    platform::AdMediation& ads;
+    platform::Attribution& attribution;
+    platform::Deployment deployment;
 };
 
 // Every component class the content can name.
@@ -32,6 +38,7 @@ class Game {
     void Start();
 
   private:
+    platform::Deployment deployment_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

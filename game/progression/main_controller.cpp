@@ -295,6 +295,8 @@ void MainController::Describe(engine::FieldSet<MainController>& f) {
     f.State("timeToBalloon", &MainController::timeToBalloon);
     f.State("timeToCoin", &MainController::timeToCoin);
     f.State("isBalloon", &MainController::isBalloon);
+    f.Optional("RVBalloonPopup", &MainController::RVBalloonPopup);
+    f.State("ballonRVReward", &MainController::ballonRVReward);
     f.State("coinHouses", &MainController::coinHouses);
     f.State("timeFromStart", &MainController::timeFromStart);
     f.Method("TapTapSpeed", &MainController::TapTapSpeed);

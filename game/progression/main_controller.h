@@ -37,6 +37,8 @@ class MainController : public engine::Component {
     float timeToBalloon = 0;
     float timeToCoin = 0;
     bool isBalloon = false;
+    engine::Node* RVBalloonPopup = nullptr;  // the advertising balloon's offer
+    double ballonRVReward = 0;               // its payout, fixed when the balloon was tapped
     std::vector<House*> coinHouses;
     float timeFromStart = 0;
 
