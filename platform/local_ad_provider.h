@@ -85,6 +85,7 @@ class LocalAdProvider : public AdMediation {
     bool Loading(bool rewarded) const {
         return slots_[rewarded ? kRewarded : kInterstitial].loading;
     }
+    bool Ready(bool rewarded) const { return slots_[rewarded ? kRewarded : kInterstitial].ready; }
     const LocalAdSettings& settings() const { return settings_; }
 
   private:
