@@ -12,17 +12,16 @@ namespace {
 
 constexpr const char* kKindNames[] = {"text", "int32", "int64"};
 
-std::string EventLine(const AnalyticsEvent& event) {
-    // Invalid UTF-8 in a parameter must not lose the event.
-    return EventToJson(event).dump(-1, ' ', false,
-                                   nlohmann::ordered_json::error_handler_t::replace) +
-           '\n';
-}
-
 }  // namespace
 
 const char* EventKindName(const EventValue& value) {
     return kKindNames[value.index()];
+}
+
+std::string EventJsonLine(const AnalyticsEvent& event) {
+    // Invalid UTF-8 in a parameter must not lose the event.
+    return EventToJson(event).dump(-1, ' ', false,
+                                   nlohmann::ordered_json::error_handler_t::replace);
 }
 
 nlohmann::ordered_json EventToJson(const AnalyticsEvent& event) {
@@ -70,7 +69,7 @@ void LocalAnalytics::Flush() {
     if (buffered_.empty()) return;
     std::vector<std::string> lines;
     lines.reserve(buffered_.size());
-    for (const auto& event : buffered_) lines.push_back(EventLine(event));
+    for (const auto& event : buffered_) lines.push_back(EventJsonLine(event) + '\n');
     buffered_.clear();
     {
         std::lock_guard lock(mutex_);

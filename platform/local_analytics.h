@@ -21,6 +21,9 @@ const char* EventKindName(const EventValue& value);
 // added; the same form the local file keeps.
 nlohmann::ordered_json EventToJson(const AnalyticsEvent& event);
 
+// One event as one line of JSON (without the line end); bad UTF-8 in a text is replaced.
+std::string EventJsonLine(const AnalyticsEvent& event);
+
 // Limits of the file the local client keeps.
 struct AnalyticsFileLimits {
     size_t maxFileBytes = 4u << 20;     // then the file moves to "<path>.1" and a new one starts

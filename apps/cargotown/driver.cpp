@@ -139,7 +139,7 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
             out << dump.dump() << "\n";
         } else if (command == "events") {
             for (auto& event : session_.analytics().TakeReported())
-                out << platform::EventToJson(event).dump() << "\n";
+                out << platform::EventJsonLine(event) << "\n";
         } else {
             return Fail(out, "unknown command \"" + command + "\" (see --help)");
         }
