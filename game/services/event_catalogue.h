@@ -6,22 +6,10 @@
 
 namespace game {
 
-class Factory;
-class PlayerData;
+// The parameters of analytics events sent from more than one place or by features that
+// build on the ad manager, in the order the service expects them. Each sender passes the
+// result to SendEvent with the shared set.
 
-// The parameters of the game's analytics events, in the order the service expects them.
-// Each sender passes the result to SendEvent; whether the shared set is added is the
-// sender's second argument (every event here but "prestige_mode" and "reset_upgrade").
-
-// "structure_upgrade": factory `f` has just been raised one level.
-platform::EventParams StructureUpgradeParams(const PlayerData& player, const Factory& f);
-// "manager" for a factory's manager that has just been raised one level.
-platform::EventParams FactoryManagerParams(const PlayerData& player, const Factory& f);
-// "manager" for the office manager that has just been raised one level.
-platform::EventParams OfficeManagerParams(const PlayerData& player);
-// "office_upgrade": `upgradeName` is "wrapping", "new_truck", "stock", "loaders", "workers",
-// "truck_engine" or "vacuum"; `level` the department's level after the raise (trucks − 2).
-platform::EventParams OfficeUpgradeParams(const std::string& upgradeName, int32_t level);
 // "air_balloon": a balloon launched or tapped.
 platform::EventParams AirBalloonParams(bool advertising, bool tapped);
 // "return_bonus": the welcome-back reward `reward` collected plainly or through the video.

@@ -131,7 +131,7 @@ TEST(RewardedAdTest, EveryPlacementPaysItsRewardOnce) {
              EXPECT_EQ(GameData::gameData->moneyUp, 2);
              EXPECT_EQ(g.Dump()["gameData"]["moneyUpTimer"], 180.0);
              // The HUD shows the boosted delivery money at once.
-             EXPECT_EQ(g.Dump()["gameGUI"]["labels"]["DeliveryMoney"], "$10/<sprite index=0>");
+             EXPECT_EQ(Controller().gameGUI->deliveryMoneyText->text, "$10/<sprite index=0>");
          }},
         // Office price 5 × income 1 × 2 trucks × capacity 1 × moneyUp 1 × 50; a boost that
         // starts while the video plays does not change the amount fixed at the request.
@@ -180,9 +180,9 @@ TEST(RewardedAdTest, EveryPlacementPaysItsRewardOnce) {
          }},
         // Ten minutes away with a fresh office: 600 × 1 × 1, paid five times.
         {"offline_earning", [] { Controller().WelcomeRV(); },
-         [&](TestGame& g) {
+         [&](TestGame&) {
              EXPECT_EQ(PlayerData::playerData->moneyAmount, money + 5 * 600);
-             EXPECT_FALSE(g.Dump()["gameGUI"]["shown"]["WelcomePanel"]);
+             EXPECT_FALSE(Controller().gameGUI->welcomePanel->activeSelf());
          },
          600},
     };
@@ -237,10 +237,10 @@ TEST(RewardedAdTest, WelcomeVideoReportsTheSingleAmount) {
 
 TEST(RewardedAdTest, WelcomeButtonUnlocksWhenAVideoLoads) {
     auto game = AdScene(6, 0, 600);
-    auto button = [&] { return game->Dump()["gameGUI"]["buttons"]["Welcome5xBtn"]; };
-    EXPECT_FALSE(button()["interactable"]);
+    engine::Button& button = *Controller().gameGUI->welcome5xBtn;
+    EXPECT_FALSE(button.interactable);
     game->Run("ads ready");
-    EXPECT_TRUE(button()["interactable"]);
+    EXPECT_TRUE(button.interactable);
 }
 
 TEST(RewardedAdTest, ClickedThenWatchedReportsTheClickOnceAndStillPays) {

@@ -79,51 +79,15 @@ const ordered_json* Param(const ordered_json& event, const std::string& name) {
     return nullptr;
 }
 
-// The events whose parameters the panels, balloons and rating popup send: every builder of
-// the catalogue, its parameters in order with their kinds and formats.
+// The parameters that balloons, the rating popup, the welcome popup and the ad manager send,
+// in order with their kinds and formats.
 TEST(EventCatalogueTest, ParametersInOrderWithTheirKindsAndFormats) {
-    PlayerData player;
-    player.currentLevel = 0;
-    player.factoriesLevels = {7, 0, 3};
-    player.managersLevels = {1, 2, 1};
-    player.ownFactories = {2, 0};
-    player.totalOwnFactories = {5, 0, 2};
-    player.shopManagerLevel = 3;
-    game::Factory owned;
-    owned.title = "Grain Farm";
-    owned.factoryID = 0;
-    owned.index = 0;
-    game::Factory other;
-    other.title = "Dairy";
-    other.factoryID = 1;
-    other.index = 9;
-    PlayerData later = player;
-    later.currentLevel = 5;
     struct Case {
         const char* what;
         platform::EventParams params;
         const char* expected;
     };
     const Case cases[] = {
-        {"structure_upgrade, owned", game::StructureUpgradeParams(player, owned),
-         R"([["structure_name","text","01_Grain Farm"],["structure_number","text","1"],)"
-         R"(["structure_count","text","2"],["structure_count_global","text","3"],)"
-         R"(["structure_level","int32",7]])"},
-        {"structure_upgrade, not in the lists", game::StructureUpgradeParams(player, other),
-         R"([["structure_name","text","01_Dairy"],["structure_number","text","2"],)"
-         R"(["structure_count","text","n/a"],["structure_count_global","text","n/a"],)"
-         R"(["structure_level","int32",0]])"},
-        {"manager of a factory at level 1", game::FactoryManagerParams(player, owned),
-         R"([["structure_name","text","01_Grain Farm"],["manager_level","int32",1],)"
-         R"(["multiplier","text","1.00"],["structure_level","text","7"]])"},
-        {"manager of a factory at level 2", game::FactoryManagerParams(player, other),
-         R"([["structure_name","text","01_Dairy"],["manager_level","int32",2],)"
-         R"(["multiplier","text","1.20"],["structure_level","text","0"]])"},
-        {"manager of the office", game::OfficeManagerParams(later),
-         R"([["structure_name","text","06_Office"],["manager_level","int32",3],)"
-         R"(["multiplier","text","1.44"],["structure_level","text","n/a"]])"},
-        {"office_upgrade", game::OfficeUpgradeParams("new_truck", 1),
-         R"([["upgrade_name","text","new_truck"],["upgrade_level","int32",1]])"},
         {"air_balloon", game::AirBalloonParams(false, false),
          R"([["balloon_type","text","regular"],["action_type","text","appearance"]])"},
         {"air_balloon", game::AirBalloonParams(true, false),
@@ -183,6 +147,23 @@ TEST(EventCatalogueTest, SentEventsCarryTheSharedSetAfterTheirOwn) {
             EXPECT_EQ(e["params"][0][1], "text");
             EXPECT_EQ(e["params"][1], ordered_json::parse(R"(["first_start","int32",0])"));
         }
+}
+
+// The manager event of the office, raised by its video.
+TEST(EventCatalogueTest, ManagerEventOfTheOffice) {
+    TestGame game([](platform::SaveStore& save) {
+        save.Save("tutorialLevel", int32_t{6});
+        save.Save("isActiveFactory", true);
+    });
+    game.Run("step 2\nads ready");
+    game.RawEvents();
+    SDKManager::sdkManager->UpgradeShopManagerRV();
+    game.Run("step 1\nads reward");
+    ExpectOwnThenGlobals(Find(game.RawEvents(), "manager")["params"],
+                         ordered_json::parse(R"([["structure_name","text","01_Office"],)"
+                                             R"(["manager_level","int32",2],)"
+                                             R"(["multiplier","text","1.20"],)"
+                                             R"(["structure_level","text","n/a"]])"));
 }
 
 TEST(EventCatalogueTest, ConnectionIsMeasuredEvenWhereTheSenderWroteTrue) {
