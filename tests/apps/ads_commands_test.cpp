@@ -3,6 +3,8 @@
 #include <string>
 
 #include "apps/cargotown/options.h"
+#include "game/production/game_data.h"
+#include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "tests/support/test_game.h"
 
@@ -67,6 +69,27 @@ TEST(AdsCommandsTest, DumpShowsTheCardAndTheNotice) {
     auto sdk = game.Dump()["sdkManager"];
     EXPECT_EQ(sdk["noticeText"], "No video right now");
     EXPECT_GT(sdk["noticeSecondsLeft"], 0);
+}
+
+// The buttons a player presses, played through the driver alone.
+TEST(AdsCommandsTest, ButtonsStartTheirVideosAndTheRewardsArrive) {
+    TestGame game([](platform::SaveStore& save) {
+        save.Save("tutorialLevel", int32_t{6});
+        save.Save("isActiveFactory", true);
+        save.Save("moneyAmount", 1000.0);
+    });
+    game.Run("step 2");
+    game.Events();
+    EXPECT_EQ(game.Run("click speedUpBtn"), "");
+    auto events = game.Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["params"]["result"], "not_available");
+    EXPECT_EQ(game.Run("ads ready\nclick speedUpBtn\nads reward"), "");
+    EXPECT_EQ(game::GameData::gameData->speedUp, 2);
+    EXPECT_EQ(game.Run("ads ready\nclick factory:0/BuyBtn\ntap factory:0\n"
+                       "click factoryPanel.managerUpgradeBtn\nads reward"),
+              "");
+    EXPECT_EQ(game::PlayerData::playerData->managersLevels[0], 2);
 }
 
 }  // namespace
