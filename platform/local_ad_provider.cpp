@@ -114,6 +114,7 @@ void LocalAdProvider::FinishCountdown() {
         std::string unit = shown_->unit;
         queue_->Post(0, [notice, unit] { notice(unit, "house_ad", 1); });
     }
+    if (settings_.closeAtEnd) Close();
 }
 
 void LocalAdProvider::Close() {

@@ -16,6 +16,8 @@ struct LocalAdSettings {
     double closableAfter = 5;  // seconds before the close button appears
     // False: loads and countdowns move only when told (the headless driver's `ads` commands).
     bool timers = true;
+    // The card closes itself when its countdown ends (while no close button is drawn).
+    bool closeAtEnd = false;
     ConsentDialogState consent = ConsentDialogState::kDoesNotApply;
     uint32_t seed = 0;  // of the fill draws
 };

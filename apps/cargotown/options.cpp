@@ -177,6 +177,7 @@ Environment (each overrides content/settings.json; the repository holds placehol
   CARGOTOWN_ADS_LOAD_DELAY, CARGOTOWN_ADS_FILL_RATE, CARGOTOWN_ADS_LENGTH,
   CARGOTOWN_ADS_CLOSABLE_AFTER   seconds and rate of the local ad provider
   CARGOTOWN_ADS_TIMERS on|off    windowed: loads and countdowns on their own (default on)
+  CARGOTOWN_ADS_CLOSE_AT_END on|off   windowed: the ad closes itself at its end
   CARGOTOWN_ADS_CONSENT unknown|applies|does_not_apply   what the provider reports
 )";
 }

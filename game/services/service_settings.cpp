@@ -65,7 +65,8 @@ class Reader {
     void Read(ServiceSettings& out) const {
         for (const auto& s : kDeployment) out.deployment.*s.field = Text(s);
         for (const auto& s : kAds) out.ads.*s.field = Number(s);
-        out.ads.timers = Timers(out.ads.timers);
+        out.ads.timers = Switch("timers", "CARGOTOWN_ADS_TIMERS", out.ads.timers);
+        out.ads.closeAtEnd = Switch("closeAtEnd", "CARGOTOWN_ADS_CLOSE_AT_END", out.ads.closeAtEnd);
         out.ads.consent = Consent(out.ads.consent);
     }
 
@@ -108,17 +109,18 @@ class Reader {
         return value;
     }
 
-    bool Timers(bool fallback) const {
-        if (const char* env = Environment("CARGOTOWN_ADS_TIMERS")) {
+    bool Switch(const char* key, const char* environment, bool fallback) const {
+        if (const char* env = Environment(environment)) {
             std::string text = env;
             if (text != "on" && text != "off")
-                throw engine::ContentError("CARGOTOWN_ADS_TIMERS", "$", "expected on or off");
+                throw engine::ContentError(environment, "$", "expected on or off");
             return text == "on";
         }
-        if (!ads_.contains("timers")) return fallback;
-        if (!ads_["timers"].is_boolean())
-            throw engine::ContentError(file_, "$.localAds.timers", "expected true or false");
-        return ads_["timers"].get<bool>();
+        if (!ads_.contains(key)) return fallback;
+        if (!ads_[key].is_boolean())
+            throw engine::ContentError(file_, std::string("$.localAds.") + key,
+                                       "expected true or false");
+        return ads_[key].get<bool>();
     }
 
     platform::ConsentDialogState Consent(platform::ConsentDialogState fallback) const {

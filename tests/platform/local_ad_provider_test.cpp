@@ -127,6 +127,19 @@ TEST_F(LocalAdProviderTest, AFailedDisplayIsFollowedByHidden) {
     EXPECT_FALSE(ads_->Card());
 }
 
+TEST_F(LocalAdProviderTest, CloseAtEndEndsTheCardWithItsCountdown) {
+    settings_.closeAtEnd = true;
+    Start();
+    ads_->LoadInterstitial("i");
+    queue_.Advance(2);
+    ads_->ShowInterstitial("i");
+    queue_.Advance(14.9);
+    EXPECT_TRUE(ads_->Card());
+    queue_.Advance(0.2);
+    EXPECT_FALSE(ads_->Card());
+    EXPECT_EQ(Take(), (std::vector<std::string>{"iloaded:i", "ihidden:i"}));
+}
+
 TEST_F(LocalAdProviderTest, FillRateDecidesWhetherALoadFills) {
     settings_.fillRate = 0;
     Start();

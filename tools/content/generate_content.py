@@ -1021,6 +1021,7 @@ def build_settings():
             "adLength": 15.0,
             "closableAfter": 5.0,
             "timers": True,
+            "closeAtEnd": True,
             "consent": "does_not_apply",
         },
     }
