@@ -37,7 +37,13 @@ void SDKManager::Awake() {
 }
 
 void SDKManager::OnDestroy() {
-    if (sdkManager == this) AdsOf(*this).SetMainThread(nullptr);
+    if (sdkManager == this) {
+        // The service outlives the run (a restart): it must not call into this object.
+        platform::AdMediation& ads = AdsOf(*this);
+        ads.SetMainThread(nullptr);
+        ads.SetRewardedCallbacks({});
+        ads.SetInterstitialCallbacks({});
+    }
     Unpublish(*this, sdkManager);
 }
 

@@ -93,3 +93,21 @@ TEST(AdsCommandsTest, ButtonsStartTheirVideosAndTheRewardsArrive) {
 }
 
 }  // namespace
+
+namespace {
+
+// The provider outlives a relaunch; what it is told before the new run has started must not
+// reach the old one.
+TEST(AdsCommandsTest, CommandsRightAfterARestartAreSafe) {
+    testing_support::TestGame game([](platform::SaveStore& save) {
+        save.Save("tutorialLevel", int32_t{6});
+        save.Save("isActiveFactory", true);
+    });
+    game.Run("step 2");
+    EXPECT_EQ(game.Run("restart\nads ready\nads fail\nwait 3.1\nads ready"), "");
+    game::SDKManager::sdkManager->SpeedUpRV();
+    EXPECT_EQ(game.Run("step 1\nads reward"), "");
+    EXPECT_EQ(game::GameData::gameData->speedUp, 2);
+}
+
+}  // namespace
