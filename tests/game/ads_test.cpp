@@ -11,6 +11,7 @@
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
+#include "game/ui/audio_controller.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/test_game.h"
 
@@ -274,6 +275,20 @@ TEST(RewardedAdTest, ClosedEarlyIsCanceledAndPaysNothing) {
     EXPECT_TRUE(c.RVBalloonPopup->activeSelf()) << "the offer stays open";
     EXPECT_FALSE(SDKManager::sdkManager->RVstarted);
     EXPECT_FALSE(game->engine().audioPaused);
+}
+
+TEST(RewardedAdTest, NoSoundPlaysWhileAVideoShows) {
+    auto game = AdScene();
+    game->Run("ads ready");
+    engine::AudioSource& source = *game::AudioController::auduiController->source;
+    Controller().SpeedUpRV();
+    game->Run("step 1");
+    int before = source.playCount;
+    game::AudioController::PlaySoundOf(game::SOUND::buyFactory);
+    EXPECT_EQ(source.playCount, before);
+    game->Run("ads close");
+    game::AudioController::PlaySoundOf(game::SOUND::buyFactory);
+    EXPECT_EQ(source.playCount, before + 1);
 }
 
 // A video that fails to show is followed by its hidden notice: the hold on interstitials and
