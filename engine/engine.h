@@ -53,8 +53,9 @@ class Engine {
     const float stepLength;
     const bool debug;
     int screenWidth, screenHeight;
-    double time = 0;        // game seconds, advanced by frames
-    int64_t stepCount = 0;  // fixed steps run
+    double time = 0;           // game seconds, advanced by frames
+    int64_t stepCount = 0;     // fixed steps run
+    bool audioPaused = false;  // every sound held, e.g. while an ad is on screen
 
     // One fixed simulation step, then the deferred destruction and scene change.
     void FixedStep();

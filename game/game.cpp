@@ -65,13 +65,16 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 }
 
 Game::Game(const engine::EngineSettings& settings, const Platform& platform)
-    : engine_(std::make_unique<engine::Engine>(settings)) {
+    : deployment_(platform.deployment), engine_(std::make_unique<engine::Engine>(settings)) {
     RegisterGameComponents(engine_->registry);
     engine_->Provide(&platform.save);
     engine_->Provide(&platform.analytics);
     engine_->Provide(&platform.clock);
     engine_->Provide(&platform.reachability);
     engine_->Provide(&platform.links);
+    engine_->Provide(&platform.ads);
+    engine_->Provide(&platform.attribution);
+    engine_->Provide(&deployment_);
 }
 
 Game::~Game() = default;

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "platform/ad_mediation.h"
 #include "platform/analytics.h"
+#include "platform/attribution.h"
 #include "platform/clock.h"
 #include "platform/link_opener.h"
+#include "platform/deployment.h"
 #include "platform/reachability.h"
 #include "platform/save_store.h"
 
@@ -17,6 +20,9 @@ struct Platform {
     platform::Analytics& analytics;
     platform::Clock& clock;
     platform::Reachability& reachability;
+    platform::AdMediation& ads;
+    platform::Attribution& attribution;
+    platform::Deployment deployment;
     platform::LinkOpener& links;
 };
 
@@ -34,6 +40,7 @@ class Game {
     void Start();
 
   private:
+    platform::Deployment deployment_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

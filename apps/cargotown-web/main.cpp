@@ -13,9 +13,12 @@
 #include "apps/cargotown/targets.h"
 #include "engine/loop.h"
 #include "game/game.h"
+#include "game/services/service_settings.h"
 #include "platform/clock.h"
 #include "platform/link_opener.h"
+#include "platform/local_ad_provider.h"
 #include "platform/local_analytics.h"
+#include "platform/local_attribution.h"
 #include "platform/reachability.h"
 #include "platform/web_save_store.h"
 #include "render/font.h"
@@ -31,6 +34,8 @@ struct WebGame {
     platform::SystemClock clock;
     platform::FixedReachability reachability;
     platform::SystemLinkOpener links;
+    std::unique_ptr<platform::LocalAdProvider> ads;
+    platform::LocalAttribution attribution;
     GLFWwindow* window = nullptr;
     std::unique_ptr<render::Renderer> renderer;
     std::unique_ptr<game::Game> game;
@@ -149,8 +154,12 @@ int main() {
         app.renderer = std::make_unique<render::Renderer>(render::FontDir(), "/content");
         engine::EngineSettings settings = game::LoadSettings("/content");
         settings.seed = static_cast<uint32_t>(emscripten_get_now());
+        game::ServiceSettings services = game::LoadServiceSettings("/content");
+        services.ads.seed = settings.seed;
+        app.ads = std::make_unique<platform::LocalAdProvider>(services.ads);
         app.game = std::make_unique<game::Game>(
-            settings, game::Platform{app.save, app.analytics, app.clock, app.reachability, app.links});
+            settings, game::Platform{app.save, app.analytics, app.clock, app.reachability, *app.ads,
+                                     app.attribution, services.deployment, app.links});
         app.input = std::make_unique<render::WindowInput>(app.window, app.game->engine(), false);
         app.input->UpdateScale();
         app.loop = std::make_unique<engine::Loop>(app.game->engine());

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "apps/cargotown/ads_commands.h"
 #include "apps/cargotown/dump.h"
 #include "apps/cargotown/targets.h"
 #include "apps/cargotown/widget_paths.h"
@@ -125,13 +126,20 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
             session_.Steps(1);
             e.input.QueueKey(engine::Input::kBack, false);
             session_.Steps(1);
+        } else if (command == "ads" || command == "network") {
+            std::string error;
+            bool ok = command == "ads" ? RunAdsCommand(session_, args, error)
+                                       : RunNetworkCommand(session_, args, error);
+            if (!ok) return Fail(out, error);
         } else if (command == "restart") {
             session_.Restart();
         } else if (command == "dump") {
-            out << DumpGame(e).dump() << "\n";
+            auto dump = DumpGame(e);
+            dump["ads"] = DumpAds(session_.ads());
+            out << dump.dump() << "\n";
         } else if (command == "events") {
             for (auto& event : session_.analytics().TakeReported())
-                out << platform::EventToJson(event).dump() << "\n";
+                out << platform::EventJsonLine(event) << "\n";
         } else {
             return Fail(out, "unknown command \"" + command + "\" (see --help)");
         }

@@ -154,7 +154,34 @@ Commands (one per line; '#' starts a comment):
   screenshot FILE    draw the game and write it as a PNG (scripts run in a window:
                      cargotown --script FILE without --headless)
   dump               print the game's state as one JSON object
-  events             print the analytics events reported since the last `events`
+  events             print the analytics events reported since the last `events`, one per
+                     line: {"name":..., "params":[[name, kind, value], ...]}, kind being
+                     text, int32 or int64 (analytics.jsonl keeps the same lines)
+  network on|off     the network reachability the events report ("connection")
+
+  Ads: headless, the local ad provider moves only by these commands (each runs one step
+  so that the notices arrive); the game's answers to the notices follow.
+  ads ready          loads in progress finish, filled at the fill rate: "loaded"
+                     (the welcome popup's x5 unlocks), else "load failed" (retry in 3 s)
+  ads unready        ready ads expire and load again; starters answer "not_available"
+  ads fill RATE      the chance 0..1 that a finished load has an ad (default 1)
+  ads fail           loads in progress fail: "load failed"; the game retries in 3 s
+  ads failshow       the next ad asked to show fails: "display failed", then "hidden"
+  ads reward         the ad on screen plays to the end: rewarded "reward received"
+                     (the reward, "watched" unless clicked), then "hidden"
+  ads click          the player clicks the rewarded ad on screen: "clicked" (once)
+  ads close          the player closes the ad on screen early: "hidden"; a rewarded
+                     ad closed before its end reports "canceled" and pays nothing
+
+Environment (each overrides content/settings.json; the repository holds placeholders):
+  CARGOTOWN_SDK_KEY, CARGOTOWN_ANALYTICS_KEY, CARGOTOWN_ATTRIBUTION_KEY,
+  CARGOTOWN_INTERSTITIAL_AD_UNIT, CARGOTOWN_REWARDED_AD_UNIT, CARGOTOWN_BANNER_AD_UNIT,
+  CARGOTOWN_PRIVACY_POLICY_URL, CARGOTOWN_PACKAGE_ID   deployment values
+  CARGOTOWN_ADS_LOAD_DELAY, CARGOTOWN_ADS_FILL_RATE, CARGOTOWN_ADS_LENGTH,
+  CARGOTOWN_ADS_CLOSABLE_AFTER   seconds and rate of the local ad provider
+  CARGOTOWN_ADS_TIMERS on|off    windowed: loads and countdowns on their own (default on)
+  CARGOTOWN_ADS_CLOSE_AT_END on|off   windowed: the ad closes itself at its end
+  CARGOTOWN_ADS_CONSENT unknown|applies|does_not_apply   what the provider reports
 )";
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "game/services/service_settings.h"
 #include "platform/data_dir.h"
 
 namespace driver {
@@ -40,6 +41,11 @@ Session::Session(const Options& options) : options_(options) {
     }
     analytics_ =
         std::make_unique<platform::LocalAnalytics>(inMemory ? "" : dir + "/analytics.jsonl");
+    game::ServiceSettings services = game::LoadServiceSettings(options.contentDir);
+    deployment_ = services.deployment;
+    services.ads.seed = options.seed;
+    if (options.headless) services.ads.timers = false;
+    ads_ = std::make_unique<platform::LocalAdProvider>(services.ads);
     OpenSave();
     if (!options.saveFrom.empty()) CopySave(options.saveFrom);
     StartGame();
@@ -94,7 +100,8 @@ void Session::StartGame() {
     platform::LinkOpener& links =
         options_.headless ? static_cast<platform::LinkOpener&>(recordedLinks_) : systemLinks_;
     game_ = std::make_unique<game::Game>(
-        settings, game::Platform{*save_, *analytics_, *clock_, reachability_, links});
+        settings, game::Platform{*save_, *analytics_, *clock_, reachability_, *ads_, attribution_,
+                                 deployment_, links});
     if (!saveError_.empty()) engine().log.Debug("error: " + saveError_);
     game_->Start();
 }

@@ -7,7 +7,9 @@
 #include "game/game.h"
 #include "platform/clock.h"
 #include "platform/link_opener.h"
+#include "platform/local_ad_provider.h"
 #include "platform/local_analytics.h"
+#include "platform/local_attribution.h"
 #include "platform/reachability.h"
 #include "platform/sqlite_save_store.h"
 
@@ -15,7 +17,8 @@ namespace driver {
 
 // One run: the local services and the game on them. Headless, the wall clock moves only with
 // simulated time; in a window it is the real one. A restart ends the game and starts it again
-// from the save, as a relaunch would; the clock and the events go on.
+// from the save, as a relaunch would; the clock, the events and the ad provider go on.
+// Headless, the ad provider moves only by the driver's `ads` commands.
 class Session {
   public:
     explicit Session(const Options& options);
@@ -29,6 +32,9 @@ class Session {
     platform::SqliteSaveStore& save() { return *save_; }
     // The addresses opened so far in a headless run (a window run opens them for real).
     const std::vector<std::string>& openedLinks() const { return recordedLinks_.opened; }
+    platform::LocalAdProvider& ads() { return *ads_; }
+    platform::LocalAttribution& attribution() { return attribution_; }
+    platform::FixedReachability& reachability() { return reachability_; }
 
     // Runs fixed steps, each with its frame, moving the wall clock along.
     void Steps(int64_t count);
@@ -51,6 +57,9 @@ class Session {
     platform::FixedReachability reachability_;
     platform::RecordingLinkOpener recordedLinks_;
     platform::SystemLinkOpener systemLinks_;
+    platform::Deployment deployment_;
+    std::unique_ptr<platform::LocalAdProvider> ads_;
+    platform::LocalAttribution attribution_;
     std::unique_ptr<game::Game> game_;
 };
 

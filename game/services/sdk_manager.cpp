@@ -6,28 +6,144 @@
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
+#include "game/services/event_catalogue.h"
+#include "game/services/scheduler_queue.h"
 #include "game/services/services.h"
+#include "game/show.h"
 #include "game/single_instance.h"
+#include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/shop_upgrade_panel.h"
 #include "platform/number_format.h"
-#include "platform/reachability.h"
 
 namespace game {
 
+namespace {
+constexpr double kRetrySeconds = 3;
+constexpr int kSessionTimeoutSeconds = 300;
+const char* const kNoVideoNotice = "No video right now";
+}  // namespace
+
 SDKManager* SDKManager::sdkManager = nullptr;
 
-void SDKManager::Awake() {
-    PublishOrRemove(*this, sdkManager);
+SDKManager::SDKManager() : queue_(std::make_unique<SchedulerQueue>(*this)) {
+    hooks = kFixedUpdate;
 }
+
+SDKManager::~SDKManager() = default;
+
+void SDKManager::Awake() {
+    if (PublishOrRemove(*this, sdkManager)) AdsOf(*this).SetMainThread(queue_.get());
+}
+
 void SDKManager::OnDestroy() {
+    if (sdkManager == this) {
+        // The service outlives the run (a restart): it must not call into this object.
+        platform::AdMediation& ads = AdsOf(*this);
+        ads.SetMainThread(nullptr);
+        ads.SetRewardedCallbacks({});
+        ads.SetInterstitialCallbacks({});
+    }
     Unpublish(*this, sdkManager);
 }
 
+void SDKManager::Start() {
+    if (sdkManager != this) return;
+    const platform::SaveStore& save = SaveStoreOf(*this);
+    gdprAccepted_ = save.HasKey("gdprAccepted") && save.Get<bool>("gdprAccepted", false);
+    const platform::Deployment& deployment = DeploymentOf(*this);
+    interstitialAdUnitId = deployment.interstitialAdUnitId;
+    rewardedAdUnitId = deployment.rewardedAdUnitId;
+    bannerAdUnitId = deployment.bannerAdUnitId;
+    platform::AdMediation& ads = AdsOf(*this);
+    ads.SetSdkKey(deployment.sdkKey);
+    ads.Initialize(gdprAccepted_, [this](const platform::AdMediationConfiguration& configuration) {
+        OnInitialized(configuration);
+    });
+    adsType = kNone;
+    adsTimer = 0;
+}
+
+void SDKManager::OnInitialized(const platform::AdMediationConfiguration& configuration) {
+    if (configuration.consentDialogState == platform::ConsentDialogState::kApplies && termsPopup &&
+        !gdprAccepted_)
+        termsPopup->SetActive(true);
+    const platform::Deployment& deployment = DeploymentOf(*this);
+    AnalyticsOf(*this).Activate(deployment.analyticsKey, kSessionTimeoutSeconds);
+    platform::Attribution& attribution = AttributionOf(*this);
+    attribution.Initialize(deployment.attributionKey, "", this);
+    attribution.Start();
+    InitializeRewardedAds();
+    InitializeInterstitialAds();
+    InitializeBannerAds();
+}
+
+void SDKManager::InitializeRewardedAds() {
+    platform::RewardedCallbacks callbacks;
+    callbacks.loaded = [this](const std::string&) {
+        if (gameGUI) gameGUI->ActivateWelcomeRV();
+    };
+    callbacks.loadFailed = [this](const std::string&) {
+        engine().scheduler.Invoke(*this, "LoadRewardedAd", kRetrySeconds);
+    };
+    callbacks.displayFailed = [this](const std::string&) { OnRewardedDisplayFailed(); };
+    callbacks.displayed = [this](const std::string&) { RVclicked = false; };
+    callbacks.clicked = [this](const std::string&) { OnRewardedClicked(); };
+    callbacks.hidden = [this](const std::string&) { OnRewardedHidden(); };
+    callbacks.rewardReceived = [this](const std::string&, const std::string&, int) {
+        OnRewardReceived();
+    };
+    AdsOf(*this).SetRewardedCallbacks(std::move(callbacks));
+    LoadRewardedAd();
+}
+
+void SDKManager::InitializeInterstitialAds() {
+    platform::InterstitialCallbacks callbacks;
+    callbacks.loaded = [](const std::string&) {};
+    callbacks.loadFailed = [this](const std::string&) {
+        engine().scheduler.Invoke(*this, "LoadInterstitial", kRetrySeconds);
+    };
+    callbacks.displayFailed = [this](const std::string&) { OnInterstitialDisplayFailed(); };
+    callbacks.hidden = [this](const std::string&) { OnInterstitialHidden(); };
+    AdsOf(*this).SetInterstitialCallbacks(std::move(callbacks));
+    LoadInterstitial();
+}
+
+void SDKManager::InitializeBannerAds() {
+    platform::AdMediation& ads = AdsOf(*this);
+    ads.CreateBanner(bannerAdUnitId, platform::BannerPosition::kTopCenter);
+    ads.SetBannerBackgroundColor(bannerAdUnitId, {1, 1, 1, 0});
+}
+
+void SDKManager::LoadInterstitial() {
+    AdsOf(*this).LoadInterstitial(interstitialAdUnitId);
+}
+
+void SDKManager::LoadRewardedAd() {
+    AdsOf(*this).LoadRewarded(rewardedAdUnitId);
+}
+
+void SDKManager::ShowBanner() {
+    AdsOf(*this).ShowBanner(bannerAdUnitId);
+}
+
+void SDKManager::HideBanner() {
+    AdsOf(*this).HideBanner(bannerAdUnitId);
+}
+
+bool SDKManager::IsRewardedReady() const {
+    return AdsOf(*this).IsRewardedReady(rewardedAdUnitId);
+}
+
+void SDKManager::PauseSound(bool paused) {
+    engine().audioPaused = paused;
+}
+
 platform::EventParams& SDKManager::AddGlobalParams(platform::EventParams& _RVEvent) const {
+    _RVEvent.Set("connection", std::string(ReachabilityOf(*this).IsReachable() ? "true" : "false"));
+    if (!mainController || !gameGUI || !PlayerData::playerData) return _RVEvent;
     const PlayerData& player = *PlayerData::playerData;
     const platform::Clock& clock = ClockOf(*this);
-    bool reachable = engine().Service<platform::Reachability>().IsReachable();
-    _RVEvent.Set("connection", std::string(reachable ? "true" : "false"));
     int32_t location = player.currentLevel + 1;
     _RVEvent.Insert("location_name",
                     platform::FormatD(location, 2) + "_" + mainController->currentLevel->title);
@@ -49,47 +165,249 @@ platform::EventParams& SDKManager::AddGlobalParams(platform::EventParams& _RVEve
     return _RVEvent;
 }
 
-// No ad-mediation service is connected yet: every request is answered as not available.
-void SDKManager::StartRewarded(const std::string& placement) {
-    engine().log.Debug("rewarded ad not available: " + placement);
+void SDKManager::SendAdEvent(const std::string& name, bool rewarded, const std::string& placement,
+                             const std::string& result) const {
+    SendEvent(*this, name, VideoAdsParams(rewarded, placement, result), true);
+}
+
+std::string SDKManager::Placement(int code, int factoryID, const char* unknown) const {
+    switch (code) {
+        case kSpeedUp:
+            return "speed_up_" + std::to_string(GameData::gameData->speedUpAmount);
+        case kMoneyUp:
+            return "money_up_" + std::to_string(GameData::gameData->moneyUpAmount);
+        case kMoneyButton:
+            return "money_btn";
+        case kBalloon:
+            return "lucky_balloon";
+        case kShopManager:
+            return "upgrade_shop_manager_" +
+                   std::to_string(PlayerData::playerData->shopManagerLevel);
+        case kFactoryManager:
+            return "upgrade_manager_" + std::to_string(factoryID);
+        case kWelcome:
+            return "offline_earning";
+        default:
+            return unknown;
+    }
+}
+
+// ---- the interstitial ----------------------------------------------------------------
+
+void SDKManager::FixedUpdate(float dt) {
+    if (sdkManager != this) return;
+    if (noticeSecondsLeft > 0) {
+        noticeSecondsLeft -= dt;
+        if (noticeSecondsLeft <= 0) noticeSecondsLeft = 0, noticeText.clear();
+    }
+    const PlayerData* player = PlayerData::playerData;
+    if (!player || (player->currentLevel <= 0 && player->tutorialLevel < 4)) return;
+    adsTimer += dt;
+    if (adsTimer >= kInterstitialPeriod && gameGUI && !RVstarted && !gameGUI->isFactoryOpen &&
+        !gameGUI->isShopOpen)
+        ShowAd();
+}
+
+void SDKManager::ShowAd() {
+    if (adsTimer < kInterstitialPeriod || RVstarted || interStarted || isRateUsOpen) return;
+    engine().log.Debug("Show inter ad");
+    platform::AdMediation& ads = AdsOf(*this);
+    if (!ads.IsInterstitialReady(interstitialAdUnitId)) {
+        SendAdEvent("video_ads_available", false, "each_3_min", "not_available");
+        return;
+    }
+    ads.ShowInterstitial(interstitialAdUnitId);
+    interStarted = true;
+    SendAdEvent("video_ads_available", false, "each_3_min", "success");
+    PauseSound(true);
+    adsTimer = 0;
+    SendAdEvent("video_ads_started", false, "each_3_min", "start");
+}
+
+void SDKManager::OnInterstitialDisplayFailed() {
+    interstitialDisplayFailed_ = true;
+    LoadInterstitial();
+}
+
+void SDKManager::OnInterstitialHidden() {
+    LoadInterstitial();
+    adsTimer = 0;
+    PauseSound(false);
+    interStarted = false;
+    if (!interstitialDisplayFailed_) SendAdEvent("video_ads_watch", false, "each_3_min", "watched");
+    interstitialDisplayFailed_ = false;
+}
+
+// ---- rewarded videos -----------------------------------------------------------------
+
+void SDKManager::StartRewarded(int code, int factoryID, void (SDKManager::*prepare)()) {
+    RVreceived = false;
+    platform::AdMediation& ads = AdsOf(*this);
+    if (!ads.IsRewardedReady(rewardedAdUnitId)) {
+        SendAdEvent("video_ads_available", true, Placement(code, factoryID, "unknown"),
+                    "not_available");
+        RVstarted = false;
+        noticeText = kNoVideoNotice;
+        noticeSecondsLeft = kNoticeSeconds;
+        return;
+    }
+    adsType = code;
+    RVfactoryID = factoryID;
+    if (prepare) (this->*prepare)();
+    PauseSound(true);
+    ads.ShowRewarded(rewardedAdUnitId);
+    SendAdEvent("video_ads_available", true, Placement(adsType, RVfactoryID, "unknown"), "success");
+    RVstarted = true;
+    SendAdEvent("video_ads_started", true, Placement(adsType, RVfactoryID, "unknown"), "start");
+}
+
+void SDKManager::FixMoneyAmount() {
+    if (!mainController) return;
+    const Shop& shop = *mainController->shop;
+    moneyRVAmount = shop.price * mainController->currentLevel->incomeMultiplier *
+                    static_cast<double>(shop.trucksAmount) *
+                    static_cast<double>(shop.truckCapacity) * GameData::gameData->moneyUp * 50.0;
 }
 
 void SDKManager::SpeedUpRV() {
-    StartRewarded("speed_up_" + std::to_string(GameData::gameData->speedUpAmount));
+    StartRewarded(kSpeedUp, RVfactoryID, nullptr);
 }
 void SDKManager::MoneyUpRV() {
-    StartRewarded("money_up_" + std::to_string(GameData::gameData->moneyUpAmount));
+    StartRewarded(kMoneyUp, RVfactoryID, nullptr);
 }
 void SDKManager::MoneyBtnRV() {
-    StartRewarded("money_btn");
+    StartRewarded(kMoneyButton, RVfactoryID, &SDKManager::FixMoneyAmount);
 }
 void SDKManager::WelcomeRV() {
-    StartRewarded("offline_earning");
+    StartRewarded(kWelcome, RVfactoryID, nullptr);
 }
 void SDKManager::BalloonRV() {
-    StartRewarded("lucky_balloon");
+    StartRewarded(kBalloon, RVfactoryID, nullptr);
 }
 void SDKManager::UpgradeShopManagerRV() {
-    StartRewarded("upgrade_shop_manager_" +
-                  std::to_string(PlayerData::playerData->shopManagerLevel));
+    StartRewarded(kShopManager, RVfactoryID, nullptr);
 }
 void SDKManager::UpgradeManagerRV(int _factoryID) {
-    StartRewarded("upgrade_manager_" + std::to_string(_factoryID));
+    StartRewarded(kFactoryManager, _factoryID, nullptr);
 }
 
-void SDKManager::ShowAd() {}
-bool SDKManager::IsRewardedReady() const {
-    return false;
+void SDKManager::OnRewardedDisplayFailed() {
+    rewardedDisplayFailed_ = true;
+    LoadRewardedAd();
 }
-void SDKManager::ShowBanner() {}
-void SDKManager::HideBanner() {}
+
+void SDKManager::OnRewardedClicked() {
+    if (RVclicked) return;
+    RVclicked = true;
+    SendAdEvent("video_ads_watch", true, Placement(adsType, RVfactoryID, "unknown"), "clicked");
+}
+
+void SDKManager::OnRewardedHidden() {
+    engine().log.Debug("RV Dismissed");
+    if (RVstarted && !RVreceived && !rewardedDisplayFailed_)
+        SendAdEvent("video_ads_watch", true, Placement(adsType, RVfactoryID, "unknown"),
+                    "canceled");
+    RVstarted = false;
+    adsType = kNone;
+    RVclicked = false;
+    rewardedDisplayFailed_ = false;
+    PauseSound(false);
+    LoadRewardedAd();
+}
+
+void SDKManager::OnRewardReceived() {
+    engine().log.Debug("RV received: " + std::to_string(adsType));
+    RVreceived = true;
+    adsTimer = 0;
+    if (!RVclicked)
+        SendAdEvent("video_ads_watch", true, Placement(adsType, RVfactoryID, "Unknown"), "watched");
+    GrantReward();
+    if (adsType == kWelcome && gameGUI)
+        SendEvent(*this, "return_bonus", ReturnBonusParams(true, gameGUI->returnReward), true);
+}
+
+void SDKManager::GrantReward() {
+    // Every reward acts on the factory scene; a video cannot start anywhere else.
+    if (!mainController || !gameGUI) return;
+    PlayerData& player = *PlayerData::playerData;
+    switch (adsType) {
+        case kSpeedUp:
+            GameData::gameData->SpeedUp();
+            break;
+        case kMoneyUp:
+            GameData::gameData->MoneyUp();
+            gameGUI->SetMoney();
+            break;
+        case kMoneyButton:
+            player.AddMoney(moneyRVAmount, false);
+            break;
+        case kBalloon:
+            mainController->BalloonRewarded();
+            break;
+        case kShopManager:
+            gameGUI->shopPanel->UpgradeManager();
+            break;
+        case kFactoryManager:
+            gameGUI->factoryPanel->UpgradeManager();
+            break;
+        case kWelcome:
+            gameGUI->CollectRewardRV();
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- attribution ---------------------------------------------------------------------
+
+void SDKManager::onConversionDataSuccess(const std::string& conversionData) {
+    platform::Attribution& attribution = AttributionOf(*this);
+    attribution.Log("onConversionDataSuccess " + conversionData);
+    attribution.ParseCallback(conversionData);
+}
+
+void SDKManager::onConversionDataFail(const std::string& error) {
+    AttributionOf(*this).Log("onConversionDataFail " + error);
+}
+
+void SDKManager::onAppOpenAttribution(const std::string& attributionData) {
+    platform::Attribution& attribution = AttributionOf(*this);
+    attribution.Log("onAppOpenAttribution " + attributionData);
+    attribution.ParseCallback(attributionData);
+}
+
+void SDKManager::onAppOpenAttributionFailure(const std::string& error) {
+    AttributionOf(*this).Log("onAppOpenAttributionFailure " + error);
+}
 
 void SDKManager::Describe(engine::FieldSet<SDKManager>& f) {
+    f.State("interstitialAdUnitId", &SDKManager::interstitialAdUnitId);
+    f.State("rewardedAdUnitId", &SDKManager::rewardedAdUnitId);
+    f.State("bannerAdUnitId", &SDKManager::bannerAdUnitId);
+    f.State("adsType", &SDKManager::adsType);
+    f.State("adsTimer", &SDKManager::adsTimer);
+    f.State("RVfactoryID", &SDKManager::RVfactoryID);
+    f.State("moneyRVAmount", &SDKManager::moneyRVAmount);
+    f.State("RVstarted", &SDKManager::RVstarted);
+    f.State("RVreceived", &SDKManager::RVreceived);
+    f.State("RVclicked", &SDKManager::RVclicked);
+    f.State("interStarted", &SDKManager::interStarted);
     f.State("mainController", &SDKManager::mainController);
     f.State("gameGUI", &SDKManager::gameGUI);
-    f.State("adsTimer", &SDKManager::adsTimer);
-    f.State("RVstarted", &SDKManager::RVstarted);
+    f.Optional("termsPopup", &SDKManager::termsPopup);
     f.State("isRateUsOpen", &SDKManager::isRateUsOpen);
+    f.State("noticeText", &SDKManager::noticeText);
+    f.State("noticeSecondsLeft", &SDKManager::noticeSecondsLeft);
+    f.Method("LoadInterstitial", &SDKManager::LoadInterstitial);
+    f.Method("LoadRewardedAd", &SDKManager::LoadRewardedAd);
+    f.Method("SpeedUpRV", &SDKManager::SpeedUpRV);
+    f.Method("MoneyUpRV", &SDKManager::MoneyUpRV);
+    f.Method("MoneyBtnRV", &SDKManager::MoneyBtnRV);
+    f.Method("WelcomeRV", &SDKManager::WelcomeRV);
+    f.Method("BalloonRV", &SDKManager::BalloonRV);
+    f.Method("UpgradeShopManagerRV", &SDKManager::UpgradeShopManagerRV);
+    f.Method("ShowAd", &SDKManager::ShowAd);
+    f.Method("RefreshAdsTimer", &SDKManager::RefreshAdsTimer);
 }
 
 }  // namespace game

@@ -1,8 +1,12 @@
 #pragma once
 #include "engine/component.h"
 #include "engine/engine.h"
+#include "platform/ad_mediation.h"
 #include "platform/analytics.h"
+#include "platform/attribution.h"
 #include "platform/clock.h"
+#include "platform/deployment.h"
+#include "platform/reachability.h"
 #include "platform/save_store.h"
 
 namespace game {
@@ -16,6 +20,18 @@ inline platform::Analytics& AnalyticsOf(const engine::Component& c) {
 }
 inline platform::Clock& ClockOf(const engine::Component& c) {
     return c.engine().Service<platform::Clock>();
+}
+inline platform::AdMediation& AdsOf(const engine::Component& c) {
+    return c.engine().Service<platform::AdMediation>();
+}
+inline platform::Attribution& AttributionOf(const engine::Component& c) {
+    return c.engine().Service<platform::Attribution>();
+}
+inline const platform::Deployment& DeploymentOf(const engine::Component& c) {
+    return c.engine().Service<platform::Deployment>();
+}
+inline const platform::Reachability& ReachabilityOf(const engine::Component& c) {
+    return c.engine().Service<platform::Reachability>();
 }
 
 // A first start is one where "timesLaunched" is missing or holds 1.

@@ -1,5 +1,6 @@
 #include "game/ui/audio_controller.h"
 
+#include "engine/engine.h"
 #include "game/single_instance.h"
 
 namespace game {
@@ -20,7 +21,8 @@ void AudioController::OnDestroy() {
 }
 
 void AudioController::PlaySound(SOUND sound) {
-    if (source && isSound) source->PlayOneShot(SoundName(sound));
+    // Held while an ad is on screen; the player's own choice is `isSound`.
+    if (source && isSound && !engine().audioPaused) source->PlayOneShot(SoundName(sound));
 }
 
 void AudioController::PlaySoundOf(SOUND sound) {

@@ -42,7 +42,8 @@ std::vector<const engine::Label*> ShownLabels(engine::Node& root) {
         if (!label->node().ActiveInHierarchy() || label->text.empty()) continue;
         bool covered = false;
         for (auto* cover : covers)
-            covered |= !IsBelow(label->node(), cover->node()) && Inside(label->Rect(), cover->Rect());
+            covered |=
+                !IsBelow(label->node(), cover->node()) && Inside(label->Rect(), cover->Rect());
         if (!covered) out.push_back(label);
     }
     return out;
@@ -64,7 +65,8 @@ void ExpectReadable(engine::Engine& e, engine::Node& root, const std::string& wh
 
 // Each panel and popup, opened as a player opens it, on a tall phone and a common one.
 TEST(LayoutTest, NoLabelOfAnyPanelOverlapsAnother) {
-    for (auto [width, height] : {std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{540, 960}}) {
+    for (auto [width, height] :
+         {std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{540, 960}}) {
         TestGame game([](platform::SaveStore& save) {
             save.Save("tutorialLevel", int32_t{6});
             save.Save("ownFactories", std::vector<int32_t>{0});

@@ -250,9 +250,11 @@ TEST(PlayTest, BuyingTheFirstFactoryStartsTheWholeChain) {
     EXPECT_TRUE(bought);
 }
 
-// Buys whatever it can afford every minute, as a patient player without upgrades would.
+// Buys whatever it can afford every minute, as a patient player without upgrades would, who
+// first puts away whatever popup came up (a rating prompt, a hint) with the back key.
 bool PlayUntilComplete(TestGame& game, int maxMinutes) {
     for (int minute = 0; minute < maxMinutes && PlayerData::playerData->isActiveFactory; ++minute) {
+        if (game.engine().panels.AnyOpen()) game.Run("back");
         for (Factory* f : GameData::gameData->factories)
             if (!f->isActive && f->buyBtn->interactable)
                 game.Run("click factory:" + std::to_string(f->factoryID) + "/BuyBtn");
@@ -333,11 +335,13 @@ TEST(OfficeTest, ATruckloadAboveTheStockCapTakesAFullStockAndDeliveriesGoOn) {
     ASSERT_FLOAT_EQ(shop.truckCapacity, 10.25f);
     ASSERT_FLOAT_EQ(PlayerData::playerData->StockCapacity(), 10.0f);
     double money = PlayerData::playerData->moneyAmount;
-    for (int i = 0; i < 600 && PlayerData::playerData->deliveriesAmount == 0; ++i) game.Run("wait 1");
+    for (int i = 0; i < 600 && PlayerData::playerData->deliveriesAmount == 0; ++i)
+        game.Run("wait 1");
     ASSERT_EQ(PlayerData::playerData->deliveriesAmount, 1);
     EXPECT_DOUBLE_EQ(PlayerData::playerData->moneyAmount - money, shop.price * 10.0);
     PlayerData::playerData->AddPackages(10);
-    for (int i = 0; i < 600 && PlayerData::playerData->deliveriesAmount == 1; ++i) game.Run("wait 1");
+    for (int i = 0; i < 600 && PlayerData::playerData->deliveriesAmount == 1; ++i)
+        game.Run("wait 1");
     EXPECT_EQ(PlayerData::playerData->deliveriesAmount, 2);
 }
 

@@ -61,11 +61,11 @@ std::vector<nlohmann::json> RateEvents(TestGame& game) {
 
 TEST(RatingTest, ThePromptWaitsForFourMinutesIntoTheVisitAndAMinuteAfterAnAd) {
     struct Case {
-        float buyAt;  // seconds into the visit; the rule checks one second later
-        float secondsSinceAd;
+        float buyAt;           // seconds into the visit; the rule checks one second later
+        float secondsSinceAd;  // at the purchase; the ad timer runs on through the delay
         bool shown;
     };
-    for (Case c : {Case{238.5f, 100, false}, Case{239.5f, 100, true}, Case{300, 59, false},
+    for (Case c : {Case{238.5f, 100, false}, Case{239.5f, 100, true}, Case{300, 58.5f, false},
                    Case{300, 61, true}}) {
         auto game = Scene();
         RunUntilVisitTime(*game, c.buyAt);

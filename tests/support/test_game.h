@@ -43,11 +43,23 @@ class TestGame {
         return out.str();
     }
     nlohmann::json Dump() { return nlohmann::json::parse(Run("dump")); }
-    std::vector<nlohmann::json> Events() {
-        std::vector<nlohmann::json> events;
+    // The driver's `events` lines as printed: "params" is a list of [name, kind, value].
+    std::vector<nlohmann::ordered_json> RawEvents() {
+        std::vector<nlohmann::ordered_json> events;
         std::istringstream lines(Run("events"));
         for (std::string line; std::getline(lines, line);)
-            events.push_back(nlohmann::json::parse(line));
+            events.push_back(nlohmann::ordered_json::parse(line));
+        return events;
+    }
+    // The same events with "params" as an object of name to value, for lookups by name.
+    std::vector<nlohmann::json> Events() {
+        std::vector<nlohmann::json> events;
+        for (auto& raw : RawEvents()) {
+            nlohmann::json event{{"name", raw["name"]}, {"params", nlohmann::json::object()}};
+            for (auto& param : raw["params"])
+                event["params"][param[0].get<std::string>()] = param[2];
+            events.push_back(std::move(event));
+        }
         return events;
     }
     engine::Engine& engine() { return game->session().engine(); }

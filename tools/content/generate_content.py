@@ -1132,9 +1132,36 @@ def build_level(location):
 # Output
 # ---------------------------------------------------------------------------------------
 
+def build_settings():
+    """Placeholders for the deployment values (a release sets them, or the environment does)
+    and the house-ad provider's behaviour."""
+    return {
+        "fixedTimestep": 0.02,
+        "deployment": {
+            "sdkKey": "PLACEHOLDER-SDK-KEY",
+            "analyticsKey": "00000000-0000-0000-0000-000000000000",
+            "attributionKey": "PLACEHOLDER0000000000",
+            "interstitialAdUnitId": "0000000000000001",
+            "rewardedAdUnitId": "0000000000000002",
+            "bannerAdUnitId": "0000000000000003",
+            "privacyPolicyUrl": "https://example.invalid/cargotown",
+            "packageId": "invalid.placeholder.cargotown",
+        },
+        "localAds": {
+            "loadDelay": 2.0,
+            "fillRate": 1.0,
+            "adLength": 15.0,
+            "closableAfter": 5.0,
+            "timers": True,
+            "closeAtEnd": True,
+            "consent": "does_not_apply",
+        },
+    }
+
+
 def build_all(schema):
     files = {
-        "settings": {"fixedTimestep": 0.02, "deployment": {"packageId": "invalid.placeholder.cargotown"}},
+        "settings": build_settings(),
         "prefabs/core": build_core(),
         "prefabs/truck": build_truck(),
         "prefabs/progress_step": build_progress_step(),
