@@ -13,6 +13,7 @@ void Panel::OnDestroy() {
 void Panel::Describe(FieldSet<Panel>& f) {
     DescribeWidget(f);
     f.Optional("dim", &Panel::dim);
+    f.Optional("modal", &Panel::modal);
     f.Optional("onShown", &Panel::onShown);
     f.Optional("onBack", &Panel::onBack);
     f.State("openedAt", &Panel::openedAt);
@@ -25,6 +26,12 @@ void PanelStack::Open(Node& panelNode) {
 
 void PanelStack::Close(Node& panelNode) {
     panelNode.SetActive(false);
+}
+
+Panel* PanelStack::Top() const {
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+        if ((*it)->modal) return *it;
+    return nullptr;
 }
 
 bool PanelStack::IsOpen(const Panel& panel) const {

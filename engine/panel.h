@@ -18,6 +18,7 @@ class Panel : public Widget {
         stretch = true;
     }
     bool dim = true;                  // darkens what lies behind the panel
+    bool modal = true;                // false: drawn above the rest, but takes no hits (a toast)
     std::vector<MethodCall> onShown;  // called each time the panel opens
     std::vector<MethodCall> onBack;   // the back key: how this panel closes, if it may
     double openedAt = 0;              // game time of the last opening, for its motion
@@ -31,9 +32,9 @@ class PanelStack {
   public:
     void Open(Node& panelNode);
     void Close(Node& panelNode);
-    // The panel on top, or null when none is open.
-    Panel* Top() const { return open_.empty() ? nullptr : open_.back(); }
-    bool AnyOpen() const { return !open_.empty(); }
+    // The modal panel on top, which takes the hits and the back key, or null.
+    Panel* Top() const;
+    bool AnyOpen() const { return Top() != nullptr; }
     bool IsOpen(const Panel& panel) const;
     const std::vector<Panel*>& Panels() const { return open_; }
     // The back key closes the top panel the way its own close button would.

@@ -159,12 +159,14 @@ void Renderer::DrawWorld(engine::Engine& e, int width, int height) {
     glDisable(GL_DEPTH_TEST);
 }
 
-void Renderer::Draw(engine::Engine& e, int width, int height) {
+void Renderer::Draw(engine::Engine& e, int width, int height,
+                    const std::optional<platform::AdCardView>& ad) {
     glViewport(0, 0, width, height);
     glClearColor(0.62f, 0.8f, 0.95f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawWorld(e, width, height);
     widgets_.Draw(e, width, height);
+    if (ad) widgets_.DrawAdCard(*ad, width, height);
 }
 
 }  // namespace render

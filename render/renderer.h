@@ -2,6 +2,7 @@
 #include <GLES3/gl3.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ class Renderer {
     // The interface's fonts come from `fontDir`, its icon table from `contentDir`.
     Renderer(const std::string& fontDir, const std::string& contentDir);
     ~Renderer();
-    void Draw(engine::Engine& engine, int width, int height);
+    // The scene, its interface and, while one shows, the house ad's card over them.
+    void Draw(engine::Engine& engine, int width, int height,
+              const std::optional<platform::AdCardView>& ad = std::nullopt);
 
   private:
     struct Box {

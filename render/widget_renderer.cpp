@@ -1,9 +1,11 @@
 #include "render/widget_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/panel.h"
 #include "engine/ui.h"
+#include "render/ad_card.h"
 
 namespace render {
 
@@ -118,6 +120,14 @@ void WidgetRenderer::DrawText(const engine::Label& label, const engine::ScreenRe
     Line(points, x, baseline, size, label.color, true);
 }
 
+void WidgetRenderer::DrawCaption(const std::string& text, const engine::ScreenRect& rect,
+                                 engine::Color color) {
+    engine::Label label;
+    label.text = text;
+    label.color = color;
+    DrawText(label, rect);
+}
+
 void WidgetRenderer::DrawShape(const SpriteStyle& style, const engine::ScreenRect& rect,
                                engine::Color tint) {
     float radius = style.radius * scale_;
@@ -190,6 +200,38 @@ void WidgetRenderer::DrawTree(const engine::Node& node, bool screenPass, bool in
         if (child->GetComponent<engine::Panel>()) continue;
         DrawTree(*child, screenPass, insideScreenCanvas, squash);
     }
+}
+
+void WidgetRenderer::DrawAdCard(const platform::AdCardView& card, int width, int height) {
+    scale_ = std::min(static_cast<float>(width) / 1080.0f, static_cast<float>(height) / 1920.0f);
+    AdCardLayout layout = AdCardLayout::For(width, height);
+    const engine::ScreenRect& r = layout.card;
+    auto at = [&](float x, float y, float w, float h) {
+        return engine::ScreenRect{r.left + (r.width - w * scale_) * 0.5f + x * scale_,
+                                  r.top + y * scale_, w * scale_, h * scale_};
+    };
+    batch_.RoundRect({0, 0, static_cast<float>(width), static_cast<float>(height)},
+                     {0.03f, 0.05f, 0.1f, 0.92f}, 0);
+    DrawShape(styles_.Of("card"), r, {});
+    batch_.RoundRect({r.left, r.top, r.width, 620 * scale_}, {0.27f, 0.55f, 0.93f, 1}, 44 * scale_);
+    DrawIcon(styles_.Of("icon_truck").glyph, at(0, 120, 380, 380), {1, 1, 1, 1});
+    const engine::Color ink{0.16f, 0.18f, 0.26f, 1};
+    DrawCaption("Cargo Town", at(0, 680, 800, 130), ink);
+    DrawCaption("Build the busiest town in the land!", at(0, 830, 860, 70),
+                {0.42f, 0.45f, 0.55f, 1});
+    DrawShape(styles_.Of("btn_video"), at(0, 1000, 560, 140), {});
+    DrawCaption("Play free", at(0, 1000, 500, 140), ink);
+    int seconds = static_cast<int>(std::ceil(card.secondsLeft));
+    std::string countdown =
+        card.finished
+            ? (card.rewarded ? "Reward earned!" : "Thanks for watching")
+            : (card.rewarded ? "Reward in " : "Ad ends in ") + std::to_string(seconds) + " s";
+    DrawCaption(countdown, at(0, 1250, 800, 80), ink);
+    if (card.mayClose) {
+        batch_.RoundRect(layout.close, {0, 0, 0, 0.35f}, layout.close.height * 0.5f);
+        DrawIcon(styles_.Of("icon_close").glyph, layout.close, {1, 1, 1, 1});
+    }
+    batch_.Flush(width, height, text_.texture(), icons_.texture());
 }
 
 float WidgetRenderer::OpeningScale(const engine::Panel& panel, double now) {

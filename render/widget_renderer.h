@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/panel.h"
+#include "platform/local_ad_provider.h"
 #include "render/font.h"
 #include "render/sprite_styles.h"
 #include "render/ui_batch.h"
@@ -18,6 +19,9 @@ class WidgetRenderer {
     // Fonts from `fontDir` (made at build time), the icon table from `contentDir`.
     WidgetRenderer(const std::string& fontDir, const std::string& contentDir);
     void Draw(engine::Engine& engine, int width, int height);
+    // The house ad over everything: the game's own title, a countdown and, once it may
+    // close, the close button.
+    void DrawAdCard(const platform::AdCardView& card, int width, int height);
 
   private:
     // A press squashes a button: widgets of its subtree shrink about its centre.
@@ -33,6 +37,7 @@ class WidgetRenderer {
     void DrawFill(const engine::FillImage& fill, const engine::ScreenRect& rect);
     void DrawIcon(int glyph, const engine::ScreenRect& rect, engine::Color color);
     void DrawText(const engine::Label& label, const engine::ScreenRect& rect);
+    void DrawCaption(const std::string& text, const engine::ScreenRect& rect, engine::Color color);
     // Draws or measures a line: text glyphs and inline coin icons at `size` pixels.
     float Line(const std::vector<int>& points, float x, float baseline, float size,
                engine::Color color, bool draw);

@@ -2,6 +2,8 @@
 
 #include "engine/input.h"
 
+#include <utility>
+
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 
@@ -63,14 +65,18 @@ void WindowInput::UpdateScale() {
 }
 
 void WindowInput::Press(double x, double y) {
-    engine_.input.QueuePress(static_cast<float>(x * scaleX_), static_cast<float>(y * scaleY_));
+    auto px = static_cast<float>(x * scaleX_), py = static_cast<float>(y * scaleY_);
+    swallowed_ = pressFilter_ && pressFilter_(px, py);
+    if (!swallowed_) engine_.input.QueuePress(px, py);
 }
 
 void WindowInput::Move(double x, double y) {
+    if (swallowed_) return;
     engine_.input.QueueMove(static_cast<float>(x * scaleX_), static_cast<float>(y * scaleY_));
 }
 
 void WindowInput::Release() {
+    if (std::exchange(swallowed_, false)) return;
     engine_.input.QueueRelease();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 struct GLFWwindow;
 
 namespace engine {
@@ -24,11 +26,18 @@ class WindowInput {
     void Key(char key, bool down);
     // The window was minimised (true) or restored.
     void Pause(bool paused);
+    // Something drawn over the game (an ad's card) may take a press in screen pixels: when the
+    // filter returns true, that press, its moves and its release never reach the game.
+    void SetPressFilter(std::function<bool(float x, float y)> filter) {
+        pressFilter_ = std::move(filter);
+    }
 
   private:
     GLFWwindow* window_;
     engine::Engine& engine_;
     double scaleX_ = 1, scaleY_ = 1;
+    std::function<bool(float, float)> pressFilter_;
+    bool swallowed_ = false;  // the press in progress went to the filter
 };
 
 }  // namespace render

@@ -21,6 +21,7 @@
 #include "platform/local_attribution.h"
 #include "platform/reachability.h"
 #include "platform/web_save_store.h"
+#include "render/ad_card.h"
 #include "render/font.h"
 #include "render/renderer.h"
 #include "render/window_input.h"
@@ -89,7 +90,7 @@ void Frame() {
     app.loop->Advance(now - app.last);
     app.last = now;
     engine::Engine& e = app.game->engine();
-    app.renderer->Draw(e, e.screenWidth, e.screenHeight);
+    app.renderer->Draw(e, e.screenWidth, e.screenHeight, app.ads->Card());
 }
 
 }  // namespace
@@ -162,6 +163,10 @@ int main() {
                                      app.attribution, services.deployment, app.links});
         app.input = std::make_unique<render::WindowInput>(app.window, app.game->engine(), false);
         app.input->UpdateScale();
+        app.input->SetPressFilter([&app](float x, float y) {
+            const engine::Engine& e = app.game->engine();
+            return render::RouteAdPress(*app.ads, x, y, e.screenWidth, e.screenHeight);
+        });
         app.loop = std::make_unique<engine::Loop>(app.game->engine());
         app.game->Start();
     } catch (const std::exception& e) {

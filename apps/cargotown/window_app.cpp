@@ -11,6 +11,7 @@
 #include "apps/cargotown/driver.h"
 #include "apps/cargotown/session.h"
 #include "engine/loop.h"
+#include "render/ad_card.h"
 #include "render/font.h"
 #include "render/renderer.h"
 #include "render/screenshot.h"
@@ -39,7 +40,7 @@ int RunScript(const Options& options, GLFWwindow* window, render::Renderer& rend
     Driver game(sized);
     game.SetScreenshot([&](const std::string& file) {
         engine::Engine& e = game.session().engine();
-        renderer.Draw(e, e.screenWidth, e.screenHeight);
+        renderer.Draw(e, e.screenWidth, e.screenHeight, game.session().ads().Card());
         bool saved = render::SaveScreenshot(file, e.screenWidth, e.screenHeight);
         glfwSwapBuffers(window);
         return saved;
@@ -53,6 +54,10 @@ int RunLoop(const Options& options, GLFWwindow* window, render::Renderer& render
     glfwGetFramebufferSize(window, &sized.screenWidth, &sized.screenHeight);
     Session session(sized);
     render::WindowInput input(window, session.engine());
+    input.SetPressFilter([&](float x, float y) {
+        const engine::Engine& e = session.engine();
+        return render::RouteAdPress(session.ads(), x, y, e.screenWidth, e.screenHeight);
+    });
     engine::Loop loop(session.engine());
     int status = 0;
     double last = glfwGetTime();
@@ -65,7 +70,7 @@ int RunLoop(const Options& options, GLFWwindow* window, render::Renderer& render
         double now = glfwGetTime();
         loop.Advance(now - last);
         last = now;
-        renderer.Draw(e, e.screenWidth, e.screenHeight);
+        renderer.Draw(e, e.screenWidth, e.screenHeight, session.ads().Card());
         bool lastFrame = options.frames != 0 && frame + 1 == options.frames;
         if (lastFrame && !options.screenshot.empty() &&
             !render::SaveScreenshot(options.screenshot, e.screenWidth, e.screenHeight)) {

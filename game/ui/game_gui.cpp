@@ -187,6 +187,13 @@ void GameGUI::CollectRewardRV() {
     CloseWelcomePanel();
 }
 
+void GameGUI::Update(float /*dt*/) {
+    const SDKManager* ads = SDKManager::sdkManager;
+    bool shown = ads && !ads->noticeText.empty();
+    Show(notice, shown);
+    if (shown && noticeText) noticeText->text = ads->noticeText;
+}
+
 void GameGUI::OnApplicationPause(bool paused) {
     PlayerData& player = *PlayerData::playerData;
     platform::DateTime now = ClockOf(*this).Now();
@@ -239,6 +246,8 @@ void GameGUI::Describe(engine::FieldSet<GameGUI>& f) {
     f.Editor("welcomeInactiveImage", &GameGUI::welcomeInactiveImage);
     f.Editor("levelCompletePanel", &GameGUI::levelCompletePanel);
     f.Editor("prestigePanel", &GameGUI::prestigePanel);
+    f.Optional("notice", &GameGUI::notice);
+    f.Optional("noticeText", &GameGUI::noticeText);
     f.State("green", &GameGUI::green);
     f.State("yellow", &GameGUI::yellow);
     f.State("red", &GameGUI::red);

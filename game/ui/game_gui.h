@@ -27,6 +27,8 @@ int64_t WelcomeReward(int seconds, int64_t departments, int64_t incomeMultiplier
 // the upgrade panels, the welcome-back popup and the end-of-location popups.
 class GameGUI : public engine::Component {
   public:
+    GameGUI() { hooks = kUpdate; }
+
     InputController* inputController = nullptr;
     MainController* mainController = nullptr;
     Shop* shop = nullptr;
@@ -52,6 +54,8 @@ class GameGUI : public engine::Component {
     engine::Node* welcomeInactiveImage = nullptr;
     engine::Node* levelCompletePanel = nullptr;
     engine::Node* prestigePanel = nullptr;
+    engine::Node* notice = nullptr;  // the short answer when no video is ready
+    engine::Label* noticeText = nullptr;
 
     engine::Color green{0.3137255f, 0.6392157f, 0.9019608f, 1};
     engine::Color yellow{1, 0.7534226f, 0, 1};
@@ -88,6 +92,8 @@ class GameGUI : public engine::Component {
     // The prestige popup's button: the scene's own PlayerData copy may not be the live one.
     void StartPrestige();
 
+    // Shows the ad manager's notice while it lasts.
+    void Update(float dt) override;
     // Leaving the screen stores the exit time; coming back pays the time away, as a relaunch.
     void OnApplicationPause(bool paused) override;
 

@@ -79,7 +79,9 @@ TEST(WindowTest, EachPanelIsDrawnAsACardWithItsRowsAndPrices) {
                                           << "\ntap factory:0\nwait 0.3\nscreenshot "
                                           << dir.File("factory.png")
                                           << "\nclick CloseFactoryBtn\ntap office\nwait 0.3\n"
-                                          << "screenshot " << dir.File("office.png") << "\n";
+                                          << "screenshot " << dir.File("office.png")
+                                          << "\nclick CloseShopBtn\nads ready\nclick speedUpBtn\n"
+                                          << "step 2\nscreenshot " << dir.File("ad.png") << "\n";
     std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' " +
                           std::string(CARGOTOWN_BINARY) + " --data-dir '" + dir.path() +
                           "' --script '" + dir.File("panels.txt") + "' 2>&1";
@@ -99,6 +101,10 @@ TEST(WindowTest, EachPanelIsDrawnAsACardWithItsRowsAndPrices) {
     }
     // Without a panel the town is not dimmed and no card is drawn.
     EXPECT_LT(hud.Count(250, 245, 235, 8), 200);
+    // A rewarded video shows the house ad's card over everything: its blue header and cream body.
+    Picture ad = Load(dir.File("ad.png"));
+    EXPECT_GT(ad.Count(69, 140, 237, 10, 0.1f, 0.45f), 540 * 960 / 6);
+    EXPECT_GT(ad.Count(250, 245, 235, 8, 0.45f, 0.9f), 540 * 960 / 6);
 }
 
 }  // namespace

@@ -768,11 +768,17 @@ def build_hud(hud, mc):
         welcome5xBtn="HUD/WelcomePanel/Card/Welcome5xBtn",
         welcomeInactiveImage="HUD/WelcomePanel/Card/WelcomeInactiveImage",
         levelCompletePanel="HUD/LevelCompletePanel", prestigePanel="HUD/PrestigePanel",
+        notice="HUD/Notice", noticeText="HUD/Notice/Card/Text",
     )
+    # A toast above everything, panels included, that takes no taps.
+    notice = node("Notice", active=False, components=[comp("Panel", modal=False, dim=False)], children=[
+        node("Card", components=[image("cover", anchor=(0.5, 1), pos=(0, -330), size=(640, 100))], children=[
+            node("Icon", components=[image("icon_clock", anchor=(0, 0.5), pos=(70, 0), size=(60, 60))]),
+            node("Text", components=[text("", pos=(40, 0), size=(500, 56), color=WHITE)])])])
     return node(hud, components=[comp("Canvas", screenSpace=True), gui], children=[
         money_bar, construction, production, *boosts, tap_speed, money_rv, *debug,
         build_factory_panel(hud, mc), build_shop_panel(hud, mc), welcome, level_complete, prestige, *finals,
-        *engagement_popups(hud, mc),
+        *engagement_popups(hud, mc), notice,
     ])
 
 
@@ -1153,7 +1159,7 @@ def build_settings():
             "adLength": 15.0,
             "closableAfter": 5.0,
             "timers": True,
-            "closeAtEnd": True,
+            "closeAtEnd": False,
             "consent": "does_not_apply",
         },
     }
