@@ -12,6 +12,7 @@
 #include "game/progression/game_helper.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
+#include "game/show.h"
 
 namespace game {
 
@@ -99,6 +100,8 @@ void Factory::RefreshFactoryParams() {
 
 void Factory::SetActive(bool _isActive, bool /*_justBought*/) {
     isActive = _isActive;
+    // A factory for sale shows its empty lot (under the buy sign), not its building.
+    Show(levels, isActive);
     if (isActive) {
         buyCanvas->SetActive(false);
         mainCanvas->SetActive(true);
