@@ -398,9 +398,9 @@ MARK_POSITIONS = [(-8, 0.6, -14), (7, 0.6, -7), (-7, 0.6, 0), (8, 0.6, 7), (-6, 
 # The island's centre from its mark, the landmark on it, and its title in front of it.
 REGION_FROM_MARK = (-1.2, -0.6, 0.6)
 LANDMARK_ON_REGION = (-2.2, 0.6, 1.6)
-TITLE_ON_REGION = (0, 1.0, -5.2)
+TITLE_ON_REGION = (0, 0.2, -5.8)
 REGION_SCALE = 0.8
-MARKER_CAPTION_HEIGHT = 7.5
+MARKER_CAPTION_HEIGHT = 6.5
 WORLD_TITLE_SIZE = (280, 56)
 
 

@@ -1014,7 +1014,7 @@ def map_highlight():
     for i in range(16):
         a, b = ring[i], ring[(i + 1) % 16]
         d, e = inner[i], inner[(i + 1) % 16]
-        m.quad((a[0], 0.05, a[1]), (b[0], 0.05, b[1]), (e[0], 0.05, e[1]), (d[0], 0.05, d[1]), c("#fff2a0"),
+        m.quad((a[0], 0.05, a[1]), (b[0], 0.05, b[1]), (e[0], 0.05, e[1]), (d[0], 0.05, d[1]), c("#ffc83a"),
                (0, -1, 0))
     return m
 
