@@ -1,7 +1,9 @@
 #include "render/model.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -129,6 +131,18 @@ void MeshData::AddTriangle(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engin
     n = n * (1.0f / length);
     for (engine::Vec3 p : {a, b, c})
         vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, color.r, color.g, color.b});
+}
+
+std::pair<engine::Vec3, engine::Vec3> MeshData::Bounds() const {
+    constexpr float kFar = std::numeric_limits<float>::max();
+    engine::Vec3 low{kFar, kFar, kFar}, high{-kFar, -kFar, -kFar};
+    for (size_t i = 0; i < vertices.size(); i += kFloatsPerVertex) {
+        low = {std::min(low.x, vertices[i]), std::min(low.y, vertices[i + 1]),
+               std::min(low.z, vertices[i + 2])};
+        high = {std::max(high.x, vertices[i]), std::max(high.y, vertices[i + 1]),
+                std::max(high.z, vertices[i + 2])};
+    }
+    return {low, high};
 }
 
 MeshData LoadModel(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -13,6 +14,8 @@ struct MeshData {
     std::vector<float> vertices;
 
     size_t VertexCount() const { return vertices.size() / kFloatsPerVertex; }
+    // The lowest and the highest corner of the box around every vertex.
+    std::pair<engine::Vec3, engine::Vec3> Bounds() const;
     void AddTriangle(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Color color);
 };
 

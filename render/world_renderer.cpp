@@ -94,21 +94,10 @@ void WorldRenderer::Upload(GpuMesh& mesh, const MeshData& data) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
                  data.vertices.data(), GL_STATIC_DRAW);
     mesh.vertexCount = static_cast<GLsizei>(data.VertexCount());
+    auto [low, high] = data.Bounds();
     // Flat things (ground, water, roads) only receive shadows.
-    float low = std::numeric_limits<float>::max(), high = -low;
-    for (size_t i = 1; i < data.vertices.size(); i += MeshData::kFloatsPerVertex) {
-        low = std::min(low, data.vertices[i]);
-        high = std::max(high, data.vertices[i]);
-    }
-    mesh.castsShadow = high - low > 0.3f;
-    float left = std::numeric_limits<float>::max(), right = -left, back = left, front = -left;
-    for (size_t i = 0; i < data.vertices.size(); i += MeshData::kFloatsPerVertex) {
-        left = std::min(left, data.vertices[i]);
-        right = std::max(right, data.vertices[i]);
-        back = std::min(back, data.vertices[i + 2]);
-        front = std::max(front, data.vertices[i + 2]);
-    }
-    mesh.area = (right - left) * (front - back);
+    mesh.castsShadow = high.y - low.y > 0.3f;
+    mesh.area = (high.x - low.x) * (high.z - low.z);
     glBindVertexArray(0);
 }
 
