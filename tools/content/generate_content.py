@@ -227,6 +227,15 @@ FACTORY_TITLES = [
     ["Tea Farm", "Textile Mill", "Coal Mine", "Foundry", "Stoneworks"],
     ["Ice Works", "Fish Farm", "Oil Rig", "Chemical Plant", "Power Plant"],
 ]
+# The colour each factory's goods show in on its trucks.
+GOODS_COLOURS = [
+    ["#f2c94c", "#f4f4f0", "#e0403a", "#c8874a", "#b8503a"],
+    ["#8fb8d0", "#c8ccd4", "#d8b878", "#a87a50", "#b8b8b0"],
+    ["#c89058", "#f4f0e0", "#e0a030", "#9a6a44", "#d8a868"],
+    ["#b0aca4", "#c8683a", "#8fd0e8", "#d07840", "#7a808a"],
+    ["#7ab060", "#c070b0", "#3a3e44", "#e07030", "#a8a8a0"],
+    ["#d8f0fa", "#f08a6a", "#2a2a30", "#8ad04a", "#f2d040"],
+]
 PRODUCTION_ICONS = ["icon_bricks", "icon_cement", "icon_planks", "icon_steel", "icon_stone",
                     "icon_energy"]
 
@@ -1150,6 +1159,7 @@ def build_factory(location, i):
         resourcesTargetHouse="City/TownParking" if production else None,
         titlePrefab=factory_title_prefab(location, i),
         truckPrefab="prefabs/production_truck" if production else "prefabs/truck",
+        goodsColor=hex_rgb(GOODS_COLOURS[location][i]) + (1,),
         pathForward=base + "/PathForward",
         pathBack=base + "/PathBack",
         shop="Office",

@@ -732,8 +732,9 @@ def truck(cab_rgb, bed_rgb):
 
 def cargo():
     m = Mesh(occlusion=False)
-    block(m, 0.0, 0.0, 0.8, 0.55, 0, 0.4, c(PLANK), cut=0.0, bevel=0.06)
-    block(m, 0.0, 0.1, 0.55, 0.4, 0.4, 0.7, c("#e0b070"), cut=0.0, bevel=0.0)
+    # Light, so that the goods' colour (the node's tint) reads on it.
+    block(m, 0.0, 0.0, 0.8, 0.55, 0, 0.4, c("#f4ecdc"), cut=0.0, bevel=0.06)
+    block(m, 0.0, 0.1, 0.55, 0.4, 0.4, 0.7, c("#ddd2bc"), cut=0.0, bevel=0.0)
     return m
 
 
