@@ -34,7 +34,7 @@ PALETTES = [
          fence="#9a6a40", trees=["cactus", "bush"]),
     dict(key="highlands", sky="#c2d2e0", bounce="#9a9070", ground="#8aa860", ground2="#7a9a58",
          feature="#a77aa8", rows="#8a5a90", water="#4a7a9a", shore="#a8a090", accent="#c8402a",
-         roof="#5a6070", wall="#e8e4da", wall2="#d0ccc0", yard="#9ab870", wood="#7a5a3a",
+         roof="#6a7a94", wall="#e8e4da", wall2="#d0ccc0", yard="#9ab870", wood="#7a5a3a",
          stone="#9a9a96", stone2="#80807c", trunk="#6a4a30", leaf="#3f7a44", leaf2="#5a8a4a",
          fence="#9a9a96", trees=["pine", "bush"]),
     dict(key="glacier", sky="#d8ecf6", bounce="#b8c8d8", ground="#f2f6fa", ground2="#e2eef6",
