@@ -94,43 +94,43 @@ void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
     auto colorIt = primitive.attributes.find("COLOR_0");
     std::optional<AccessorReader> colors;
     if (colorIt != primitive.attributes.end()) colors.emplace(model, colorIt->second);
-    std::vector<size_t> order;
+    auto base = static_cast<uint32_t>(out.VertexCount());
+    for (size_t i = 0; i < points.count(); ++i) {
+        engine::Vec3 p =
+            transform.TransformPoint({points.Get(i, 0), points.Get(i, 1), points.Get(i, 2)});
+        engine::Color c =
+            colors ? engine::Color{colors->Get(i, 0), colors->Get(i, 1), colors->Get(i, 2), 1}
+                   : engine::Color{};
+        out.vertices.insert(out.vertices.end(), {p.x, p.y, p.z, c.r, c.g, c.b});
+    }
+    size_t count = points.count();
+    std::vector<uint32_t> order;
     if (primitive.indices >= 0) {
         AccessorReader indices(model, primitive.indices);
         for (size_t i = 0; i < indices.count(); ++i)
-            order.push_back(static_cast<size_t>(indices.Get(i, 0)));
+            order.push_back(static_cast<uint32_t>(indices.Get(i, 0)));
     } else {
-        for (size_t i = 0; i < points.count(); ++i) order.push_back(i);
+        for (size_t i = 0; i < count; ++i) order.push_back(static_cast<uint32_t>(i));
     }
-    for (size_t t = 0; t + 2 < order.size(); t += 3) {
-        engine::Vec3 corner[3];
-        engine::Color color[3];
-        for (int k = 0; k < 3; ++k) {
-            size_t i = order[t + k];
-            if (i >= points.count()) throw std::runtime_error("index out of range");
-            corner[k] =
-                transform.TransformPoint({points.Get(i, 0), points.Get(i, 1), points.Get(i, 2)});
-            if (colors) color[k] = {colors->Get(i, 0), colors->Get(i, 1), colors->Get(i, 2), 1};
-        }
-        engine::Vec3 n = (corner[1] - corner[0]).Cross(corner[2] - corner[0]);
-        float length = n.Length();
-        if (length <= 0) continue;
-        n = n * (1.0f / length);
-        for (int k = 0; k < 3; ++k)
-            out.vertices.insert(out.vertices.end(), {corner[k].x, corner[k].y, corner[k].z, n.x,
-                                                     n.y, n.z, color[k].r, color[k].g, color[k].b});
+    order.resize(order.size() / 3 * 3);
+    for (uint32_t i : order) {
+        if (i >= count) throw std::runtime_error("index out of range");
+        out.indices.push_back(base + i);
     }
 }
 
 }  // namespace
 
+engine::Vec3 MeshData::Position(uint32_t index) const {
+    const float* v = &vertices[static_cast<size_t>(index) * kFloatsPerVertex];
+    return {v[0], v[1], v[2]};
+}
+
 void MeshData::AddTriangle(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Color color) {
-    engine::Vec3 n = (b - a).Cross(c - a);
-    float length = n.Length();
-    if (length <= 0) return;
-    n = n * (1.0f / length);
-    for (engine::Vec3 p : {a, b, c})
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, color.r, color.g, color.b});
+    for (engine::Vec3 p : {a, b, c}) {
+        indices.push_back(static_cast<uint32_t>(VertexCount()));
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, color.r, color.g, color.b});
+    }
 }
 
 std::pair<engine::Vec3, engine::Vec3> MeshData::Bounds() const {
@@ -170,7 +170,7 @@ MeshData LoadModel(const std::string& path) {
     } catch (const std::exception& e) {
         throw std::runtime_error("cannot read the model " + path + ": " + e.what());
     }
-    if (out.vertices.empty()) throw std::runtime_error("the model " + path + " has no triangles");
+    if (out.indices.empty()) throw std::runtime_error("the model " + path + " has no triangles");
     return out;
 }
 

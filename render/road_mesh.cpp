@@ -25,17 +25,10 @@ engine::Vec3 Flat(engine::Vec3 v) {
     return {v.x, 0, v.z};
 }
 
-// A triangle on the ground, wound so that it faces up.
-void UpTriangle(MeshData& out, engine::Vec3 a, engine::Vec3 b, engine::Vec3 c,
-                engine::Color color) {
-    if ((b - a).Cross(c - a).y < 0) std::swap(b, c);
-    out.AddTriangle(a, b, c, color);
-}
-
 void GroundQuad(MeshData& out, engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d,
                 engine::Color color) {
-    UpTriangle(out, a, b, c, color);
-    UpTriangle(out, a, c, d, color);
+    out.AddTriangle(a, b, c, color);
+    out.AddTriangle(a, c, d, color);
 }
 
 void Strip(MeshData& out, engine::Vec3 a, engine::Vec3 b, float halfWidth, float y,
@@ -53,7 +46,7 @@ void Disc(MeshData& out, engine::Vec3 centre, float radius, float y, engine::Col
         float a1 = 6.2831853f * static_cast<float>(i + 1) / kJoinSides;
         engine::Vec3 p0 = c + engine::Vec3{std::cos(a0), 0, std::sin(a0)} * radius;
         engine::Vec3 p1 = c + engine::Vec3{std::cos(a1), 0, std::sin(a1)} * radius;
-        UpTriangle(out, c, p0, p1, color);
+        out.AddTriangle(c, p0, p1, color);
     }
 }
 

@@ -62,10 +62,12 @@ WorldRenderer::~WorldRenderer() {
     for (auto* mesh : {&road_}) {
         glDeleteVertexArrays(1, &mesh->vao);
         glDeleteBuffers(1, &mesh->vbo);
+        glDeleteBuffers(1, &mesh->ebo);
     }
     for (auto& mesh : meshes_) {
         glDeleteVertexArrays(1, &mesh.vao);
         glDeleteBuffers(1, &mesh.vbo);
+        glDeleteBuffers(1, &mesh.ebo);
     }
     glDeleteBuffers(1, &instanceVbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -76,10 +78,12 @@ void WorldRenderer::Upload(GpuMesh& mesh, const MeshData& data) {
     if (!mesh.vao) {
         glGenVertexArrays(1, &mesh.vao);
         glGenBuffers(1, &mesh.vbo);
+        glGenBuffers(1, &mesh.ebo);
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
         auto stride = static_cast<GLsizei>(MeshData::kFloatsPerVertex * sizeof(float));
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 2; ++k) {
             glVertexAttribPointer(k, 3, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(static_cast<uintptr_t>(k * 3) * 4));
             glEnableVertexAttribArray(k);
@@ -90,10 +94,14 @@ void WorldRenderer::Upload(GpuMesh& mesh, const MeshData& data) {
             glVertexAttribDivisor(k, 1);
         }
     }
+    glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
                  data.vertices.data(), GL_STATIC_DRAW);
-    mesh.vertexCount = static_cast<GLsizei>(data.VertexCount());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
     auto [low, high] = data.Bounds();
     // Flat things (ground, water, roads) only receive shadows.
     mesh.castsShadow = high.y - low.y > 0.3f;
@@ -160,7 +168,7 @@ void WorldRenderer::RefreshRoads() {
     }
     MeshData surface = BuildRoadMesh(lanes);
     if (surface.vertices.empty()) {
-        road_.vertexCount = 0;
+        road_.indexCount = 0;
         return;
     }
     Upload(road_, surface);
@@ -222,23 +230,24 @@ void WorldRenderer::DrawInstances(bool standing) {
     for (size_t i : drawOrder_) {
         const GpuMesh& mesh = meshes_[i];
         size_t count = instances_[i].size() / kInstanceFloats;
-        if (!mesh.vertexCount || !count || mesh.castsShadow != standing) continue;
+        if (!mesh.indexCount || !count || mesh.castsShadow != standing) continue;
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         PointInstanceAttributes(static_cast<size_t>(firstInstance_[i]));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(count));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
         ++drawCalls_;
     }
     glBindVertexArray(0);
 }
 
 void WorldRenderer::DrawRoad() {
-    if (!road_.vertexCount) return;
+    if (!road_.indexCount) return;
     // The road is laid in world coordinates: one instance, the last one uploaded.
     glBindVertexArray(road_.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     PointInstanceAttributes(static_cast<size_t>(firstInstance_.back()));
-    glDrawArraysInstanced(GL_TRIANGLES, 0, road_.vertexCount, 1);
+    glDrawElementsInstanced(GL_TRIANGLES, road_.indexCount, GL_UNSIGNED_INT, nullptr, 1);
     ++drawCalls_;
     glBindVertexArray(0);
 }

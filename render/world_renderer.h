@@ -31,8 +31,8 @@ class WorldRenderer {
 
   private:
     struct GpuMesh {
-        GLuint vao = 0, vbo = 0;
-        GLsizei vertexCount = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
         bool castsShadow = true;  // stands up from the ground; flat things only receive
         float area = 0;           // of its footprint on the ground
     };

@@ -25,13 +25,12 @@ void CollectMeshNames(const nlohmann::json& j, std::set<std::string>& out) {
 }
 
 void ExpectDrawable(const render::MeshData& mesh, const std::string& name) {
-    ASSERT_GT(mesh.VertexCount(), 0u) << name;
-    ASSERT_EQ(mesh.VertexCount() % 3, 0u) << name;
-    for (size_t i = 0; i < mesh.vertices.size(); i += render::MeshData::kFloatsPerVertex) {
-        const float* v = &mesh.vertices[i];
-        ASSERT_NEAR(std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]), 1.0f, 1e-3f) << name;
-        for (int k = 6; k < 9; ++k) ASSERT_TRUE(v[k] >= 0 && v[k] <= 1) << name;
-    }
+    ASSERT_GT(mesh.indices.size(), 0u) << name;
+    ASSERT_EQ(mesh.indices.size() % 3, 0u) << name;
+    for (uint32_t i : mesh.indices) ASSERT_LT(i, mesh.VertexCount()) << name;
+    for (size_t i = 0; i < mesh.vertices.size(); i += render::MeshData::kFloatsPerVertex)
+        for (int k = 3; k < 6; ++k)
+            ASSERT_TRUE(mesh.vertices[i + k] >= 0 && mesh.vertices[i + k] <= 1) << name;
 }
 
 // Every model that content names is in the models folder and reads as coloured triangles.
@@ -50,8 +49,8 @@ TEST(ModelTest, EveryMeshTheContentNamesLoads) {
     }
 }
 
-// An authored .gltf: a node moves its mesh, a mesh without COLOR_0 is white, the normal follows
-// the winding, and a missing file is reported by name.
+// An authored .gltf: a node moves its mesh, a mesh without indices is drawn in order, one
+// without COLOR_0 is white, and a missing file is reported by name.
 TEST(ModelTest, AnAuthoredTextFileIsPlacedByItsNodeAndDefaultsToWhite) {
     testing_support::TempDir dir;
     // One triangle (0,0,0) (1,0,0) (0,0,1) as three float positions, base64-embedded.
@@ -66,15 +65,11 @@ TEST(ModelTest, AnAuthoredTextFileIsPlacedByItsNodeAndDefaultsToWhite) {
     })";
     std::ofstream(dir.File("one.gltf")) << gltf;
     render::MeshData mesh = render::LoadModel(dir.File("one.gltf"));
-    ASSERT_EQ(mesh.VertexCount(), 3u);
-    const float* v = mesh.vertices.data();
-    EXPECT_FLOAT_EQ(v[0], 5);
-    EXPECT_FLOAT_EQ(v[1], 2);
-    EXPECT_FLOAT_EQ(v[9], 6);
-    // (1,0,0) x (0,0,1) points down.
-    EXPECT_FLOAT_EQ(v[4], -1);
-    EXPECT_FLOAT_EQ(v[6], 1);
-    EXPECT_FLOAT_EQ(v[8], 1);
+    ASSERT_EQ(mesh.indices, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(mesh.Position(0), (engine::Vec3{5, 2, 0}));
+    EXPECT_EQ(mesh.Position(1), (engine::Vec3{6, 2, 0}));
+    EXPECT_EQ(mesh.Position(2), (engine::Vec3{5, 2, 1}));
+    for (int k = 3; k < 6; ++k) EXPECT_FLOAT_EQ(mesh.vertices[k], 1);
     try {
         render::LoadModel(dir.File("missing.glb"));
         FAIL() << "a missing model must throw";

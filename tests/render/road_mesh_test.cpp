@@ -14,7 +14,7 @@ struct RoadCase {
 };
 
 // The dashed line appears only between two lanes that run side by side in opposite
-// directions, halfway between them; every face of the road looks up.
+// directions, halfway between them.
 TEST(RoadMeshTest, ACentreLineOnlyBetweenOppositeLanes) {
     const std::vector<RoadCase> cases = {
         {"a lane alone", {{{0, 0, 0}, {20, 0, 0}}}, false, 0},
@@ -30,17 +30,16 @@ TEST(RoadMeshTest, ACentreLineOnlyBetweenOppositeLanes) {
     };
     for (const auto& c : cases) {
         render::MeshData mesh = render::BuildRoadMesh(c.lanes);
-        ASSERT_GT(mesh.VertexCount(), 0u) << c.what;
+        ASSERT_GT(mesh.indices.size(), 0u) << c.what;
         float highest = 0;
-        for (size_t i = 0; i < mesh.vertices.size(); i += render::MeshData::kFloatsPerVertex)
-            highest = std::max(highest, mesh.vertices[i + 1]);
+        for (uint32_t i = 0; i < mesh.VertexCount(); ++i)
+            highest = std::max(highest, mesh.Position(i).y);
         int dashVertices = 0;
-        for (size_t i = 0; i < mesh.vertices.size(); i += render::MeshData::kFloatsPerVertex) {
-            const float* v = &mesh.vertices[i];
-            EXPECT_GT(v[4], 0.99f) << c.what << ": a face looks down";
-            if (!c.centreLine || v[1] < highest) continue;
+        for (uint32_t i = 0; i < mesh.VertexCount(); ++i) {
+            engine::Vec3 p = mesh.Position(i);
+            if (!c.centreLine || p.y < highest) continue;
             ++dashVertices;
-            EXPECT_NEAR(v[2], c.lineZ, 0.1f) << c.what;
+            EXPECT_NEAR(p.z, c.lineZ, 0.1f) << c.what;
         }
         if (c.centreLine)
             EXPECT_GT(dashVertices, 6 * 8) << c.what << ": expected a dashed line";
@@ -55,10 +54,10 @@ TEST(RoadMeshTest, CornersAreRounded) {
     render::MeshData mesh = render::BuildRoadMesh({{{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}});
     engine::Vec3 outside{10.9f, 0, -0.9f};  // beyond both strips' ends, 1.27 from the corner
     bool covered = false;
-    for (size_t i = 0; i + 27 <= mesh.vertices.size(); i += 27) {
-        auto at = [&](int k) {
-            const float* v = &mesh.vertices[i + k * 9];
-            return engine::Vec3{v[0], 0, v[2]};
+    for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+        auto at = [&](size_t k) {
+            engine::Vec3 p = mesh.Position(mesh.indices[t + k]);
+            return engine::Vec3{p.x, 0, p.z};
         };
         engine::Vec3 a = at(0), b = at(1), c = at(2);
         auto side = [&](engine::Vec3 p, engine::Vec3 q) {
