@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/atmosphere.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
+#include "engine/mesh_renderer.h"
 #include "engine/physics.h"
 
 namespace engine {
@@ -22,6 +24,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<ParticleEmitter>("ParticleEmitter");
     registry.Register<AudioSource>("AudioSource");
     registry.Register<Animator>("Animator");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<RoadPath>("RoadPath");
+    registry.Register<Atmosphere>("Atmosphere");
 }
 
 template <class F>

@@ -37,6 +37,59 @@ struct Mat4 {
         for (int i = 0; i < 16; ++i) r.m[i] = v[i];
         return r;
     }
+    engine::Vec3 TransformPoint(engine::Vec3 p) const {
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+                m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    }
+    // The view from `eye` along `forward` (+z of the view space), `up` roughly above.
+    static Mat4 LookAlong(engine::Vec3 eye, engine::Vec3 forward, engine::Vec3 up) {
+        engine::Vec3 z = forward.Normalized();
+        engine::Vec3 x = up.Cross(z).Normalized();
+        engine::Vec3 y = z.Cross(x);
+        Mat4 r;
+        float v[16] = {x.x,
+                       y.x,
+                       z.x,
+                       0,
+                       x.y,
+                       y.y,
+                       z.y,
+                       0,
+                       x.z,
+                       y.z,
+                       z.z,
+                       0,
+                       -(x.x * eye.x + x.y * eye.y + x.z * eye.z),
+                       -(y.x * eye.x + y.y * eye.y + y.z * eye.z),
+                       -(z.x * eye.x + z.y * eye.y + z.z * eye.z),
+                       1};
+        for (int i = 0; i < 16; ++i) r.m[i] = v[i];
+        return r;
+    }
+    // An orthographic box of a view space with +z forward, mapped to the clip cube.
+    static Mat4 Ortho(float left, float right, float bottom, float top, float nearPlane,
+                      float farPlane) {
+        Mat4 r;
+        float v[16] = {2 / (right - left),
+                       0,
+                       0,
+                       0,
+                       0,
+                       2 / (top - bottom),
+                       0,
+                       0,
+                       0,
+                       0,
+                       2 / (farPlane - nearPlane),
+                       0,
+                       -(right + left) / (right - left),
+                       -(top + bottom) / (top - bottom),
+                       -(farPlane + nearPlane) / (farPlane - nearPlane),
+                       1};
+        for (int i = 0; i < 16; ++i) r.m[i] = v[i];
+        return r;
+    }
     // Perspective for a view space with +z forward; vertical field of view in degrees.
     static Mat4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane) {
         float f = 1.0f / std::tan(fovDegrees * 3.14159265f / 360.0f);

@@ -6,6 +6,7 @@ packages=(build-essential cmake ninja-build pkg-config sqlite3 libsqlite3-dev nl
           libgtest-dev libgmock-dev libbenchmark-dev libglfw3-dev libgles-dev libstb-dev
           fonts-dejavu-core xvfb xauth emscripten node-acorn chromium)
 packages+=(fonts-quicksand fonts-material-design-icons-iconfont fonttools)  # the interface fonts
+packages+=(libtinygltf-dev)  # reads the glTF models (header only; also in the browser build)
 # The browser tests run on Node.js; the machine's own is used when it has one.
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 missing=()

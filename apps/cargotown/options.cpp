@@ -45,6 +45,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             options.strict = true;
         else if (arg == "--debug")
             options.debug = true;
+        else if (arg == "--stats")
+            options.stats = true;
         else if (arg == "--help" || arg == "-h")
             options.help = true;
         else if (arg == "--script" || arg == "--data-dir" || arg == "--content" ||
@@ -120,6 +122,8 @@ Options:
   --window WxH       size of the desktop window (default 540x960)
   --frames N         windowed: quit after N frames
   --screenshot FILE  windowed: write the last frame as a PNG (with --frames)
+  --stats            windowed: at the end, print frames a second (after the first 30 frames),
+                     the time a frame takes to update and draw, and the world's draw calls
   --epoch TIME       headless wall clock start, yyyy-MM-ddTHH:mm:ss local time (default: now);
                      the headless clock then moves only with simulated time and `clock`
 

@@ -21,6 +21,7 @@ struct Options {
     int windowHeight = 960;
     int frames = 0;          // windowed: quit after this many frames (0: run until closed)
     std::string screenshot;  // windowed: PNG of the last frame
+    bool stats = false;      // windowed: print the frame rate and draw calls at the end
     std::string saveFrom;    // a save file whose keys are copied into the store before the start
     std::string epoch;       // start of the headless wall clock, "yyyy-MM-ddTHH:mm:ss"; empty: now
 };

@@ -25,6 +25,27 @@ void OnGlfwError(int code, const char* description) {
     std::fprintf(stderr, "error: window (%d): %s\n", code, description);
 }
 
+// Frame timing for --stats, leaving out the first frames (loading, first model reads).
+struct FrameStats {
+    static constexpr int kWarmup = 30;
+    int frames = 0, drawCalls = 0;
+    double work = 0, total = 0;
+    void Add(int frame, double workSeconds, double totalSeconds, int calls) {
+        if (frame < kWarmup) return;
+        ++frames;
+        work += workSeconds;
+        total += totalSeconds;
+        drawCalls = calls;
+    }
+    void Print() const {
+        if (frames == 0) return;
+        std::printf(
+            "frames: %d, frames a second: %.1f, update and draw: %.2f ms a frame, world draw "
+            "calls a frame: %d\n",
+            frames, frames / total, work * 1000 / frames, drawCalls);
+    }
+};
+
 }  // namespace
 
 // Plays a driver script in the window: the clock is the script's, and `screenshot` draws.
@@ -61,9 +82,11 @@ int RunLoop(const Options& options, GLFWwindow* window, render::Renderer& render
     engine::Loop loop(session.engine());
     int status = 0;
     double last = glfwGetTime();
+    FrameStats stats;
     for (int frame = 0;
          !glfwWindowShouldClose(window) && (options.frames == 0 || frame < options.frames);
          ++frame) {
+        double start = glfwGetTime();
         glfwPollEvents();
         input.UpdateScale();
         engine::Engine& e = session.engine();
@@ -78,8 +101,12 @@ int RunLoop(const Options& options, GLFWwindow* window, render::Renderer& render
                          options.screenshot.c_str());
             status = 1;
         }
+        if (options.stats) glFinish();  // so that the frame's drawing is counted in it
+        double work = glfwGetTime() - start;
         glfwSwapBuffers(window);
+        stats.Add(frame, work, glfwGetTime() - start, renderer.worldDrawCalls());
     }
+    if (options.stats) stats.Print();
     return status;
 }
 

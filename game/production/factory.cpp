@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/mesh_renderer.h"
 #include "game/production/delivery_canvas.h"
 #include "game/production/game_data.h"
 #include "game/production/house.h"
@@ -12,6 +13,7 @@
 #include "game/progression/game_helper.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
+#include "game/show.h"
 
 namespace game {
 
@@ -60,6 +62,9 @@ void Factory::NewTruck() {
         truck->CreateTruck(truckPathForward, truckPathBack, shop, nullptr, TruckType::factory);
     truck->unloadingSpeed = unloadingSpeed * managerMultiplier;
     truck->factory = this;
+    if (truck->package)
+        if (auto* load = truck->package->GetComponent<engine::MeshRenderer>())
+            load->tint = goodsColor;
     truck->speed = trucksSpeed;
     deliveryCanvas->SetActive(true, false);
     deliveryCanvas->Refresh();
@@ -99,6 +104,8 @@ void Factory::RefreshFactoryParams() {
 
 void Factory::SetActive(bool _isActive, bool /*_justBought*/) {
     isActive = _isActive;
+    // A factory for sale shows its empty lot (under the buy sign), not its building.
+    Show(levels, isActive);
     if (isActive) {
         buyCanvas->SetActive(false);
         mainCanvas->SetActive(true);
@@ -136,6 +143,7 @@ void Factory::Describe(engine::FieldSet<Factory>& f) {
     f.Editor("isProduction", &Factory::isProduction);
     f.Editor("resourcesTargetHouse", &Factory::resourcesTargetHouse);
     f.Editor("truckPrefab", &Factory::truckPrefab);
+    f.Optional("goodsColor", &Factory::goodsColor);
     f.Editor("pathForward", &Factory::pathForward);
     f.Editor("pathBack", &Factory::pathBack);
     f.Editor("shop", &Factory::shop);

@@ -40,6 +40,7 @@ class Factory : public engine::Component {
     bool isProduction = false;
     House* resourcesTargetHouse = nullptr;
     engine::Prefab truckPrefab;
+    engine::Color goodsColor;  // the load of this factory's trucks shows in it
     engine::Node* pathForward = nullptr;
     engine::Node* pathBack = nullptr;
     Shop* shop = nullptr;

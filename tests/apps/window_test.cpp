@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,7 +14,8 @@
 
 namespace {
 
-// Opens the real window on a virtual display, plays a few frames and reads the picture back.
+// Opens the real window on a virtual display, plays a few frames and reads the picture back;
+// the heavy scene (every factory, 52 office trucks) stays within a hundred draw calls.
 TEST(WindowTest, TheGameDrawsTheFactorySceneInAWindow) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     testing_support::TempDir dir;
@@ -23,8 +26,19 @@ TEST(WindowTest, TheGameDrawsTheFactorySceneInAWindow) {
     std::string shot = dir.File("shot.png");
     std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' " +
                           std::string(CARGOTOWN_BINARY) + " --data-dir '" + dir.path() +
-                          "' --frames 120 --screenshot '" + shot + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+                          "' --frames 120 --stats --screenshot '" + shot + "' 2>&1";
+    std::string output;
+    FILE* run = popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, run)) output += buffer;
+    ASSERT_EQ(pclose(run), 0) << output;
+    std::smatch calls;
+    ASSERT_TRUE(std::regex_search(output, calls, std::regex("world draw calls a frame: (\\d+)")))
+        << output;
+    // Buildings, trucks, cargo, trees and ground are drawn in batches, one a mesh kind and pass.
+    EXPECT_GE(std::stoi(calls[1]), 10) << output;
+    EXPECT_LE(std::stoi(calls[1]), 100) << output;
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
     ASSERT_NE(pixels, nullptr);

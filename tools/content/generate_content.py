@@ -19,12 +19,15 @@ Only the standard library is used and the output is deterministic.
 import copy
 import json
 import math
+import random
 import re
 import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
+sys.path.insert(0, str(ROOT / "tools" / "models"))
+from palettes import PALETTES, hex_rgb  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1080, 1920
 LOCATIONS = 6
@@ -138,14 +141,33 @@ def world_canvas():
     return comp("Canvas", screenSpace=False)
 
 
-def waypoints(name, points):
-    """A road: a node whose children are its points, in driving order."""
-    return node(name, children=[node("P%d" % i, position=p) for i, p in enumerate(points)])
+def waypoints(name, points, joins=None):
+    """A road: a node whose children are its points, in driving order; `joins` names the roads
+    it continues ("from") or leads into ("to")."""
+    return node(name, components=[comp("RoadPath", **(joins or {}))],
+                children=[node("P%d" % i, position=p) for i, p in enumerate(points)])
 
 
-def relative_road(name, points, origin):
+def mesh(name, tint=None, scale=None):
+    """The look of a node: a model of content/models (tools/models/generate_models.py)."""
+    fields = {"mesh": name}
+    if tint is not None:
+        fields["tint"] = list(tint)
+    if scale is not None:
+        fields["scale"] = list(scale)
+    return comp("MeshRenderer", **fields)
+
+
+def atmosphere(palette, haze_start=70, haze_end=160):
+    sky = hex_rgb(palette["sky"]) + (1,)
+    return comp("Atmosphere", sky=sky, bounce=hex_rgb(palette["bounce"]) + (1,),
+                haze=tuple(min(1.0, v * 1.04 + 0.03) for v in sky[:3]) + (1,),
+                hazeStart=haze_start, hazeEnd=haze_end)
+
+
+def relative_road(name, points, origin, joins=None):
     """A road below a node placed at `origin`, from points in level coordinates."""
-    return waypoints(name, [sub(p, origin) for p in points])
+    return waypoints(name, [sub(p, origin) for p in points], joins)
 
 
 def sub(a, b):
@@ -204,6 +226,15 @@ FACTORY_TITLES = [
     ["Quarry", "Pottery", "Glassworks", "Copper Mine", "Steel Mill"],
     ["Tea Farm", "Textile Mill", "Coal Mine", "Foundry", "Stoneworks"],
     ["Ice Works", "Fish Farm", "Oil Rig", "Chemical Plant", "Power Plant"],
+]
+# The colour each factory's goods show in on its trucks.
+GOODS_COLOURS = [
+    ["#f2c94c", "#f4f4f0", "#e0403a", "#c8874a", "#b8503a"],
+    ["#8fb8d0", "#c8ccd4", "#d8b878", "#a87a50", "#b8b8b0"],
+    ["#c89058", "#f4f0e0", "#e0a030", "#9a6a44", "#d8a868"],
+    ["#b0aca4", "#c8683a", "#8fd0e8", "#d07840", "#7a808a"],
+    ["#7ab060", "#c070b0", "#3a3e44", "#e07030", "#a8a8a0"],
+    ["#d8f0fa", "#f08a6a", "#2a2a30", "#8ad04a", "#f2d040"],
 ]
 PRODUCTION_ICONS = ["icon_bricks", "icon_cement", "icon_planks", "icon_steel", "icon_stone",
                     "icon_energy"]
@@ -348,10 +379,15 @@ def build_core():
     ])
 
 
-def build_truck():
+# The trucks of factories, of the office and of the production factory look apart.
+TRUCK_PREFABS = {"prefabs/truck": "truck_factory", "prefabs/office_truck": "truck_office",
+                 "prefabs/production_truck": "truck_production"}
+
+
+def build_truck(body_mesh):
     return node("Truck", components=[comp("Truck", package="Package")], children=[
-        node("Body", position=(0, 0.6, 0)),
-        node("Package", position=(0, 1.4, -0.4), active=False),
+        node("Body", components=[mesh(body_mesh)]),
+        node("Package", position=(0, 0.55, -0.38), active=False, components=[mesh("cargo")]),
     ])
 
 
@@ -364,22 +400,63 @@ def build_progress_step():
 # The world map scene
 # ---------------------------------------------------------------------------------------
 
-WORLD_CAMERA_POS = (0, 48, -40)
+WORLD_CAMERA_POS = (0, 44, -31)
 WORLD_CAMERA_ROT = (55, 0, 0)
-MARK_POSITIONS = [(-8, 0, -10), (7, 0, -6), (-7, 0, 0), (8, 0, 5), (-6, 0, 11), (5, 0, 17)]
+# Where each location's mark (and the entry marker) stands, on the top of its island.
+MARK_POSITIONS = [(-8, 0.6, -14), (7, 0.6, -7), (-7, 0.6, 0), (8, 0.6, 7), (-6, 0.6, 14), (4, 0.6, 26)]
+# The island's centre from its mark, the landmark on it, and its title in front of it.
+REGION_FROM_MARK = (-1.2, -0.6, 0.6)
+LANDMARK_ON_REGION = (-2.2, 0.6, 1.6)
+TITLE_ON_REGION = (0, 0.2, -5.8)
+REGION_SCALE = 0.8
+MARKER_CAPTION_HEIGHT = 6.5
+WORLD_TITLE_SIZE = (280, 56)
+
+
+def region_centre(i):
+    return add(MARK_POSITIONS[i], REGION_FROM_MARK)
 
 
 def build_world():
-    views = []
+    s = REGION_SCALE
+    regions, trail = [], []
     for i, title in enumerate(LOCATION_TITLES):
+        key = PALETTES[i]["key"]
+        regions.append(node("Region%d" % i, position=region_centre(i), children=[
+            node("Island", components=[mesh("map_region_" + key, scale=(s, s, s))]),
+            node("Landmark", position=LANDMARK_ON_REGION, rotation=(0, 20, 0),
+                 components=[mesh("factory_%s_0" % key, scale=(0.55, 0.55, 0.55))]),
+            node("Title", components=[world_canvas()], position=TITLE_ON_REGION,
+                 children=[node("Text", components=[label(title, size=WORLD_TITLE_SIZE)])]),
+        ]))
+    # Stepping stones over the water from each island to the next.
+    for i in range(LOCATIONS - 1):
+        a, b = region_centre(i), region_centre(i + 1)
+        for k in range(1, 4):
+            t = 0.2 + 0.6 * k / 4
+            trail.append(node("Step%d_%d" % (i, k), position=(a[0] + (b[0] - a[0]) * t, -0.45,
+                                                              a[2] + (b[2] - a[2]) * t),
+                              components=[mesh("map_step")]))
+    rng = random.Random(271)
+    sea = []
+    while len(sea) < 14:
+        p = (round(rng.uniform(-17, 17), 1), -0.45, round(rng.uniform(-26, 34), 1))
+        if all(dist((p[0], p[2]), (q[0], q[2])) > 7.5 for q in map(region_centre, range(LOCATIONS))):
+            kind = "map_boat" if len(sea) % 5 == 0 else "map_wave"
+            sea.append(node("Sea%d" % len(sea), position=p, rotation=(0, rng.randrange(0, 360, 30), 0),
+                            components=[mesh(kind)]))
+    views = []
+    for i in range(LOCATIONS):
+        # Only the current location's view is shown: its glow, and a lock on every later one.
+        locks = [node("Lock%d" % j, position=MARK_POSITIONS[j], components=[mesh("map_lock", scale=(1.3, 1.3, 1.3))])
+                 for j in range(i + 1, LOCATIONS)]
         views.append(node("Location%d" % i, active=(i == 0), children=[
-            node("Terrain", components=[], position=(0, -0.1, 3)),
-            node("Landmark", position=MARK_POSITIONS[i]),
-            node("Title", components=[world_canvas()], position=add(MARK_POSITIONS[i], (0, 3, 0)),
-                 children=[node("Text", components=[label(title, size=(300, 60))])]),
+            node("Highlight", position=sub(region_centre(i), (0, region_centre(i)[1], 0)),
+                 components=[mesh("map_highlight", scale=(s, 1, s))]),
+            node("Locks", children=locks),
         ]))
     marks = [node("Mark%d" % i, position=p, active=False, children=[
-        node("Flag", position=(0, 1.5, 0)),
+        node("Flag", position=(0.6, 0, 0.4), components=[mesh("map_flag", scale=(1.5, 1.5, 1.5))]),
     ]) for i, p in enumerate(MARK_POSITIONS)]
     return node("World", children=[
         instance("prefabs/core", "Core"),
@@ -388,20 +465,25 @@ def build_world():
         node("WorldController", components=[comp(
             "WorldController", levels="Map/Levels", factories="Map/Marks",
             newFactoryBtn="Map/EntryMarker")]),
-        node("Map", children=[
+        node("Map", components=[atmosphere(dict(sky="#9fd8f4", bounce="#d8c898"), 90, 200)], children=[
+            node("Regions", children=regions),
+            node("Trail", children=trail),
+            node("Sea", children=sea),
             node("Levels", children=views),
             node("Marks", children=marks),
             node("EntryMarker", tag="AddFactoryBtn", layer=0, position=MARK_POSITIONS[0],
-                 components=[comp("SphereCollider", radius=2.0)], children=[
-                     node("Caption", components=[world_canvas()], position=(0, 3, 0), children=[
+                 components=[comp("SphereCollider", radius=3.2),
+                             mesh("map_marker", scale=(1.2, 1.2, 1.2))],
+                 children=[
+                     node("Caption", components=[world_canvas()], position=(0, MARKER_CAPTION_HEIGHT, 0), children=[
                          node("Text", components=[label("PLAY", size=(200, 70))]),
                      ]),
                  ]),
         ]),
         node("Seasons", components=[comp("Controller", spring="Seasons/Spring", winter="Seasons/Winter")],
              children=[
-                 node("Spring", children=[node("Meadows"), node("Blossoms")]),
-                 node("Winter", active=False, children=[node("Snow"), node("Ice")]),
+                 node("Spring", children=[node("Meadows", components=[mesh("map_sea")]), node("Blossoms")]),
+                 node("Winter", active=False, children=[node("Snow"), node("Ice", components=[mesh("map_sea_ice")])]),
              ]),
     ])
 
@@ -944,7 +1026,13 @@ def tutorial_close_buttons(step, mc):
 # Levels
 # ---------------------------------------------------------------------------------------
 
-def build_house(base, stages, position, animated, roads, bar_height=6.0):
+def office_lanes(upper):
+    """The office roads a house's entrance continues and its exit leads into."""
+    side = "Up" if upper else "Down"
+    return "Office/Roads/Forward" + side, "Office/Roads/Back" + side
+
+
+def build_house(base, stages, meshes, position, animated, roads, lanes, bar_height=6.0):
     """The components and children of a house node whose path in the level is `base`,
     standing at `position`, with roads given in level coordinates."""
     entrance, exit_ = roads
@@ -959,11 +1047,11 @@ def build_house(base, stages, position, animated, roads, bar_height=6.0):
                   deliveryCanvas=base + "/DeliveryBar")]
     if animated:
         comps.append(comp("Animator", clip="house_idle"))
-    levels = [node(s, active=(k == 0)) for k, s in enumerate(stages)]
+    levels = [node(s, active=(k == 0), components=[mesh(m)]) for k, (s, m) in enumerate(zip(stages, meshes))]
     return comps, [
         node("Levels", children=levels),
-        relative_road("Entrance", entrance, position),
-        relative_road("Exit", exit_, position),
+        relative_road("Entrance", entrance, position, {"from": lanes[0]}),
+        relative_road("Exit", exit_, position, {"to": lanes[1]}),
         node("Smoke", position=(0, 3, 0), components=[comp("ParticleEmitter")]),
         node("Canvas", active=False, position=(0, bar_height, 0), components=[world_canvas()], children=[
             node("ProgressBar", components=[fill_image("bar_house", size=(140, 22), fill=0)]),
@@ -973,27 +1061,37 @@ def build_house(base, stages, position, animated, roads, bar_height=6.0):
     ]
 
 
+HOUSE_STAGE_MESHES = ["house_foundation", "house_frame", "house_walls"]
+CITY_FEATURE_MESHES = {"Square": "city_square", "Park": "city_park", "Trees": "city_trees",
+                       "Fountain": "city_fountain", "Stadium": "city_stadium"}
+
+
 def build_city(location):
+    key = PALETTES[location]["key"]
     slots = []
     for k, pos in enumerate(HOUSE_SLOTS_POS):
         base = "City/Houses/Slot%d/House" % k
-        comps, children = build_house(base, HOUSE_STAGE_NAMES, pos, animated=k in (0, 2),
-                                      roads=house_roads(pos))
+        meshes = HOUSE_STAGE_MESHES + ["house_%s_%s" % (key, "ab"[k % 2])]
+        comps, children = build_house(base, HOUSE_STAGE_NAMES, meshes, pos, animated=k in (0, 2),
+                                      roads=house_roads(pos), lanes=office_lanes(pos[0] > UPPER_ROAD_MIN_X))
         slots.append(node("Slot%d" % k, position=pos, children=[node("House", components=comps,
                                                                      children=children)]))
     parking_comps, parking_children = build_house(
-        "City/TownParking", ["Lot", "Depot"], TOWN_PARKING_POS, animated=False, roads=parking_roads(),
+        "City/TownParking", ["Lot", "Depot"], ["parking_lot", "parking_depot"], TOWN_PARKING_POS, animated=False, roads=parking_roads(),
+        lanes=office_lanes(False),
         bar_height=5.0)
-    environment = [node(name, position=pos, active=(j == 0)) for j, (name, pos) in enumerate(CITY_ENVIRONMENT)]
-    spots = [node("Spot%d" % k, position=HOUSE_SLOTS_POS[k]) for k in range(1, HOUSE_SLOTS)]
+    environment = [node(name, position=pos, active=(j == 0), components=[mesh(CITY_FEATURE_MESHES[name])])
+                   for j, (name, pos) in enumerate(CITY_ENVIRONMENT)]
+    spots = [node("Spot%d" % k, position=HOUSE_SLOTS_POS[k], components=[mesh("plot")])
+             for k in range(1, HOUSE_SLOTS)]
     return node("City", children=[
         node("Houses", children=slots),
         node("TownParking", position=TOWN_PARKING_POS, components=parking_comps, children=parking_children),
         node("Environment", children=environment),
         node("EmptySpots", children=spots),
         node("SecondStage", active=False, children=[
-            node("Cranes", position=(-8, 0, 22)),
-            node("Warehouses", position=(-24, 0, 8)),
+            node("Cranes", position=(-8, 0, 22), components=[mesh("city_cranes")]),
+            node("Warehouses", position=(-24, 0, 8), components=[mesh("city_warehouses")]),
             node("Sign", position=(TOWN_PARKING_POS[0], 4, TOWN_PARKING_POS[2]),
                  components=[world_canvas()], children=[
                      node("Text", components=[label(FACTORY_TITLES[location][PRODUCTION_FACTORY] + " goods here",
@@ -1008,7 +1106,7 @@ def build_office():
     fu, bu, fd, bd = office_roads()
     base = "Office"
     shop = comp("Shop",
-                truckPrefab="prefabs/truck",
+                truckPrefab="prefabs/office_truck",
                 pathForwardUp=base + "/Roads/ForwardUp",
                 pathBackUp=base + "/Roads/BackUp",
                 pathForwardDown=base + "/Roads/ForwardDown",
@@ -1021,8 +1119,9 @@ def build_office():
     office_pos = (0, 0, 0)
     return node("Office", layer=BUILDINGS_LAYER, position=office_pos,
                 components=[comp("BoxCollider", size=list(OFFICE_SIZE), center=[0, 2, 0]), shop], children=[
-        node("Levels", children=[node("Small", active=True), node("Medium", active=False),
-                                 node("Large", active=False)]),
+        node("Levels", children=[node("Small", active=True, components=[mesh("office_small")]),
+                                 node("Medium", active=False, components=[mesh("office_medium")]),
+                                 node("Large", active=False, components=[mesh("office_large")])]),
         node("Roads", children=[
             waypoints("ForwardUp", fu), waypoints("BackUp", bu),
             waypoints("ForwardDown", fd), waypoints("BackDown", bd),
@@ -1036,6 +1135,10 @@ def build_office():
         delivery_bar("Office/IncomeBar", "IncomeBar", (0, 4, -3.5)),
         delivery_bar("Office/OutcomeBar", "OutcomeBar", (0, 4, 3.5)),
     ])
+
+
+# A factory grows with its level: workshop, plant, complex.
+FACTORY_STAGE_SCALES = [(0.9, 0.85, 0.9), (1.0, 1.05, 1.0), (1.1, 1.25, 1.1)]
 
 
 def build_factory(location, i):
@@ -1061,7 +1164,8 @@ def build_factory(location, i):
         isProduction=production,
         resourcesTargetHouse="City/TownParking" if production else None,
         titlePrefab=factory_title_prefab(location, i),
-        truckPrefab="prefabs/truck",
+        truckPrefab="prefabs/production_truck" if production else "prefabs/truck",
+        goodsColor=hex_rgb(GOODS_COLOURS[location][i]) + (1,),
         pathForward=base + "/PathForward",
         pathBack=base + "/PathBack",
         shop="Office",
@@ -1075,10 +1179,12 @@ def build_factory(location, i):
         deliveryCanvas=base + "/MainCanvas/DeliveryBar",
         trucksAmount=0,
     )
+    model = "factory_%s_%d" % (PALETTES[location]["key"], i)
     return node("Factory%d" % i, layer=BUILDINGS_LAYER, position=pos,
                 components=[comp("BoxCollider", size=list(FACTORY_SIZE), center=[0, 2, 0]), factory], children=[
-        node("Levels", children=[node("Workshop", active=True), node("Plant", active=False),
-                                 node("Complex", active=False)]),
+        node("Levels", children=[
+            node(stage, active=(k == 0), components=[mesh(model, scale=FACTORY_STAGE_SCALES[k])])
+            for k, stage in enumerate(("Workshop", "Plant", "Complex"))]),
         relative_road("PathForward", forward, pos),
         relative_road("PathBack", back, pos),
         node("MainCanvas", active=False, position=(0, 5, 0), components=[world_canvas()], children=[
@@ -1086,12 +1192,127 @@ def build_factory(location, i):
             delivery_bar(base + "/MainCanvas/DeliveryBar", "DeliveryBar", (0, 0, 0), with_canvas=False),
         ]),
         node("BuyCanvas", position=(0, 5, 0), components=[world_canvas()], children=[
+            node("Lot", position=(0, -5, 0), components=[mesh("factory_lot")]),
             node("BuyBtn", components=[button(size=(220, 90),
                                               on_click=[call(base, "Factory.BuyFactory")])]),
             node("Price", components=[label("<sprite index=0> $%d" % p["buyPrice"], size=(200, 60))]),
         ]),
         node("Confetti", position=(0, 4, 0), components=[comp("ParticleEmitter")]),
     ])
+
+
+# ---------------------------------------------------------------------------------------
+# Scenery: ground tiles, water, trees in clusters, rocks, fences and props, kept clear of the
+# roads and buildings
+# ---------------------------------------------------------------------------------------
+
+TILE = 20
+TILE_COLUMNS = range(-3, 3)   # tile centres x = -50 .. 50
+TILE_ROWS = range(-2, 5)      # tile centres z = -30 .. 90
+# Columns of sea for the coasts; a pond tile for the inland places.
+WATER_TILES = {1: [(30, z) for z in range(-30, 91, 20)] + [(50, z) for z in range(-30, 91, 20)],
+               5: [(50, z) for z in range(-30, 91, 20)] + [(30, z) for z in range(30, 91, 20)],
+               0: [(30, 50)], 2: [(-50, 50), (30, 70)], 3: [(30, 70)], 4: [(-50, 30), (30, 50)]}
+SCENERY_AREA = (-42, 42, -29, 75)
+
+
+def level_roads():
+    roads = list(office_roads()) + list(parking_roads())
+    for pos in HOUSE_SLOTS_POS:
+        roads += list(house_roads(pos))
+    for i in FACTORY_POSITIONS:
+        roads += list(factory_roads(i))
+    return [(a, b) for r in roads for a, b in zip(r, r[1:])]
+
+
+def level_buildings():
+    out = [((0, 0, 0), 5.5), (TOWN_PARKING_POS, 4.5), ((-8, 0, 22), 3.5), ((-24, 0, 8), 4.5)]
+    out += [(p, 3.5) for p in FACTORY_POSITIONS.values()]
+    out += [(p, 3.0) for p in HOUSE_SLOTS_POS]
+    out += [(p, 6.0 if name == "Stadium" else 4.5) for name, p in CITY_ENVIRONMENT]
+    return out
+
+
+def segment_distance(p, a, b):
+    ax, az, bx, bz, px, pz = a[0], a[2], b[0], b[2], p[0], p[2]
+    dx, dz = bx - ax, bz - az
+    length = dx * dx + dz * dz
+    t = 0 if length == 0 else max(0.0, min(1.0, ((px - ax) * dx + (pz - az) * dz) / length))
+    return math.hypot(px - (ax + t * dx), pz - (az + t * dz))
+
+
+def clear_of(p, roads, buildings, margin):
+    if any(segment_distance(p, a, b) < 2.0 + margin for a, b in roads):
+        return False
+    return all(dist((p[0], p[2]), (q[0], q[2])) >= r + margin for q, r in buildings)
+
+
+def build_ground(location):
+    key = PALETTES[location]["key"]
+    roads, buildings = level_roads(), level_buildings()
+    water = set(WATER_TILES.get(location, []))
+    tiles = [node("Far", position=(0, 0, 30), components=[mesh("far_ground_" + key)])]
+    for ix in TILE_COLUMNS:
+        for iz in TILE_ROWS:
+            x, z = ix * TILE + TILE / 2, iz * TILE + TILE / 2
+            turn = 90 * ((ix * 7 + iz * 3 + location) % 4)
+            if (x, z) in water:
+                tiles.append(node("Water_%d_%d" % (ix, iz), position=(x, 0, z),
+                                  components=[mesh("water_" + key)]))
+                continue
+            variant = (ix * 5 + iz * 11 + location * 3) % 4
+            variant = 0 if variant == 3 else variant
+            # Crop rows and the like stand proud of the ground: only where nothing else is.
+            if variant == 1 and not clear_of((x, 0, z), roads, buildings, 12):
+                variant = 2
+            tiles.append(node("Tile_%d_%d" % (ix, iz), position=(x, 0, z), rotation=(0, turn, 0),
+                              components=[mesh("ground_%s_%d" % (key, variant))]))
+    return node("Ground", children=tiles)
+
+
+def build_scenery(location):
+    key = PALETTES[location]["key"]
+    rng = random.Random(7919 * (location + 1))
+    roads, buildings = level_roads(), level_buildings()
+    water = WATER_TILES.get(location, [])
+    placed = []
+    x0, x1, z0, z1 = SCENERY_AREA
+
+    def free(p, radius):
+        if not clear_of(p, roads, buildings + placed, radius):
+            return False
+        return all(abs(p[0] - wx) > TILE / 2 + radius or abs(p[2] - wz) > TILE / 2 + radius for wx, wz in water)
+
+    def spot(radius, tries=40):
+        for _ in range(tries):
+            p = (round(rng.uniform(x0, x1), 2), 0, round(rng.uniform(z0, z1), 2))
+            if free(p, radius):
+                return p
+        return None
+
+    items = []
+
+    def put(name, model, p, radius, turn, size=1.0):
+        placed.append((p, radius))
+        items.append(node("%s%d" % (name, len(items)), position=p, rotation=(0, turn, 0),
+                          components=[mesh(model, scale=(size, size, size) if size != 1.0 else None)]))
+
+    for _ in range(16):
+        centre = spot(3.0)
+        if not centre:
+            continue
+        for _ in range(rng.randint(3, 6)):
+            p = (round(centre[0] + rng.uniform(-3.5, 3.5), 2), 0, round(centre[2] + rng.uniform(-3.5, 3.5), 2))
+            if free(p, 0.9):
+                put("Tree", "tree_%s_%s" % (key, rng.choice("ab")), p, 0.9, rng.randrange(0, 360, 15),
+                    round(rng.uniform(0.8, 1.3), 2))
+    for kind, model, radius, count in (("Rock", "rock_", 1.6, 8), ("Prop", "prop_", 3.0, 5),
+                                       ("Fence", "fence_", 3.2, 6)):
+        for _ in range(count):
+            p = spot(radius)
+            if p:
+                put(kind, model + key, p, radius, rng.choice((0, 90)) if kind == "Fence" else rng.randrange(0, 360, 15))
+    return node("Scenery", children=items)
 
 
 def build_level(location):
@@ -1125,8 +1346,9 @@ def build_level(location):
             node("Text", components=[label("Goods arrive here", pos=(0, -80), size=(300, 60))]),
         ]),
     ])
-    return node("Level%d" % location, components=[level], children=[
-        node("Ground", position=(0, -0.1, 5)),
+    return node("Level%d" % location, components=[level, atmosphere(PALETTES[location])], children=[
+        build_ground(location),
+        build_scenery(location),
         build_office(),
         node("Factories", children=factories),
         build_city(location),
@@ -1162,6 +1384,8 @@ def build_settings():
             "closeAtEnd": False,
             "consent": "does_not_apply",
         },
+        # The world's drawing: shadows off or a smaller map for weak devices.
+        "render": {"shadows": True, "shadowMapSize": 2048},
     }
 
 
@@ -1169,7 +1393,7 @@ def build_all(schema):
     files = {
         "settings": build_settings(),
         "prefabs/core": build_core(),
-        "prefabs/truck": build_truck(),
+        **{name: build_truck(body) for name, body in TRUCK_PREFABS.items()},
         "prefabs/progress_step": build_progress_step(),
         "scenes/World": build_world(),
         "scenes/FactoryScene": build_factory_scene(),
@@ -1887,6 +2111,30 @@ def check_rules(files, errors):
     s = project(cam["position"], cam["rotation"], 60, wpts["Map/EntryMarker"])
     if not inside(s):
         fail("scenes/World", "the entry marker projects off the screen")
+    # Every title, and the entry marker's caption wherever the marker stands, clear of the others.
+    fov = component(cam, "Camera")["fieldOfView"]
+
+    def label_rect(path, offset=(0, 0, 0)):
+        text = component(Checker.find(world, path + "/Text"), "Label")
+        return widget_rect(project(cam["position"], cam["rotation"], fov, add(wpts[path], offset)), text)
+
+    titles = [("title %d" % i, label_rect("Map/Regions/Region%d/Title" % i)) for i in range(LOCATIONS)]
+    caption = Checker.find(world, "Map/EntryMarker/Caption")
+    for i in range(LOCATIONS):
+        at = add(wpts["Map/Marks/Mark%d" % i], sub(wpts["Map/EntryMarker/Caption"], wpts["Map/EntryMarker"]))
+        text = component(Checker.find(caption, "Text"), "Label")
+        titles.append(("the caption on %d" % i, widget_rect(project(cam["position"], cam["rotation"], fov, at),
+                                                              text)))
+    for a in range(len(titles)):
+        if not inside((titles[a][1][0], titles[a][1][1]), 0, SCREEN_W, 0, SCREEN_H):
+            fail("scenes/World", "%s leaves the screen" % titles[a][0])
+        for b in range(a + 1, min(len(titles), LOCATIONS)):
+            if rects_overlap(titles[a][1], titles[b][1]):
+                fail("scenes/World", "%s overlaps %s" % (titles[a][0], titles[b][0]))
+    for i in range(LOCATIONS):
+        for a in range(LOCATIONS):
+            if rects_overlap(titles[LOCATIONS + i][1], titles[a][1]):
+                fail("scenes/World", "%s overlaps %s" % (titles[LOCATIONS + i][0], titles[a][0]))
 
 
 def run_checks(files, schema):

@@ -1,0 +1,75 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/atmosphere.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "render/gl_program.h"
+#include "render/mat4.h"
+#include "render/model.h"
+#include "render/quality.h"
+
+namespace render {
+
+// Draws the 3D world of a scene: every MeshRenderer on an active node, instanced by mesh, and
+// the road surface laid along the RoadPath nodes, lit by the sun with a shadow map under the
+// scene's Atmosphere. Models are read from the content's models folder on first use.
+class WorldRenderer {
+  public:
+    WorldRenderer();
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+    // Clears the frame to the sky and draws the world seen through the main camera.
+    void Draw(engine::Engine& engine, int width, int height);
+    // Draw calls of the last frame, both passes.
+    int drawCalls() const { return drawCalls_; }
+
+  private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+        bool castsShadow = true;  // stands up from the ground; flat things only receive
+        float area = 0;           // of its footprint on the ground
+    };
+    struct SceneUniforms {
+        GLint viewProjection, lightMatrix, sunDirection, sunColor, skyColor, bounceColor, hazeColor,
+            cameraPosition, hazeRange, shadowMap, shadowTexel, shadowsOn;
+    };
+
+    int MeshIndex(const std::string& name);
+    void Upload(GpuMesh& mesh, const MeshData& data);
+    void Collect(const engine::Node& node);
+    void RefreshRoads();
+    void EnsureShadowMap();
+    Mat4 LightMatrix(const engine::Camera& camera, int width, int height) const;
+    // The meshes that stand up from the ground, or the flat ones.
+    void DrawInstances(bool standing);
+    void DrawRoad();
+    void SortDraws();
+
+    GlProgram scene_, depth_;
+    SceneUniforms uniforms_{};
+    GLint depthLightMatrix_ = -1;
+    std::string contentDir_;
+    RenderQuality quality_;
+    std::vector<GpuMesh> meshes_;
+    std::unordered_map<std::string, int> meshByName_;
+    std::vector<std::vector<float>> instances_;  // per mesh: model matrix and tint
+    std::vector<int> firstInstance_;
+    std::vector<size_t> drawOrder_;
+    GLuint instanceVbo_ = 0;
+    GpuMesh road_;
+    std::vector<const engine::Node*> roadNodes_, builtRoadNodes_;
+    std::vector<engine::Vec3> builtRoadStarts_;
+    const engine::Atmosphere* atmosphere_ = nullptr;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace render
