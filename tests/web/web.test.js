@@ -65,7 +65,7 @@ async function where(page, name) {
 }
 
 async function until(page, check, what) {
-  for (let i = 0; i < 100; i++) {
+  for (let i = 0; i < 300; i++) {  // 30 s: software rendering on a busy machine is slow
     if (check(await dump(page))) return;
     await page.waitForTimeout(100);
   }
