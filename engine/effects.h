@@ -6,14 +6,17 @@
 
 namespace engine {
 
-// A particle emitter as state: the renderer gives it a body.
+// A particle emitter as state: the renderer gives it a body, picked by its effect's name
+// ("coins", "packages", "confetti", "smoke").
 class ParticleEmitter : public Component {
   public:
+    std::string effect;
     int playCount = 0;
     int emitted = 0;
     void Play() { ++playCount; }
     void Emit(int count) { emitted += count; }
     static void Describe(FieldSet<ParticleEmitter>& f) {
+        f.Optional("effect", &ParticleEmitter::effect);
         f.State("playCount", &ParticleEmitter::playCount);
         f.State("emitted", &ParticleEmitter::emitted);
     }

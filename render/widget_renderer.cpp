@@ -234,6 +234,25 @@ void WidgetRenderer::DrawAdCard(const platform::AdCardView& card, int width, int
     batch_.Flush(width, height, text_.texture(), icons_.texture());
 }
 
+void WidgetRenderer::DrawEffects(const engine::Engine& e) {
+    for (const ParticleEffects::Piece& piece : effects_.Pieces(e)) {
+        if (piece.kind == "coins" || piece.kind == "packages") {
+            const SpriteStyle& icon =
+                styles_.Of(piece.kind == "coins" ? "icon_coin" : "icon_package");
+            DrawIcon(icon.glyph, piece.rect, Times(icon.color, piece.color));
+        } else if (piece.kind == "confetti") {
+            // A turning strip: its width swings as it spins.
+            engine::ScreenRect r = piece.rect;
+            float w = r.width * std::fabs(std::cos(piece.turn * 3.1416f));
+            r.left += (r.width - w) * 0.5f;
+            r.width = std::max(w, 2.0f);
+            batch_.RoundRect(r, piece.color, 2);
+        } else {
+            batch_.RoundRect(piece.rect, piece.color, piece.rect.width * 0.5f, 6);
+        }
+    }
+}
+
 float WidgetRenderer::OpeningScale(const engine::Panel& panel, double now) {
     float t = std::clamp(static_cast<float>((now - panel.openedAt) / 0.2), 0.0f, 1.0f);
     // An ease-out-back curve: past 1 a little, then settling.
@@ -244,9 +263,11 @@ float WidgetRenderer::OpeningScale(const engine::Panel& panel, double now) {
 void WidgetRenderer::Draw(engine::Engine& e, int width, int height) {
     scale_ = std::min(static_cast<float>(width) / 1080.0f, static_cast<float>(height) / 1920.0f);
     pressed_ = e.ui.Pressed();
+    effects_.Update(e);
     for (bool screenPass : {false, true}) {
         DrawTree(e.scenes.PersistentRoot(), screenPass, true, {});
         DrawTree(e.scenes.SceneRoot(), screenPass, true, {});
+        if (!screenPass) DrawEffects(e);  // above the world's bars, below the interface
     }
     engine::Vec3 centre{static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f, 0};
     for (const engine::Panel* panel : e.panels.Panels()) {

@@ -6,6 +6,7 @@
 #include "engine/panel.h"
 #include "platform/local_ad_provider.h"
 #include "render/font.h"
+#include "render/particle_effects.h"
 #include "render/sprite_styles.h"
 #include "render/ui_batch.h"
 
@@ -45,6 +46,9 @@ class WidgetRenderer {
     // A popup grows from 85 % with a slight overshoot over its first 0.2 s on the screen.
     static float OpeningScale(const engine::Panel& panel, double now);
 
+    void DrawEffects(const engine::Engine& engine);
+
+    ParticleEffects effects_;
     SpriteStyles styles_;
     Font text_;
     Font icons_;

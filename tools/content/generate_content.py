@@ -190,8 +190,8 @@ def delivery_bar(path, name, position, sprite="bar_delivery", with_canvas=True):
         node("Progress", components=[image("bar_background", size=(150, 26))], children=[
             node("Bar", components=[fill_image(sprite, size=(144, 20), fill=0)]),
         ]),
-        node("CoinParticles", components=[comp("ParticleEmitter")]),
-        node("ResourceParticles", components=[comp("ParticleEmitter")]),
+        node("CoinParticles", components=[comp("ParticleEmitter", effect="coins")]),
+        node("ResourceParticles", components=[comp("ParticleEmitter", effect="packages")]),
     ])
 
 
@@ -941,7 +941,7 @@ def build_balloon_reward():
 
 def build_pop():
     """The short burst of a catch; it removes itself."""
-    return node("Pop", components=[comp("ParticleEmitter"), comp("CoinIcon")], children=[
+    return node("Pop", components=[comp("ParticleEmitter", effect="coins"), comp("CoinIcon")], children=[
         node("Icon", components=[world_canvas()], children=[
             node("Coin", components=[image("icon_coin", size=(70, 70))]),
         ]),
@@ -1052,7 +1052,7 @@ def build_house(base, stages, meshes, position, animated, roads, lanes, bar_heig
         node("Levels", children=levels),
         relative_road("Entrance", entrance, position, {"from": lanes[0]}),
         relative_road("Exit", exit_, position, {"to": lanes[1]}),
-        node("Smoke", position=(0, 3, 0), components=[comp("ParticleEmitter")]),
+        node("Smoke", position=(0, 3, 0), components=[comp("ParticleEmitter", effect="smoke")]),
         node("Canvas", active=False, position=(0, bar_height, 0), components=[world_canvas()], children=[
             node("ProgressBar", components=[fill_image("bar_house", size=(140, 22), fill=0)]),
         ]),
@@ -1098,7 +1098,7 @@ def build_city(location):
                                                     pos=(0, -90), size=(300, 50))]),
                  ]),
         ]),
-        node("Confetti", position=(0, 8, 20), components=[comp("ParticleEmitter")]),
+        node("Confetti", position=(0, 8, 20), components=[comp("ParticleEmitter", effect="confetti")]),
     ])
 
 
@@ -1197,7 +1197,7 @@ def build_factory(location, i):
                                               on_click=[call(base, "Factory.BuyFactory")])]),
             node("Price", components=[label("<sprite index=0> $%d" % p["buyPrice"], size=(200, 60))]),
         ]),
-        node("Confetti", position=(0, 4, 0), components=[comp("ParticleEmitter")]),
+        node("Confetti", position=(0, 4, 0), components=[comp("ParticleEmitter", effect="confetti")]),
     ])
 
 
