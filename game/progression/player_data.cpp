@@ -9,6 +9,7 @@
 #include "game/production/game_data.h"
 #include "game/production/shop.h"
 #include "game/progression/main_controller.h"
+#include "game/progression/save_keys.h"
 #include "game/services/services.h"
 #include "game/single_instance.h"
 #include "game/ui/audio_controller.h"
@@ -72,39 +73,39 @@ void PlayerData::ForgetScene() {
 
 void PlayerData::Load() {
     const platform::SaveStore& save = SaveStoreOf(*this);
-    isRated = save.Get<bool>("isRated", false);
-    ratedRating = save.Get<int32_t>("ratedRating", 0);
-    rateAttempts = save.Get<int32_t>("rateAttempts", 0);
-    isActiveFactory = save.Get<bool>("isActiveFactory", false);
-    currentLevel = save.Get<int32_t>("currentLevel", 0);
-    prestige = save.Get<int32_t>("prestige", 1);
-    moneyAmount = save.Get<double>("moneyAmount", 100);
-    cityLevel = save.Get<int32_t>("cityLevel", 0);
-    balloons = save.Get<int32_t>("balloons", 0);
-    bonusCoins = save.Get<int32_t>("bonusCoins", 0);
-    tutorialLevel = save.Get<int32_t>("tutorialLevel", 0);
-    packagesInStock = save.Get<float>("packagesInStock", 0);
-    wrappingLevel = save.Get<int32_t>("wrappingLevel", 0);
-    shopTrucksAmount = save.Get<int32_t>("shopTrucksAmount", 2);
-    stockLevel = save.Get<int32_t>("stockLevel", 0);
-    loaderLevel = save.Get<int32_t>("loaderLevel", 0);
-    workersLevel = save.Get<int32_t>("workersLevel", 0);
-    truckEngineLevel = save.Get<int32_t>("truckEngineLevel", 0);
-    vacuumPackagingLevel = save.Get<int32_t>("vacuumPackagingLevel", 0);
-    shopManagerLevel = save.Get<int32_t>("shopManagerLevel", 1);
-    deliveriesAmount = save.Get<int32_t>("deliveriesAmount", 0);
-    productionAmount = save.Get<float>("productionAmount", 0);
-    ownFactories = save.Get<std::vector<int32_t>>("ownFactories", {});
-    totalOwnFactories = save.Get<std::vector<int32_t>>("totalOwnFactories", {});
+    isRated = save.Get<bool>(keys::kIsRated, false);
+    ratedRating = save.Get<int32_t>(keys::kRatedRating, 0);
+    rateAttempts = save.Get<int32_t>(keys::kRateAttempts, 0);
+    isActiveFactory = save.Get<bool>(keys::kIsActiveFactory, false);
+    currentLevel = save.Get<int32_t>(keys::kCurrentLevel, 0);
+    prestige = save.Get<int32_t>(keys::kPrestige, 1);
+    moneyAmount = save.Get<double>(keys::kMoneyAmount, 100);
+    cityLevel = save.Get<int32_t>(keys::kCityLevel, 0);
+    balloons = save.Get<int32_t>(keys::kBalloons, 0);
+    bonusCoins = save.Get<int32_t>(keys::kBonusCoins, 0);
+    tutorialLevel = save.Get<int32_t>(keys::kTutorialLevel, 0);
+    packagesInStock = save.Get<float>(keys::kPackagesInStock, 0);
+    wrappingLevel = save.Get<int32_t>(keys::kWrappingLevel, 0);
+    shopTrucksAmount = save.Get<int32_t>(keys::kShopTrucksAmount, 2);
+    stockLevel = save.Get<int32_t>(keys::kStockLevel, 0);
+    loaderLevel = save.Get<int32_t>(keys::kLoaderLevel, 0);
+    workersLevel = save.Get<int32_t>(keys::kWorkersLevel, 0);
+    truckEngineLevel = save.Get<int32_t>(keys::kTruckEngineLevel, 0);
+    vacuumPackagingLevel = save.Get<int32_t>(keys::kVacuumPackagingLevel, 0);
+    shopManagerLevel = save.Get<int32_t>(keys::kShopManagerLevel, 1);
+    deliveriesAmount = save.Get<int32_t>(keys::kDeliveriesAmount, 0);
+    productionAmount = save.Get<float>(keys::kProductionAmount, 0);
+    ownFactories = save.Get<std::vector<int32_t>>(keys::kOwnFactories, {});
+    totalOwnFactories = save.Get<std::vector<int32_t>>(keys::kTotalOwnFactories, {});
 
     size_t n = FactoryCount();
-    factoriesLevels = Resized(save, "factoriesLevels", n, 0);
-    managersLevels = Resized(save, "managersLevels", n, 1);
+    factoriesLevels = Resized(save, keys::kFactoriesLevels, n, 0);
+    managersLevels = Resized(save, keys::kManagersLevels, n, 1);
 
     mainController->LoadLevel();
 
     exitTime = ClockOf(*this).Now();
-    auto stored = save.Load("exitTime");
+    auto stored = save.Load(keys::kExitTime);
     if (stored && std::holds_alternative<platform::DateTime>(*stored)) {
         double elapsed = exitTime->SecondsSince(std::get<platform::DateTime>(*stored));
         gameGUI->Welcome(SaturatedSeconds(elapsed));
@@ -119,38 +120,38 @@ void PlayerData::SaveInt(const char* key, int32_t value) {
 
 void PlayerData::Save() {
     platform::SaveStore& save = SaveStoreOf(*this);
-    SaveInt("currentLevel", currentLevel);
-    SaveInt("prestige", prestige);
-    save.Save("moneyAmount", moneyAmount);
-    save.Save("packagesInStock", packagesInStock);
-    save.Save("factoriesLevels", factoriesLevels);
-    save.Save("managersLevels", managersLevels);
-    save.Save("ownFactories", ownFactories);
-    save.Save("totalOwnFactories", totalOwnFactories);
-    SaveInt("shopManagerLevel", shopManagerLevel);
-    SaveInt("cityLevel", cityLevel);
+    SaveInt(keys::kCurrentLevel, currentLevel);
+    SaveInt(keys::kPrestige, prestige);
+    save.Save(keys::kMoneyAmount, moneyAmount);
+    save.Save(keys::kPackagesInStock, packagesInStock);
+    save.Save(keys::kFactoriesLevels, factoriesLevels);
+    save.Save(keys::kManagersLevels, managersLevels);
+    save.Save(keys::kOwnFactories, ownFactories);
+    save.Save(keys::kTotalOwnFactories, totalOwnFactories);
+    SaveInt(keys::kShopManagerLevel, shopManagerLevel);
+    SaveInt(keys::kCityLevel, cityLevel);
     BonusSave();
     TutorialSave();
     ShopSave();
-    SaveInt("deliveriesAmount", deliveriesAmount);
-    save.Save("productionAmount", productionAmount);
-    save.Save("isActiveFactory", isActiveFactory);
-    if (exitTime) save.Save("exitTime", *exitTime);
+    SaveInt(keys::kDeliveriesAmount, deliveriesAmount);
+    save.Save(keys::kProductionAmount, productionAmount);
+    save.Save(keys::kIsActiveFactory, isActiveFactory);
+    if (exitTime) save.Save(keys::kExitTime, *exitTime);
 }
 
 void PlayerData::ProductionSave() {
-    SaveStoreOf(*this).Save("productionAmount", productionAmount);
+    SaveStoreOf(*this).Save(keys::kProductionAmount, productionAmount);
 }
 void PlayerData::TutorialSave() {
-    SaveInt("tutorialLevel", tutorialLevel);
+    SaveInt(keys::kTutorialLevel, tutorialLevel);
 }
 void PlayerData::FactoriesSave() {
-    SaveStoreOf(*this).Save("factoriesLevels", factoriesLevels);
+    SaveStoreOf(*this).Save(keys::kFactoriesLevels, factoriesLevels);
 }
 
 void PlayerData::ManagersSave() {
-    SaveStoreOf(*this).Save("managersLevels", managersLevels);
-    SaveInt("shopManagerLevel", shopManagerLevel);
+    SaveStoreOf(*this).Save(keys::kManagersLevels, managersLevels);
+    SaveInt(keys::kShopManagerLevel, shopManagerLevel);
 }
 
 void PlayerData::RateUsDone(int32_t _rating) {
@@ -161,22 +162,22 @@ void PlayerData::RateUsDone(int32_t _rating) {
 }
 
 void PlayerData::BonusSave() {
-    SaveInt("balloons", balloons);
-    SaveInt("bonusCoins", bonusCoins);
+    SaveInt(keys::kBalloons, balloons);
+    SaveInt(keys::kBonusCoins, bonusCoins);
 }
 
 void PlayerData::ShopSave() {
-    SaveInt("wrappingLevel", wrappingLevel);
-    SaveInt("shopTrucksAmount", shopTrucksAmount);
-    SaveInt("stockLevel", stockLevel);
-    SaveInt("loaderLevel", loaderLevel);
-    SaveInt("workersLevel", workersLevel);
-    SaveInt("truckEngineLevel", truckEngineLevel);
-    SaveInt("vacuumPackagingLevel", vacuumPackagingLevel);
+    SaveInt(keys::kWrappingLevel, wrappingLevel);
+    SaveInt(keys::kShopTrucksAmount, shopTrucksAmount);
+    SaveInt(keys::kStockLevel, stockLevel);
+    SaveInt(keys::kLoaderLevel, loaderLevel);
+    SaveInt(keys::kWorkersLevel, workersLevel);
+    SaveInt(keys::kTruckEngineLevel, truckEngineLevel);
+    SaveInt(keys::kVacuumPackagingLevel, vacuumPackagingLevel);
 }
 
 void PlayerData::ActiveFactorySave() {
-    SaveStoreOf(*this).Save("isActiveFactory", isActiveFactory);
+    SaveStoreOf(*this).Save(keys::kIsActiveFactory, isActiveFactory);
 }
 void PlayerData::DeleteSave() {
     SaveStoreOf(*this).DeleteFile();
@@ -204,25 +205,25 @@ void PlayerData::PrepareLevel(const std::vector<Factory*>& _levelFactories) {
 void PlayerData::NewFactory(int32_t _id, int32_t _index) {
     ownFactories.push_back(_id);
     totalOwnFactories.push_back(_index);
-    SaveStoreOf(*this).Save("ownFactories", ownFactories);
-    SaveStoreOf(*this).Save("totalOwnFactories", totalOwnFactories);
+    SaveStoreOf(*this).Save(keys::kOwnFactories, ownFactories);
+    SaveStoreOf(*this).Save(keys::kTotalOwnFactories, totalOwnFactories);
 }
 
 void PlayerData::AddMoney(double _amount, bool _isDelivery) {
     platform::SaveStore& save = SaveStoreOf(*this);
     moneyAmount += _amount;
     exitTime = ClockOf(*this).Now();
-    save.Save("moneyAmount", moneyAmount);
-    save.Save("exitTime", *exitTime);
+    save.Save(keys::kMoneyAmount, moneyAmount);
+    save.Save(keys::kExitTime, *exitTime);
     GameData& data = *GameData::gameData;
     if (_amount > 0 && _isDelivery) {
         deliveriesAmount += 1;
-        SaveInt("deliveriesAmount", deliveriesAmount);
+        SaveInt(keys::kDeliveriesAmount, deliveriesAmount);
         if (tutorialLevel == 4 && deliveriesAmount > 11) mainController->NextTutorial();
         auto stages = static_cast<int32_t>(data.cityDeliveriesLevels.size());
         if (cityLevel < stages && deliveriesAmount >= data.cityDeliveriesLevels[cityLevel]) {
             cityLevel += 1;
-            SaveInt("cityLevel", cityLevel);
+            SaveInt(keys::kCityLevel, cityLevel);
             mainController->CityUpgrade();
         } else if (cityLevel == stages) {
             if (mainController->isConstruction) {
@@ -248,7 +249,7 @@ bool PlayerData::AddPackages(float _amount) {
     float capacity = StockCapacity();
     if (_amount < 0 || packagesInStock + _amount <= capacity) {
         packagesInStock += _amount;
-        SaveStoreOf(*this).Save("packagesInStock", packagesInStock);
+        SaveStoreOf(*this).Save(keys::kPackagesInStock, packagesInStock);
         gameGUI->SetPackages();
         return true;
     }
@@ -259,7 +260,7 @@ bool PlayerData::AddPackages(float _amount) {
 void PlayerData::NextLevel(bool _isPrestige) {
     if (!isActiveFactory) return;
     isActiveFactory = false;
-    SaveStoreOf(*this).Save("isActiveFactory", false);
+    SaveStoreOf(*this).Save(keys::kIsActiveFactory, false);
     AudioController::PlaySoundOf(SOUND::levelComplete);
     engine::Node* panel = _isPrestige ? prestigePanel : nextLevelPanel;
     if (panel) panel->SetActive(true);

@@ -3,22 +3,24 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "game/progression/save_keys.h"
 #include "game/services/services.h"
 
 namespace game {
 
 void WorldController::Start() {
     platform::SaveStore& save = SaveStoreOf(*this);
-    int32_t count = save.HasKey("timesLaunched") ? save.Get<int32_t>("timesLaunched", 0) + 1 : 1;
-    save.Save("timesLaunched", count);
+    int32_t count =
+        save.HasKey(keys::kTimesLaunched) ? save.Get<int32_t>(keys::kTimesLaunched, 0) + 1 : 1;
+    save.Save(keys::kTimesLaunched, count);
     SendFunnelStep(*this, "01_app_launch", count == 1);
     Load();
 }
 
 void WorldController::Load() {
     const platform::SaveStore& save = SaveStoreOf(*this);
-    currentLevel = save.Get<int32_t>("currentLevel", 0);
-    if (save.Get<bool>("isActiveFactory", false)) {
+    currentLevel = save.Get<int32_t>(keys::kCurrentLevel, 0);
+    if (save.Get<bool>(keys::kIsActiveFactory, false)) {
         LoadFactoryScene();
         return;
     }
