@@ -172,7 +172,7 @@ void MainController::SuccessfulDelivery(House* _house, double _cost) {
 
 void MainController::ResourcesDelivery(House* /*_house*/, float _amount) {
     PlayerData& player = *PlayerData::playerData;
-    player.productionAmount += _amount;
+    player.productionAmount = std::min(player.productionAmount + _amount, kMaxAmount);
     player.ProductionSave();
     gameGUI->SetCityProgress();
 }
@@ -234,7 +234,7 @@ void MainController::NextTutorial() {
         params.Set("stepNumber", int32_t{s + 1});
         SendEvent(*this, "tutorial", std::move(params), true);
     }
-    player.tutorialLevel += 1;
+    player.tutorialLevel = std::min(player.tutorialLevel + 1, kMaxTutorialLevel);
     player.TutorialSave();
     RefreshTutorial();
     if (player.tutorialLevel == 5) AudioController::PlaySoundOf(SOUND::factoryReady);

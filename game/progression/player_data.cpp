@@ -10,6 +10,7 @@
 #include "game/production/shop.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/save_keys.h"
+#include "game/progression/saved_values.h"
 #include "game/services/services.h"
 #include "game/single_instance.h"
 #include "game/ui/audio_controller.h"
@@ -23,23 +24,18 @@ PlayerData* PlayerData::playerData = nullptr;
 
 namespace {
 
-// A stored level list resized to n entries, padded with `pad`.
-std::vector<int32_t> Resized(const platform::SaveStore& save, const char* key, size_t n,
-                             int32_t pad) {
-    auto stored = save.Load(key);
-    if (!stored || !std::holds_alternative<std::vector<int32_t>>(*stored))
-        return std::vector<int32_t>(n, pad);
-    std::vector<int32_t> list = std::get<std::vector<int32_t>>(*stored);
-    list.resize(n, pad);
-    return list;
-}
-
 int32_t SaturatedSeconds(double seconds) {
     if (std::isnan(seconds)) return 0;
     double whole = std::trunc(seconds);
     if (whole >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     if (whole <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(whole);
+}
+
+int32_t StageCount() {
+    return GameData::gameData
+               ? static_cast<int32_t>(GameData::gameData->cityDeliveriesLevels.size())
+               : 0;
 }
 
 size_t FactoryCount() {
@@ -71,44 +67,51 @@ void PlayerData::ForgetScene() {
     nextLevelPanel = prestigePanel = nullptr;
 }
 
+SavedValues PlayerData::Saved() {
+    return SavedValues(SaveStoreOf(*this), engine().log, reportedSaveFaults_);
+}
+
 void PlayerData::Load() {
-    const platform::SaveStore& save = SaveStoreOf(*this);
-    isRated = save.Get<bool>(keys::kIsRated, false);
-    ratedRating = save.Get<int32_t>(keys::kRatedRating, 0);
-    rateAttempts = save.Get<int32_t>(keys::kRateAttempts, 0);
-    isActiveFactory = save.Get<bool>(keys::kIsActiveFactory, false);
-    currentLevel = save.Get<int32_t>(keys::kCurrentLevel, 0);
-    prestige = save.Get<int32_t>(keys::kPrestige, 1);
-    moneyAmount = save.Get<double>(keys::kMoneyAmount, 100);
-    cityLevel = save.Get<int32_t>(keys::kCityLevel, 0);
-    balloons = save.Get<int32_t>(keys::kBalloons, 0);
-    bonusCoins = save.Get<int32_t>(keys::kBonusCoins, 0);
-    tutorialLevel = save.Get<int32_t>(keys::kTutorialLevel, 0);
-    packagesInStock = save.Get<float>(keys::kPackagesInStock, 0);
-    wrappingLevel = save.Get<int32_t>(keys::kWrappingLevel, 0);
-    shopTrucksAmount = save.Get<int32_t>(keys::kShopTrucksAmount, 2);
-    stockLevel = save.Get<int32_t>(keys::kStockLevel, 0);
-    loaderLevel = save.Get<int32_t>(keys::kLoaderLevel, 0);
-    workersLevel = save.Get<int32_t>(keys::kWorkersLevel, 0);
-    truckEngineLevel = save.Get<int32_t>(keys::kTruckEngineLevel, 0);
-    vacuumPackagingLevel = save.Get<int32_t>(keys::kVacuumPackagingLevel, 0);
-    shopManagerLevel = save.Get<int32_t>(keys::kShopManagerLevel, 1);
-    deliveriesAmount = save.Get<int32_t>(keys::kDeliveriesAmount, 0);
-    productionAmount = save.Get<float>(keys::kProductionAmount, 0);
-    ownFactories = save.Get<std::vector<int32_t>>(keys::kOwnFactories, {});
-    totalOwnFactories = save.Get<std::vector<int32_t>>(keys::kTotalOwnFactories, {});
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    SavedValues saved = Saved();
+    isRated = saved.Bool(keys::kIsRated, false);
+    ratedRating = saved.Int(keys::kRatedRating, 0, 0, 5);
+    rateAttempts = saved.Int(keys::kRateAttempts, 0, 0, kMax);
+    isActiveFactory = saved.Bool(keys::kIsActiveFactory, false);
+    currentLevel = saved.Int(keys::kCurrentLevel, 0, 0, kLocationCount - 1);
+    // 1 until prestige, 3 after it; nothing in between.
+    prestige = saved.Int(keys::kPrestige, 1, 1, 3) == 1 ? 1 : 3;
+    moneyAmount = saved.Double(keys::kMoneyAmount, 100, 0, kMaxMoney);
+    cityLevel = saved.Int(keys::kCityLevel, 0, 0, StageCount());
+    balloons = saved.Int(keys::kBalloons, 0, 0, kMax);
+    bonusCoins = saved.Int(keys::kBonusCoins, 0, 0, kMax);
+    tutorialLevel = saved.Int(keys::kTutorialLevel, 0, 0, kMaxTutorialLevel);
+    wrappingLevel = saved.Int(keys::kWrappingLevel, 0, 0, kMaxDepartmentLevel);
+    shopTrucksAmount =
+        saved.Int(keys::kShopTrucksAmount, kFirstShopTrucks, kFirstShopTrucks, kMaxShopTrucks);
+    stockLevel = saved.Int(keys::kStockLevel, 0, 0, kMaxDepartmentLevel);
+    packagesInStock = saved.Float(keys::kPackagesInStock, 0, 0, StockCapacity());
+    loaderLevel = saved.Int(keys::kLoaderLevel, 0, 0, kMaxDepartmentLevel);
+    workersLevel = saved.Int(keys::kWorkersLevel, 0, 0, kMaxDepartmentLevel);
+    truckEngineLevel = saved.Int(keys::kTruckEngineLevel, 0, 0, kMaxDepartmentLevel);
+    vacuumPackagingLevel = saved.Int(keys::kVacuumPackagingLevel, 0, 0, kMaxDepartmentLevel);
+    shopManagerLevel = saved.Int(keys::kShopManagerLevel, 1, 0, kMaxShopManagerLevel);
+    deliveriesAmount = saved.Int(keys::kDeliveriesAmount, 0, 0, kMax);
+    productionAmount = saved.Float(keys::kProductionAmount, 0, 0, kMaxAmount);
 
     size_t n = FactoryCount();
-    factoriesLevels = Resized(save, keys::kFactoriesLevels, n, 0);
-    managersLevels = Resized(save, keys::kManagersLevels, n, 1);
+    auto lastId = static_cast<int32_t>(n) - 1;
+    ownFactories = saved.List(keys::kOwnFactories, n, 0, lastId, true);
+    totalOwnFactories = saved.List(keys::kTotalOwnFactories, kMaxTotalOwnFactories, 0, kMax, false);
+    // The caps of each factory are known once the level is loaded (PrepareLevel).
+    factoriesLevels = saved.Levels(keys::kFactoriesLevels, n, 0, 0, kMax);
+    managersLevels = saved.Levels(keys::kManagersLevels, n, 1, 0, kMax);
 
     mainController->LoadLevel();
 
     exitTime = ClockOf(*this).Now();
-    auto stored = save.Load(keys::kExitTime);
-    if (stored && std::holds_alternative<platform::DateTime>(*stored)) {
-        double elapsed = exitTime->SecondsSince(std::get<platform::DateTime>(*stored));
-        gameGUI->Welcome(SaturatedSeconds(elapsed));
+    if (auto stored = saved.Date(keys::kExitTime)) {
+        gameGUI->Welcome(SaturatedSeconds(exitTime->SecondsSince(*stored)));
     } else {
         gameGUI->CloseWelcomePanel();
     }
@@ -183,7 +186,25 @@ void PlayerData::DeleteSave() {
     SaveStoreOf(*this).DeleteFile();
 }
 
+void PlayerData::KeepFactoryLevelsWithinCaps(const std::vector<Factory*>& _levelFactories) {
+    SavedValues saved = Saved();
+    for (const Factory* factory : _levelFactories) {
+        auto id = static_cast<size_t>(factory->factoryID);
+        if (factory->factoryID < 0) continue;
+        if (id < factoriesLevels.size() && factoriesLevels[id] > factory->maxLevel) {
+            saved.Report(keys::kFactoriesLevels,
+                         "has levels above the factories' caps; kept within");
+            factoriesLevels[id] = factory->maxLevel;
+        }
+        if (id < managersLevels.size() && managersLevels[id] > factory->maxManagerLevel) {
+            saved.Report(keys::kManagersLevels, "has levels above the managers' caps; kept within");
+            managersLevels[id] = factory->maxManagerLevel;
+        }
+    }
+}
+
 void PlayerData::PrepareLevel(const std::vector<Factory*>& _levelFactories) {
+    KeepFactoryLevelsWithinCaps(_levelFactories);
     mainController->SetCity();
     shop->RefreshShop();
     shop->RefreshHouses();
@@ -211,13 +232,15 @@ void PlayerData::NewFactory(int32_t _id, int32_t _index) {
 
 void PlayerData::AddMoney(double _amount, bool _isDelivery) {
     platform::SaveStore& save = SaveStoreOf(*this);
-    moneyAmount += _amount;
+    // Kept finite whatever the caller passes: one NaN would poison every later sum.
+    if (!std::isnan(_amount))
+        moneyAmount = std::clamp(moneyAmount + _amount, -kMaxMoney, kMaxMoney);
     exitTime = ClockOf(*this).Now();
     save.Save(keys::kMoneyAmount, moneyAmount);
     save.Save(keys::kExitTime, *exitTime);
     GameData& data = *GameData::gameData;
     if (_amount > 0 && _isDelivery) {
-        deliveriesAmount += 1;
+        if (deliveriesAmount < std::numeric_limits<int32_t>::max()) deliveriesAmount += 1;
         SaveInt(keys::kDeliveriesAmount, deliveriesAmount);
         if (tutorialLevel == 4 && deliveriesAmount > 11) mainController->NextTutorial();
         auto stages = static_cast<int32_t>(data.cityDeliveriesLevels.size());
