@@ -181,8 +181,12 @@ void MainController::BuyFactory(Factory* _factory) {
     PlayerData& player = *PlayerData::playerData;
     if (_factory->factoryID == 0) NextTutorial();
     AudioController::PlaySoundOf(SOUND::buyFactory);
-    player.AddMoney(-static_cast<double>(_factory->buyPrice), false);
-    player.NewFactory(_factory->factoryID, _factory->index);
+    {
+        // Paid and owned, or neither.
+        PlayerData::Transaction transaction(player);
+        player.AddMoney(-static_cast<double>(_factory->buyPrice), false);
+        player.NewFactory(_factory->factoryID, _factory->index);
+    }
     _factory->SetActive(true, true);
     _factory->RefreshFactoryParams();
     platform::EventParams params;

@@ -117,44 +117,55 @@ void PlayerData::Load() {
     }
 }
 
-void PlayerData::SaveInt(const char* key, int32_t value) {
-    SaveStoreOf(*this).Save(key, value);
+PlayerData::Transaction::Transaction(PlayerData& player)
+    : player_(player), batch_(std::in_place, SaveStoreOf(player)) {}
+
+PlayerData::Transaction::~Transaction() {
+    batch_.reset();
+    player_.saveProblem = SaveStoreOf(player_).Problem();
+}
+
+void PlayerData::Write(const char* key, const platform::SaveValue& value) {
+    platform::SaveStore& save = SaveStoreOf(*this);
+    save.Save(key, value);
+    saveProblem = save.Problem();
 }
 
 void PlayerData::Save() {
-    platform::SaveStore& save = SaveStoreOf(*this);
-    SaveInt(keys::kCurrentLevel, currentLevel);
-    SaveInt(keys::kPrestige, prestige);
-    save.Save(keys::kMoneyAmount, moneyAmount);
-    save.Save(keys::kPackagesInStock, packagesInStock);
-    save.Save(keys::kFactoriesLevels, factoriesLevels);
-    save.Save(keys::kManagersLevels, managersLevels);
-    save.Save(keys::kOwnFactories, ownFactories);
-    save.Save(keys::kTotalOwnFactories, totalOwnFactories);
-    SaveInt(keys::kShopManagerLevel, shopManagerLevel);
-    SaveInt(keys::kCityLevel, cityLevel);
+    Transaction transaction(*this);
+    Write(keys::kCurrentLevel, currentLevel);
+    Write(keys::kPrestige, prestige);
+    Write(keys::kMoneyAmount, moneyAmount);
+    Write(keys::kPackagesInStock, packagesInStock);
+    Write(keys::kFactoriesLevels, factoriesLevels);
+    Write(keys::kManagersLevels, managersLevels);
+    Write(keys::kOwnFactories, ownFactories);
+    Write(keys::kTotalOwnFactories, totalOwnFactories);
+    Write(keys::kShopManagerLevel, shopManagerLevel);
+    Write(keys::kCityLevel, cityLevel);
     BonusSave();
     TutorialSave();
     ShopSave();
-    SaveInt(keys::kDeliveriesAmount, deliveriesAmount);
-    save.Save(keys::kProductionAmount, productionAmount);
-    save.Save(keys::kIsActiveFactory, isActiveFactory);
-    if (exitTime) save.Save(keys::kExitTime, *exitTime);
+    Write(keys::kDeliveriesAmount, deliveriesAmount);
+    Write(keys::kProductionAmount, productionAmount);
+    Write(keys::kIsActiveFactory, isActiveFactory);
+    if (exitTime) Write(keys::kExitTime, *exitTime);
 }
 
 void PlayerData::ProductionSave() {
-    SaveStoreOf(*this).Save(keys::kProductionAmount, productionAmount);
+    Write(keys::kProductionAmount, productionAmount);
 }
 void PlayerData::TutorialSave() {
-    SaveInt(keys::kTutorialLevel, tutorialLevel);
+    Write(keys::kTutorialLevel, tutorialLevel);
 }
 void PlayerData::FactoriesSave() {
-    SaveStoreOf(*this).Save(keys::kFactoriesLevels, factoriesLevels);
+    Write(keys::kFactoriesLevels, factoriesLevels);
 }
 
 void PlayerData::ManagersSave() {
-    SaveStoreOf(*this).Save(keys::kManagersLevels, managersLevels);
-    SaveInt(keys::kShopManagerLevel, shopManagerLevel);
+    Transaction transaction(*this);
+    Write(keys::kManagersLevels, managersLevels);
+    Write(keys::kShopManagerLevel, shopManagerLevel);
 }
 
 void PlayerData::RateUsDone(int32_t _rating) {
@@ -165,22 +176,24 @@ void PlayerData::RateUsDone(int32_t _rating) {
 }
 
 void PlayerData::BonusSave() {
-    SaveInt(keys::kBalloons, balloons);
-    SaveInt(keys::kBonusCoins, bonusCoins);
+    Transaction transaction(*this);
+    Write(keys::kBalloons, balloons);
+    Write(keys::kBonusCoins, bonusCoins);
 }
 
 void PlayerData::ShopSave() {
-    SaveInt(keys::kWrappingLevel, wrappingLevel);
-    SaveInt(keys::kShopTrucksAmount, shopTrucksAmount);
-    SaveInt(keys::kStockLevel, stockLevel);
-    SaveInt(keys::kLoaderLevel, loaderLevel);
-    SaveInt(keys::kWorkersLevel, workersLevel);
-    SaveInt(keys::kTruckEngineLevel, truckEngineLevel);
-    SaveInt(keys::kVacuumPackagingLevel, vacuumPackagingLevel);
+    Transaction transaction(*this);
+    Write(keys::kWrappingLevel, wrappingLevel);
+    Write(keys::kShopTrucksAmount, shopTrucksAmount);
+    Write(keys::kStockLevel, stockLevel);
+    Write(keys::kLoaderLevel, loaderLevel);
+    Write(keys::kWorkersLevel, workersLevel);
+    Write(keys::kTruckEngineLevel, truckEngineLevel);
+    Write(keys::kVacuumPackagingLevel, vacuumPackagingLevel);
 }
 
 void PlayerData::ActiveFactorySave() {
-    SaveStoreOf(*this).Save(keys::kIsActiveFactory, isActiveFactory);
+    Write(keys::kIsActiveFactory, isActiveFactory);
 }
 void PlayerData::DeleteSave() {
     SaveStoreOf(*this).DeleteFile();
@@ -224,29 +237,31 @@ void PlayerData::PrepareLevel(const std::vector<Factory*>& _levelFactories) {
 }
 
 void PlayerData::NewFactory(int32_t _id, int32_t _index) {
+    Transaction transaction(*this);
     ownFactories.push_back(_id);
     totalOwnFactories.push_back(_index);
-    SaveStoreOf(*this).Save(keys::kOwnFactories, ownFactories);
-    SaveStoreOf(*this).Save(keys::kTotalOwnFactories, totalOwnFactories);
+    Write(keys::kOwnFactories, ownFactories);
+    Write(keys::kTotalOwnFactories, totalOwnFactories);
 }
 
 void PlayerData::AddMoney(double _amount, bool _isDelivery) {
-    platform::SaveStore& save = SaveStoreOf(*this);
+    // The balance, the delivery count and the city stage it completes: all or none.
+    Transaction transaction(*this);
     // Kept finite whatever the caller passes: one NaN would poison every later sum.
     if (!std::isnan(_amount))
         moneyAmount = std::clamp(moneyAmount + _amount, -kMaxMoney, kMaxMoney);
     exitTime = ClockOf(*this).Now();
-    save.Save(keys::kMoneyAmount, moneyAmount);
-    save.Save(keys::kExitTime, *exitTime);
+    Write(keys::kMoneyAmount, moneyAmount);
+    Write(keys::kExitTime, *exitTime);
     GameData& data = *GameData::gameData;
     if (_amount > 0 && _isDelivery) {
         if (deliveriesAmount < std::numeric_limits<int32_t>::max()) deliveriesAmount += 1;
-        SaveInt(keys::kDeliveriesAmount, deliveriesAmount);
+        Write(keys::kDeliveriesAmount, deliveriesAmount);
         if (tutorialLevel == 4 && deliveriesAmount > 11) mainController->NextTutorial();
         auto stages = static_cast<int32_t>(data.cityDeliveriesLevels.size());
         if (cityLevel < stages && deliveriesAmount >= data.cityDeliveriesLevels[cityLevel]) {
             cityLevel += 1;
-            SaveInt(keys::kCityLevel, cityLevel);
+            Write(keys::kCityLevel, cityLevel);
             mainController->CityUpgrade();
         } else if (cityLevel == stages) {
             if (mainController->isConstruction) {
@@ -272,7 +287,7 @@ bool PlayerData::AddPackages(float _amount) {
     float capacity = StockCapacity();
     if (_amount < 0 || packagesInStock + _amount <= capacity) {
         packagesInStock += _amount;
-        SaveStoreOf(*this).Save(keys::kPackagesInStock, packagesInStock);
+        Write(keys::kPackagesInStock, packagesInStock);
         gameGUI->SetPackages();
         return true;
     }
@@ -283,13 +298,14 @@ bool PlayerData::AddPackages(float _amount) {
 void PlayerData::NextLevel(bool _isPrestige) {
     if (!isActiveFactory) return;
     isActiveFactory = false;
-    SaveStoreOf(*this).Save(keys::kIsActiveFactory, false);
+    Write(keys::kIsActiveFactory, false);
     AudioController::PlaySoundOf(SOUND::levelComplete);
     engine::Node* panel = _isPrestige ? prestigePanel : nextLevelPanel;
     if (panel) panel->SetActive(true);
 }
 
 void PlayerData::GoToNextLevel() {
+    Transaction transaction(*this);
     currentLevel = currentLevel < 5 ? currentLevel + 1 : 0;
     moneyAmount = StartingMoney(currentLevel);
     vacuumPackagingLevel = wrappingLevel = stockLevel = loaderLevel = workersLevel =
@@ -334,6 +350,7 @@ void PlayerData::StartPrestige() {
     params.Set("Location", int32_t{currentLevel});
     SendEvent(*this, "prestige_mode", std::move(params), false);
     if (prestigePanel) prestigePanel->SetActive(false);
+    Transaction transaction(*this);
     prestige = 3;
     Save();
     GoToNextLevel();
@@ -385,6 +402,7 @@ void PlayerData::Describe(engine::FieldSet<PlayerData>& f) {
     f.State("ratedRating", &PlayerData::ratedRating);
     f.State("rateAttempts", &PlayerData::rateAttempts);
     f.State("rateUsTime", &PlayerData::rateUsTime);
+    f.State("saveProblem", &PlayerData::saveProblem);
     f.State("mainController", &PlayerData::mainController);
     f.State("gameGUI", &PlayerData::gameGUI);
     f.State("shop", &PlayerData::shop);

@@ -9,6 +9,7 @@
 #include "engine/field_set.h"
 #include "game/progression/saved_values.h"
 #include "platform/date_time.h"
+#include "platform/save_store.h"
 
 namespace engine {
 class Node;
@@ -69,6 +70,23 @@ class PlayerData : public engine::Component {
     int32_t ratedRating = 0;
     int32_t rateAttempts = 0;
     std::optional<platform::DateTime> rateUsTime;
+    // Why progress does not reach the save file now (read-only, disk full); empty while it
+    // does. Not saved; for the HUD to show.
+    std::string saveProblem;
+
+    // The saves of one player action (a purchase, an upgrade, a reward), committed together
+    // when it ends, or not at all.
+    class Transaction {
+      public:
+        explicit Transaction(PlayerData& player);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+      private:
+        PlayerData& player_;
+        std::optional<platform::SaveBatch> batch_;
+    };
 
     // Links to the factory scene, set by the level controller.
     MainController* mainController = nullptr;
@@ -124,7 +142,7 @@ class PlayerData : public engine::Component {
     SavedValues Saved();
 
   private:
-    void SaveInt(const char* key, int32_t value);
+    void Write(const char* key, const platform::SaveValue& value);
     // A saved factory or manager level above its factory's cap comes down to the cap.
     void KeepFactoryLevelsWithinCaps(const std::vector<Factory*>& _levelFactories);
     void SendResetReport();
