@@ -74,6 +74,7 @@ SavedValues PlayerData::Saved() {
 void PlayerData::Load() {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     SavedValues saved = Saved();
+    saveProblem = SaveStoreOf(*this).Problem();
     isRated = saved.Bool(keys::kIsRated, false);
     ratedRating = saved.Int(keys::kRatedRating, 0, 0, 5);
     rateAttempts = saved.Int(keys::kRateAttempts, 0, 0, kMax);
