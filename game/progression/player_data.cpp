@@ -81,7 +81,11 @@ void PlayerData::Load() {
     isActiveFactory = saved.Bool(keys::kIsActiveFactory, false);
     currentLevel = saved.Int(keys::kCurrentLevel, 0, 0, kLocationCount - 1);
     // 1 until prestige, 3 after it; nothing in between.
-    prestige = saved.Int(keys::kPrestige, 1, 1, 3) == 1 ? 1 : 3;
+    prestige = saved.Int(keys::kPrestige, 1, 1, 3);
+    if (prestige == 2) {
+        saved.Report(keys::kPrestige, "2 is neither 1 nor 3; using 3");
+        prestige = 3;
+    }
     moneyAmount = saved.Double(keys::kMoneyAmount, 100, 0, kMaxMoney);
     cityLevel = saved.Int(keys::kCityLevel, 0, 0, StageCount());
     balloons = saved.Int(keys::kBalloons, 0, 0, kMax);

@@ -61,6 +61,7 @@ TEST(SavedValuesTest, EveryKeyIsReadWithinItsRange) {
         {"prestige", int32_t{3}, 3, false},
         {"prestige", int32_t{-5}, 1, true},
         {"prestige", int32_t{77}, 3, true},
+        {"prestige", int32_t{2}, 3, true},
         {"moneyAmount", kNaN, 100.0, true},
         {"moneyAmount", 1e308, 1e300, true},
         {"moneyAmount", std::numeric_limits<double>::infinity(), 1e300, true},
