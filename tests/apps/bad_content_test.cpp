@@ -3,8 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/data_dir.h"
 #include "platform/sqlite_save_store.h"
@@ -79,6 +83,67 @@ TEST(BadContentTest, AnyBrokenFileStopsTheGameAtStartNamingFileAndField) {
         auto save = platform::SqliteSaveStore::Open(data.File(platform::kSaveFileName));
         ASSERT_TRUE(save.store) << save.error;
         EXPECT_TRUE(save.store->All().empty()) << c.file;
+    }
+}
+
+// A JSON node of a content file by its names, e.g. {"City", "EmptySpots"}.
+nlohmann::json& NodeAt(nlohmann::json& root, const std::vector<std::string>& names) {
+    nlohmann::json* node = &root;
+    for (const std::string& name : names)
+        for (auto& child : (*node)["children"])
+            if (child["name"] == name) node = &child;
+    return *node;
+}
+
+// Content that parses but that the game could not play: it stops the game at start too.
+TEST(BadContentTest, ALevelTheGameCannotPlayStopsItAtStart) {
+    using Edit = std::function<void(nlohmann::json&)>;
+    struct Case {
+        std::string file;
+        Edit edit;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"levels/level5.json",
+         [](nlohmann::json& j) {
+             NodeAt(j, {"City", "EmptySpots"})["children"].erase(0);
+         },
+         "$.components[0].emptySpots"},
+        {"levels/level5.json",
+         [](nlohmann::json& j) {
+             NodeAt(j, {"City", "Houses"})["children"][2].erase("children");
+         },
+         "$.components[0].cityHouses"},
+        {"levels/level5.json",
+         [](nlohmann::json& j) {
+             for (auto& c : NodeAt(j, {"Factories", "Factory3"})["components"])
+                 if (c["type"] == "Factory") c["factoryID"] = 1;
+         },
+         "$.components[0].factories"},
+        {"prefabs/core.json",
+         [](nlohmann::json& j) {
+             for (auto& c : NodeAt(j, {"GameData"})["components"])
+                 if (c["type"] == "GameData") c["cityDeliveriesLevels"] = nlohmann::json::array();
+         },
+         "cityDeliveriesLevels"},
+        {"prefabs/core.json",
+         [](nlohmann::json& j) {
+             for (auto& c : NodeAt(j, {"GameData"})["components"])
+                 if (c["type"] == "GameData") c["productionAmountLevels"] = {30, 60};
+         },
+         "productionAmountLevels"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir content, data;
+        fs::copy(CARGOTOWN_CONTENT_DIR, content.path(), fs::copy_options::recursive);
+        auto json = nlohmann::json::parse(ReadFile(content.File(c.file)));
+        c.edit(json);
+        std::ofstream(content.File(c.file)) << json.dump(2);
+        Result run = RunHeadless(content.path(), data);
+        EXPECT_EQ(run.status, 1) << c.file << ": " << run.out;
+        EXPECT_NE(run.out.find("error: " + content.File(c.file) + ": "), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find(c.field), std::string::npos) << run.out;
     }
 }
 
