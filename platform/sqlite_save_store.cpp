@@ -37,6 +37,10 @@ constexpr const char* kUpsert =
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr int kBusyTimeoutMs = 5000;
 constexpr int kWritesPerCheckpoint = 256;
+// A write-ahead log that rewinds is cut back to this size; one that has not rewound by the
+// bound (about a megabyte of 4 KB pages) is truncated by the checkpointer.
+constexpr int kWalBytes = 256 * 1024;
+constexpr int kWalFramesBound = 256;
 constexpr auto kCheckpointInterval = std::chrono::seconds(1);
 
 // Type names as the file stores them, in SaveValue's alternative order.
@@ -368,7 +372,7 @@ std::string SqliteSaveStore::Connect() {
         !QueryText(db_, "PRAGMA journal_mode = WAL", mode, error) ||
         !Exec(db_, "PRAGMA wal_autocheckpoint = 0", error) ||
         // A long burst of saves can outrun the checkpointer; this trims the WAL afterwards.
-        !Exec(db_, "PRAGMA journal_size_limit = 1048576", error) ||
+        !Exec(db_, ("PRAGMA journal_size_limit = " + std::to_string(kWalBytes)).c_str(), error) ||
         (fresh && !Exec(db_, CreateSchemaSql().c_str(), error))) {
         return fail("cannot be opened", error);
     }
@@ -445,8 +449,15 @@ void SqliteSaveStore::CheckpointLoop(sqlite3* db) {
         if (stop_) return;
         if (writesSinceCheckpoint_.exchange(0) == 0) continue;
         lock.unlock();
+        int frames = 0;
         int rc =
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
+        // A writer that starts while a checkpoint runs cannot rewind the log, so under steady
+        // saving it can keep growing; past the bound a second checkpoint rewinds and truncates
+        // it, holding the game's next save for that one checkpoint.
+        if (rc == SQLITE_OK && frames > kWalFramesBound)
+            rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                           nullptr);
         // Busy only means a writer was in the way; the next round catches up.
         std::string error = rc == SQLITE_OK || rc == SQLITE_BUSY ? "" : sqlite3_errmsg(db);
         lock.lock();
@@ -534,6 +545,8 @@ void SqliteSaveStore::Flush() {
 }
 
 std::string SqliteSaveStore::CommitPending() {
+    // One value commits by itself; a statement is a transaction of its own.
+    if (pending_.size() == 1) return Write(pending_.begin()->first, pending_.begin()->second);
     std::string error, ignored;
     if (!Exec(db_, "BEGIN IMMEDIATE", error)) return error;
     for (auto& [key, value] : pending_) {

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
@@ -547,6 +550,20 @@ TEST_F(SaveStoreTest, AMissingSaveInAReadOnlyFolderIsRefusedWithAClearReason) {
     EXPECT_NE(output.find("the folder " + dir_.string() + " cannot be written"), std::string::npos)
         << output;
     EXPECT_EQ(output.find("attempt to write"), std::string::npos) << output;
+}
+
+// Saving steadily, far faster than play does: the write-ahead log beside the file stays
+// within a bound instead of slowly filling the disk.
+TEST_F(SaveStoreTest, TheWriteAheadLogStaysSmallUnderSteadySaving) {
+    auto store = OpenOk(path_);
+    const fs::path wal = path_.string() + "-wal";
+    uintmax_t largest = 0;
+    for (int i = 0; i < 2000; ++i) {
+        store->Save("cash", static_cast<double>(i));
+        if (fs::exists(wal)) largest = std::max(largest, fs::file_size(wal));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_LT(largest, 4u << 20) << "bytes";
 }
 
 }  // namespace
