@@ -88,8 +88,8 @@ void PlayerData::Load() {
     }
     moneyAmount = saved.Double(keys::kMoneyAmount, 100, 0, kMaxMoney);
     cityLevel = saved.Int(keys::kCityLevel, 0, 0, StageCount());
-    balloons = saved.Int(keys::kBalloons, 0, 0, kMax);
-    bonusCoins = saved.Int(keys::kBonusCoins, 0, 0, kMax);
+    balloons = saved.Int(keys::kBalloons, 0, 0, kMaxCatches);
+    bonusCoins = saved.Int(keys::kBonusCoins, 0, 0, kMaxCatches);
     tutorialLevel = saved.Int(keys::kTutorialLevel, 0, 0, kMaxTutorialLevel);
     wrappingLevel = saved.Int(keys::kWrappingLevel, 0, 0, kMaxDepartmentLevel);
     shopTrucksAmount =
@@ -176,8 +176,9 @@ void PlayerData::ManagersSave() {
 void PlayerData::RateUsDone(int32_t _rating) {
     ratedRating = _rating;
     isRated = true;
-    SaveInt("ratedRating", ratedRating);
-    SaveStoreOf(*this).Save("isRated", isRated);
+    Transaction transaction(*this);
+    Write(keys::kRatedRating, ratedRating);
+    Write(keys::kIsRated, isRated);
 }
 
 void PlayerData::BonusSave() {

@@ -28,6 +28,8 @@ inline constexpr int32_t kMaxDepartmentLevel = 100;
 inline constexpr int32_t kFirstShopTrucks = 2;
 inline constexpr int32_t kMaxShopTrucks = 52;
 inline constexpr int32_t kMaxShopManagerLevel = 50;
+// Far more balloons or coins than a location sees; counting on from here cannot overflow.
+inline constexpr int32_t kMaxCatches = 1000000;
 // The tutorial counts on past its last step; this only keeps the count finite.
 inline constexpr int32_t kMaxTutorialLevel = 1000;
 // Far beyond any price, yet far enough below the double's range that sums stay finite.

@@ -106,6 +106,7 @@ TEST(SavedValuesTest, EveryKeyIsReadWithinItsRange) {
         {"productionAmount", int32_t{40}, 40.0, false},
         {"balloons", int32_t{-1}, 0, true},
         {"bonusCoins", kIntMin, 0, true},
+        {"balloons", kIntMax, 1000000, true},
         {"tutorialLevel", int32_t{-1}, 0, true},
         {"tutorialLevel", int32_t{7}, 7, false},
         {"tutorialLevel", kIntMax, 1000, true},
