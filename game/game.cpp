@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "engine/content_error.h"
+#include "game/content_check.h"
 #include "game/engagement/balloon.h"
 #include "game/engagement/balloon_reward.h"
 #include "game/engagement/bonus_coin.h"
@@ -80,6 +81,7 @@ Game::Game(const engine::EngineSettings& settings, const Platform& platform)
 Game::~Game() = default;
 
 void Game::Start() {
+    CheckContent(engine_->resources);
     engine_->LoadSceneNow("World");
 }
 

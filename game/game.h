@@ -36,7 +36,7 @@ class Game {
     Game(const engine::EngineSettings& settings, const Platform& platform);
     ~Game();
     engine::Engine& engine() { return *engine_; }
-    // Loads the first scene.
+    // Checks all content (a ContentError on bad content), then loads the first scene.
     void Start();
 
   private:

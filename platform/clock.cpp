@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 
 namespace platform {
@@ -24,7 +26,16 @@ RealTime ReadRealTime() {
 DateTime SystemClock::Now() const {
     RealTime now = ReadRealTime();
     int64_t localSeconds = static_cast<int64_t>(now.wall.tv_sec) + now.gmtoff;
-    return {localSeconds * 1000000 + now.wall.tv_nsec / 1000 + shiftMicros_};
+    DateTime real = DateTime{localSeconds * 1000000 + now.wall.tv_nsec / 1000}.Clamped();
+    return DateTime{real.localMicros + shiftMicros_}.Clamped();
+}
+
+void SystemClock::Shift(double seconds) {
+    if (std::isnan(seconds)) return;
+    // At most the whole span of kept dates either way, so the sum in Now() cannot overflow.
+    const double span = static_cast<double>(DateTime::Latest().localMicros);
+    double micros = static_cast<double>(shiftMicros_) + seconds * 1e6;
+    shiftMicros_ = static_cast<int64_t>(std::clamp(micros, -span, span));
 }
 
 // The offset in force now, not at the shifted moment, so that UnixSeconds(Now()) moves by

@@ -23,7 +23,8 @@ class SystemClock : public Clock {
   public:
     DateTime Now() const override;
     int32_t UtcOffsetSeconds() const override;
-    void Shift(double seconds) { shiftMicros_ += static_cast<int64_t>(seconds * 1e6); }
+    // Moves the clock; it stays within the dates DateTime keeps, whatever the shift.
+    void Shift(double seconds);
 
   private:
     int64_t shiftMicros_ = 0;
@@ -34,7 +35,7 @@ class SystemClock : public Clock {
 class ManualClock : public Clock {
   public:
     ManualClock(DateTime start, int32_t utcOffsetSeconds)
-        : now_(start), offset_(utcOffsetSeconds) {}
+        : now_(start.Clamped()), offset_(utcOffsetSeconds) {}
     DateTime Now() const override { return now_; }
     int32_t UtcOffsetSeconds() const override { return offset_; }
     void Advance(double seconds) { now_ = now_.PlusSeconds(seconds); }

@@ -1,5 +1,7 @@
 #include "platform/date_time.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -107,6 +109,20 @@ bool Expect(const std::string& text, size_t& pos, char c) {
 }
 
 }  // namespace
+
+DateTime DateTime::PlusSeconds(double seconds) const {
+    DateTime from = Clamped();
+    if (std::isnan(seconds)) return from;
+    // The whole span of kept dates, so that the step below stays inside int64.
+    constexpr double kSpan = 253402300800.0;
+    if (seconds >= kSpan) return Latest();
+    if (seconds <= -kSpan) return Earliest();
+    return DateTime{from.localMicros + static_cast<int64_t>(seconds * 1e6)}.Clamped();
+}
+
+DateTime DateTime::Clamped() const {
+    return {std::clamp(localMicros, Earliest().localMicros, Latest().localMicros)};
+}
 
 std::string DateTime::ToIso() const {
     Fields f = Split(localMicros);

@@ -14,9 +14,13 @@ struct DateTime {
     double SecondsSince(const DateTime& earlier) const {
         return static_cast<double>(localMicros - earlier.localMicros) / 1e6;
     }
-    DateTime PlusSeconds(double seconds) const {
-        return {localMicros + static_cast<int64_t>(seconds * 1e6)};
-    }
+    // Saturates at Earliest() and Latest(); NaN moves nothing.
+    DateTime PlusSeconds(double seconds) const;
+    // The dates the game keeps, years 1970 to 9999: a clock or a save outside them is wrong.
+    static constexpr DateTime Earliest() { return {0}; }
+    static constexpr DateTime Latest() { return {253402300799999999}; }
+    // This moment brought into Earliest()..Latest().
+    DateTime Clamped() const;
     // "yyyy-MM-ddTHH:mm:ss.ffffff", the form the save file stores.
     std::string ToIso() const;
     // "yyyy-MM-dd HH:mm:ss", the form analytics reports.

@@ -13,7 +13,8 @@ namespace platform {
 using SaveValue = std::variant<int32_t, bool, float, double, std::vector<int32_t>, DateTime>;
 
 // Typed key/value store kept in one file whose name begins "SaveData". Every Save call is
-// durable when it returns; there is no separate commit.
+// durable when it returns, unless a batch is open; then the batch's saves are committed
+// together when it ends, or not at all.
 class SaveStore {
   public:
     virtual ~SaveStore() = default;
@@ -25,6 +26,12 @@ class SaveStore {
     virtual void DeleteFile() = 0;
     // Every key with its value, for inspection tools.
     virtual std::vector<std::pair<std::string, SaveValue>> All() const = 0;
+    // Saves between these two (nested: the outermost pair counts) form one commit.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
+    // Why saves do not reach the file at the moment (read-only, disk full); empty while they
+    // do. Saves that failed are kept and written with the next one that can be.
+    virtual std::string Problem() const { return {}; }
 
     // Typed reads: the stored value when it has this type, else `fallback`.
     template <class T>
@@ -33,6 +40,18 @@ class SaveStore {
         if (value && std::holds_alternative<T>(*value)) return std::get<T>(*value);
         return fallback;
     }
+};
+
+// One player action's saves, committed together when the batch goes out of scope.
+class SaveBatch {
+  public:
+    explicit SaveBatch(SaveStore& store) : store_(store) { store_.BeginBatch(); }
+    ~SaveBatch() { store_.EndBatch(); }
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+  private:
+    SaveStore& store_;
 };
 
 }  // namespace platform

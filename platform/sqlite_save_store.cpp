@@ -37,6 +37,10 @@ constexpr const char* kUpsert =
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr int kBusyTimeoutMs = 5000;
 constexpr int kWritesPerCheckpoint = 256;
+// A write-ahead log that rewinds is cut back to this size; one that has not rewound by the
+// bound (about a megabyte of 4 KB pages) is truncated by the checkpointer.
+constexpr int kWalBytes = 256 * 1024;
+constexpr int kWalFramesBound = 256;
 constexpr auto kCheckpointInterval = std::chrono::seconds(1);
 
 // Type names as the file stores them, in SaveValue's alternative order.
@@ -205,6 +209,27 @@ std::string OneLine(std::string text) {
     return text.size() > 200 ? text.substr(0, 200) + "..." : text;
 }
 
+std::string Folder(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// `path` as the path part of a file: URI.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void RemoveIfPresent(const std::string& path, std::string& errors) {
     if (unlink(path.c_str()) != 0 && errno != ENOENT) {
         errors += (errors.empty() ? "" : "; ") + path + ": " + std::strerror(errno);
@@ -245,30 +270,46 @@ std::string SqliteSaveStore::Connect() {
         return fail("cannot be read", why + "; it is left untouched");
     };
 
+    readOnly_ = false;
     if (!inMemory) {
         struct stat info;
+        std::string folder = Folder(path_);
         if (stat(path_.c_str(), &info) == 0) {
             if (S_ISDIR(info.st_mode)) return refuse("it is a directory");
             if (!S_ISREG(info.st_mode)) return refuse("it is not a regular file");
             // SQLite would only say "unable to open database file".
             if (access(path_.c_str(), R_OK) != 0) return refuse(std::strerror(errno));
-            if (access(path_.c_str(), W_OK) != 0) {
-                return fail("cannot be written",
-                            std::string(std::strerror(errno)) + "; it is left untouched");
-            }
+            // The journal lives beside the file, so a read-only folder means a read-only save.
+            readOnly_ = access(path_.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK) != 0;
         } else if (errno != ENOENT) {
             return refuse(std::strerror(errno));
+        } else if (access(folder.c_str(), W_OK) != 0) {
+            // SQLite would say "unable to open database file" or "attempt to write a readonly
+            // database".
+            return fail("cannot be created", "the folder " + folder + " cannot be written (" +
+                                                 std::strerror(errno) + ")");
         }
     }
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int flags = (readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         return fail("cannot be opened", db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     }
     // SQLite quietly falls back to reading only; every Save would then fail.
-    if (sqlite3_db_readonly(db_, "main") == 1) {
-        return fail("cannot be written", "it is read-only; it is left untouched");
+    if (sqlite3_db_readonly(db_, "main") == 1) readOnly_ = true;
+    if (readOnly_) {
+        // Without write access the journal's index cannot be set up; the file is then read as
+        // it stands, without the last saves of a writer that was killed.
+        std::string probe, error;
+        if (!QueryText(db_, "SELECT count(*) FROM sqlite_master", probe, error)) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            rc = sqlite3_open_v2(("file:" + UriPath(path_) + "?immutable=1").c_str(), &db_,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+            if (rc != SQLITE_OK) return refuse(db_ != nullptr ? sqlite3_errmsg(db_) : error);
+        }
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
@@ -318,6 +359,12 @@ std::string SqliteSaveStore::Connect() {
         if (rc != SQLITE_DONE) return refuse(sqlite3_errmsg(db_));
     }
 
+    if (readOnly_) {
+        values_ = std::move(loaded);
+        problem_ = "save file " + path_ + " is read-only: the game plays on but does not save";
+        if (log_ != nullptr) log_->Error(problem_);
+        return "";
+    }
     // Commits go to the WAL without fsync: that survives the process being killed, and only
     // the checkpointer pays for fsync, off the game thread.
     std::string error, mode;
@@ -325,7 +372,7 @@ std::string SqliteSaveStore::Connect() {
         !QueryText(db_, "PRAGMA journal_mode = WAL", mode, error) ||
         !Exec(db_, "PRAGMA wal_autocheckpoint = 0", error) ||
         // A long burst of saves can outrun the checkpointer; this trims the WAL afterwards.
-        !Exec(db_, "PRAGMA journal_size_limit = 1048576", error) ||
+        !Exec(db_, ("PRAGMA journal_size_limit = " + std::to_string(kWalBytes)).c_str(), error) ||
         (fresh && !Exec(db_, CreateSchemaSql().c_str(), error))) {
         return fail("cannot be opened", error);
     }
@@ -402,8 +449,15 @@ void SqliteSaveStore::CheckpointLoop(sqlite3* db) {
         if (stop_) return;
         if (writesSinceCheckpoint_.exchange(0) == 0) continue;
         lock.unlock();
+        int frames = 0;
         int rc =
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
+        // A writer that starts while a checkpoint runs cannot rewind the log, so under steady
+        // saving it can keep growing; past the bound a second checkpoint rewinds and truncates
+        // it, holding the game's next save for that one checkpoint.
+        if (rc == SQLITE_OK && frames > kWalFramesBound)
+            rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                           nullptr);
         // Busy only means a writer was in the way; the next round catches up.
         std::string error = rc == SQLITE_OK || rc == SQLITE_BUSY ? "" : sqlite3_errmsg(db);
         lock.lock();
@@ -426,28 +480,90 @@ std::optional<SaveValue> SqliteSaveStore::Load(const std::string& key) const {
 
 void SqliteSaveStore::Save(const std::string& key, const SaveValue& value) {
     ++saveCalls_;
-    if (db_ == nullptr) {
-        // After DeleteFile the next Save starts a new file. Values saved while that failed
-        // exist only in memory, so they go into the file once it opens.
-        auto unsaved = std::move(values_);
-        unsaved[key] = value;
-        std::string error = Connect();
-        if (!error.empty()) {
-            values_ = std::move(unsaved);
-            ReportWriteError(error, "could not save '" + key + "': " + error);
-            return;
-        }
-        for (auto& [k, v] : unsaved) {
-            Write(k, v);
-            values_[k] = std::move(v);
-        }
-        return;
-    }
     values_[key] = value;
-    Write(key, value);
+    pending_[key] = value;
+    if (batchDepth_ == 0) Flush();
 }
 
-void SqliteSaveStore::Write(const std::string& key, const SaveValue& value) {
+void SqliteSaveStore::BeginBatch() {
+    ++batchDepth_;
+}
+
+void SqliteSaveStore::EndBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0) Flush();
+}
+
+void SqliteSaveStore::KeepInMemoryOnly(const std::string& why) {
+    readOnly_ = true;
+    problem_ = why;
+}
+
+void SqliteSaveStore::Flush() {
+    if (pending_.empty() || readOnly_) return;
+    std::string keys;
+    for (auto& [key, value] : pending_) keys += (keys.empty() ? "'" : ", '") + key + "'";
+    if (db_ == nullptr) {
+        // After DeleteFile the next Save starts a new file.
+        std::string error = Connect();
+        if (!error.empty()) {
+            problem_ = error;
+            ReportWriteError(error, "could not save " + keys + ": " + error);
+            return;
+        }
+        if (readOnly_) return;
+        for (auto& [key, value] : pending_) values_[key] = value;
+    }
+    std::string why = CommitPending();
+    if (!why.empty()) {
+        problem_ = "save file " + path_ + ": could not save: " + why;
+        ReportWriteError(why, "save file " + path_ + ": could not save " + keys + ": " + why +
+                                  "; kept to be saved later");
+        return;
+    }
+    auto written = static_cast<int>(pending_.size());
+    pending_.clear();
+    problem_.clear();
+    if (!lastWriteError_.empty()) {
+        lastWriteError_.clear();
+        if (log_ != nullptr) log_->Debug("save file " + path_ + ": saving works again");
+    }
+    if (checkpointer_.joinable() &&
+        writesSinceCheckpoint_.fetch_add(written, std::memory_order_relaxed) + written >=
+            kWritesPerCheckpoint) {
+        std::lock_guard lock(mutex_);
+        wake_.notify_one();
+    }
+    if (hasCheckpointError_.load(std::memory_order_relaxed)) {
+        std::string message;
+        {
+            std::lock_guard lock(mutex_);
+            message.swap(checkpointError_);
+            hasCheckpointError_ = false;
+        }
+        if (log_ != nullptr) log_->Error("save file " + path_ + ": checkpoint failed: " + message);
+    }
+}
+
+std::string SqliteSaveStore::CommitPending() {
+    // One value commits by itself; a statement is a transaction of its own.
+    if (pending_.size() == 1) return Write(pending_.begin()->first, pending_.begin()->second);
+    std::string error, ignored;
+    if (!Exec(db_, "BEGIN IMMEDIATE", error)) return error;
+    for (auto& [key, value] : pending_) {
+        error = Write(key, value);
+        if (!error.empty()) {
+            Exec(db_, "ROLLBACK", ignored);
+            return error;
+        }
+    }
+    if (!Exec(db_, "COMMIT", error)) {
+        Exec(db_, "ROLLBACK", ignored);
+        return error;
+    }
+    return "";
+}
+
+std::string SqliteSaveStore::Write(const std::string& key, const SaveValue& value) {
     // Bound text must stay alive until the step.
     std::string text;
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -482,28 +598,7 @@ void SqliteSaveStore::Write(const std::string& key, const SaveValue& value) {
     int rc = sqlite3_step(upsert_);
     std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);
-
-    if (!why.empty()) {
-        ReportWriteError(why, "save file " + path_ + ": could not save '" + key + "': " + why);
-    } else if (!lastWriteError_.empty()) {
-        lastWriteError_.clear();
-        if (log_ != nullptr) log_->Debug("save file " + path_ + ": saving works again");
-    }
-    if (checkpointer_.joinable() &&
-        writesSinceCheckpoint_.fetch_add(1, std::memory_order_relaxed) + 1 ==
-            kWritesPerCheckpoint) {
-        std::lock_guard lock(mutex_);
-        wake_.notify_one();
-    }
-    if (hasCheckpointError_.load(std::memory_order_relaxed)) {
-        std::string message;
-        {
-            std::lock_guard lock(mutex_);
-            message.swap(checkpointError_);
-            hasCheckpointError_ = false;
-        }
-        if (log_ != nullptr) log_->Error("save file " + path_ + ": checkpoint failed: " + message);
-    }
+    return why;
 }
 
 void SqliteSaveStore::ReportWriteError(const std::string& reason, const std::string& line) {
@@ -521,6 +616,8 @@ void SqliteSaveStore::DeleteFile() {
     if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Disconnect();
     values_.clear();
+    pending_.clear();
+    problem_.clear();
     if (path_ == kInMemory) return;
     std::string errors;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,9 +20,10 @@ class Log;
 namespace platform {
 
 // The save store in an SQLite file, one row per key, readable with the sqlite3 shell.
-// Reads come from a copy in memory; each Save is one small WAL commit without fsync, so it
-// survives the process being killed, and a background thread checkpoints the WAL. Used from
-// one thread.
+// Reads come from a copy in memory; each Save (or each batch) is one small WAL commit without
+// fsync, so it survives the process being killed, and a background thread checkpoints the WAL.
+// A commit that fails keeps its values pending; they go with the next commit that works. A
+// file that can be read but not written is loaded and kept read-only. Used from one thread.
 class SqliteSaveStore : public SaveStore {
   public:
     struct OpenResult {
@@ -30,8 +32,9 @@ class SqliteSaveStore : public SaveStore {
     };
 
     // Opens `path`, creating it when missing or empty; ":memory:" keeps everything in memory.
-    // A file that cannot be read as a save file is refused and left as it is. Write errors go
-    // to `log` when one is given.
+    // A file that cannot be read as a save file is refused and left as it is, and so is a
+    // missing file in a folder that cannot be written. Write errors go to `log` when one is
+    // given.
     static OpenResult Open(const std::string& path, engine::Log* log = nullptr);
 
     ~SqliteSaveStore() override;
@@ -43,6 +46,14 @@ class SqliteSaveStore : public SaveStore {
     void Save(const std::string& key, const SaveValue& value) override;
     void DeleteFile() override;
     std::vector<std::pair<std::string, SaveValue>> All() const override;
+    void BeginBatch() override;
+    void EndBatch() override;
+    std::string Problem() const override { return problem_; }
+
+    // Saves from now on stay in memory; `why` is what Problem() reports.
+    void KeepInMemoryOnly(const std::string& why);
+    // Values saved but not yet in the file.
+    size_t Pending() const { return pending_.size(); }
 
     const std::string& Path() const { return path_; }
     // Save calls made since the store opened, for benchmarks.
@@ -58,7 +69,12 @@ class SqliteSaveStore : public SaveStore {
     void StartCheckpointer();
     void StopCheckpointer();
     void CheckpointLoop(sqlite3* db);
-    void Write(const std::string& key, const SaveValue& value);
+    // Writes every pending value in one transaction; they stay pending when it fails.
+    void Flush();
+    // The reason the transaction failed, or "".
+    std::string CommitPending();
+    // One upsert inside the open transaction; the reason it failed, or "".
+    std::string Write(const std::string& key, const SaveValue& value);
     // Logs `line` unless the previous failure had the same `reason`.
     void ReportWriteError(const std::string& reason, const std::string& line);
 
@@ -66,6 +82,10 @@ class SqliteSaveStore : public SaveStore {
     int64_t saveCalls_ = 0;
     engine::Log* log_;
     std::unordered_map<std::string, SaveValue> values_;
+    std::map<std::string, SaveValue> pending_;
+    int batchDepth_ = 0;
+    bool readOnly_ = false;
+    std::string problem_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     // The reason of the last write error, so that a failing disk logs once, not on every Save.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,8 +31,25 @@ EM_JS(char*, WebStorageEntries, (const char* prefix), {
     return out;
 });
 
-EM_JS(void, WebStorageSet, (const char* key, const char* value),
-      { localStorage.setItem(UTF8ToString(key), UTF8ToString(value)); });
+// 1 when stored; 0 when the browser refuses, e.g. because its storage quota is used up.
+EM_JS(int, WebStorageSet, (const char* key, const char* value), {
+    try {
+        localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// The stored text of `key`, or null; the caller frees it.
+EM_JS(char*, WebStorageGet, (const char* key), {
+    var text = localStorage.getItem(UTF8ToString(key));
+    if (text == null) return 0;
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
 
 EM_JS(void, WebStorageRemove, (const char* key), { localStorage.removeItem(UTF8ToString(key)); });
 
@@ -61,14 +80,52 @@ std::optional<SaveValue> WebSaveStore::Load(const std::string& key) const {
 }
 
 void WebSaveStore::Save(const std::string& key, const SaveValue& value) {
-    if (unreadable_.empty()) WebStorageSet((prefix_ + key).c_str(), EncodeSaveValue(value).c_str());
     values_[key] = value;
+    pending_[key] = value;
+    if (batchDepth_ == 0) Flush();
+}
+
+void WebSaveStore::BeginBatch() {
+    ++batchDepth_;
+}
+
+void WebSaveStore::EndBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0) Flush();
+}
+
+void WebSaveStore::Flush() {
+    if (!unreadable_.empty()) {
+        pending_.clear();
+        return;
+    }
+    // All entries in one turn of the page's script, so the page cannot close in between; when
+    // the browser refuses one, those already stored are put back, so it is all or nothing.
+    std::vector<std::pair<std::string, std::optional<std::string>>> before;
+    for (auto& [key, value] : pending_) {
+        std::string name = prefix_ + key;
+        char* old = WebStorageGet(name.c_str());
+        before.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        std::free(old);
+        if (WebStorageSet(name.c_str(), EncodeSaveValue(value).c_str())) continue;
+        for (auto& [written, text] : before) {
+            if (text)
+                WebStorageSet(written.c_str(), text->c_str());
+            else
+                WebStorageRemove(written.c_str());
+        }
+        problem_ = "the browser's storage is full: progress is not saved";
+        return;
+    }
+    pending_.clear();
+    problem_.clear();
 }
 
 void WebSaveStore::DeleteFile() {
     if (unreadable_.empty())
         for (auto& [key, value] : values_) WebStorageRemove((prefix_ + key).c_str());
     values_.clear();
+    pending_.clear();
+    problem_.clear();
 }
 
 std::vector<std::pair<std::string, SaveValue>> WebSaveStore::All() const {

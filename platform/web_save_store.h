@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -8,7 +9,9 @@ namespace platform {
 
 // The save store in the browser's own storage (localStorage), one entry per key under a
 // common prefix. Each entry is JSON: {"type": ..., "value": ...}. Reads come from a copy
-// loaded at start; a Save returns once the browser has stored the entry.
+// loaded at start; a Save returns once the browser has stored the entry, and a batch's
+// entries are stored together when it ends. An entry the browser refuses (its storage is
+// full) is kept and stored with the next save that works.
 class WebSaveStore : public SaveStore {
   public:
     explicit WebSaveStore(std::string prefix = "SaveData/");
@@ -18,14 +21,23 @@ class WebSaveStore : public SaveStore {
     void Save(const std::string& key, const SaveValue& value) override;
     void DeleteFile() override;
     std::vector<std::pair<std::string, SaveValue>> All() const override;
+    void BeginBatch() override;
+    void EndBatch() override;
+    std::string Problem() const override { return problem_; }
 
     // Entries that could not be read at start. While there are any, the save is kept as it
     // is: saves reach only the copy in memory, and DeleteFile removes nothing.
     const std::vector<std::string>& Unreadable() const { return unreadable_; }
 
   private:
+    // Stores every pending entry; those the browser refuses stay pending.
+    void Flush();
+
     std::string prefix_;
     std::unordered_map<std::string, SaveValue> values_;
+    std::map<std::string, SaveValue> pending_;
+    int batchDepth_ = 0;
+    std::string problem_;
     std::vector<std::string> unreadable_;
 };
 

@@ -14,6 +14,11 @@
 
 namespace driver {
 
+namespace {
+// The longest stretch one command runs; a longer run is a script's mistake, not a wait.
+constexpr double kMaxCommandSeconds = 1e6;
+}  // namespace
+
 Driver::Driver(const Options& options) : options_(options), session_(options) {}
 
 bool Driver::Fail(std::ostream& out, const std::string& message) {
@@ -78,12 +83,14 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
     double a = 0, b = 0;
     try {
         if (command == "step") {
-            if (args.size() != 1 || !number(0, a) || a < 0 || a != std::floor(a))
-                return Fail(out, "step expects a whole number of steps");
+            double most = std::floor(kMaxCommandSeconds / session_.engine().stepLength);
+            if (args.size() != 1 || !number(0, a) || a < 0 || a != std::floor(a) || a > most)
+                return Fail(out, "step expects a whole number of steps from 0 to " +
+                                     std::to_string(static_cast<int64_t>(most)));
             session_.Steps(static_cast<int64_t>(a));
         } else if (command == "wait") {
-            if (args.size() != 1 || !number(0, a) || a < 0)
-                return Fail(out, "wait expects seconds >= 0");
+            if (args.size() != 1 || !number(0, a) || a < 0 || a > kMaxCommandSeconds)
+                return Fail(out, "wait expects seconds from 0 to 1000000");
             Wait(a);
         } else if (command == "press" || command == "move") {
             if (args.size() != 2 || !number(0, a) || !number(1, b))
@@ -96,8 +103,10 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
             e.input.QueueRelease();
         } else if (command == "tap" || command == "hold") {
             bool hold = command == "hold";
-            if (args.size() != (hold ? 2u : 1u) || (hold && (!number(1, a) || a < 0)))
-                return Fail(out, hold ? "hold expects TARGET SECONDS" : "tap expects TARGET");
+            if (args.size() != (hold ? 2u : 1u) ||
+                (hold && (!number(1, a) || a < 0 || a > kMaxCommandSeconds)))
+                return Fail(out, hold ? "hold expects TARGET and seconds from 0 to 1000000"
+                                      : "tap expects TARGET");
             std::string error;
             auto pixel = TargetPixel(args[0], error);
             if (!pixel) return Fail(out, error);

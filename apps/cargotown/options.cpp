@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/date_time.h"
+
 namespace driver {
 
 namespace {
@@ -12,6 +14,11 @@ bool ParseUint(const char* text, uint32_t& out) {
     if (!*text || *end || value > 0xffffffffUL) return false;
     out = static_cast<uint32_t>(value);
     return true;
+}
+
+bool ValidEpoch(const std::string& text) {
+    platform::DateTime when;
+    return platform::DateTime::FromIso(text, when) && when.Clamped() == when;
 }
 
 bool ParseScreen(const std::string& text, int& width, int& height) {
@@ -60,9 +67,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 options.dataDir = v;
             else if (arg == "--content")
                 options.contentDir = v;
-            else if (arg == "--epoch")
+            else if (arg == "--epoch") {
                 options.epoch = v;
-            else if (arg == "--screenshot")
+                if (!ValidEpoch(options.epoch)) {
+                    error = "--epoch expects yyyy-MM-ddTHH:mm:ss from 1970 to 9999, got \"" +
+                            options.epoch + "\"";
+                    return std::nullopt;
+                }
+            } else if (arg == "--screenshot")
                 options.screenshot = v;
             else if (arg == "--save-from")
                 options.saveFrom = v;
@@ -124,17 +136,19 @@ Options:
   --screenshot FILE  windowed: write the last frame as a PNG (with --frames)
   --stats            windowed: at the end, print frames a second (after the first 30 frames),
                      the time a frame takes to update and draw, and the world's draw calls
-  --epoch TIME       headless wall clock start, yyyy-MM-ddTHH:mm:ss local time (default: now);
+  --epoch TIME       headless wall clock start, yyyy-MM-ddTHH:mm:ss local time, years 1970
+                     to 9999 (default: now);
                      the headless clock then moves only with simulated time and `clock`
 
 Commands (one per line; '#' starts a comment):
-  step N             run N fixed steps, each followed by one frame
-  wait S             run S simulated seconds (at full machine speed)
+  step N             run N fixed steps, each followed by one frame (at most 1000000
+                     simulated seconds of steps)
+  wait S             run S simulated seconds (at full machine speed), 0 to 1000000
   press X Y          put the pointer down at screen pixel X Y (origin top left)
   move X Y           move the pointer
   release            lift the pointer
   tap TARGET         press and release on a target: marker, factory:ID, office, balloon, coin
-  hold TARGET S      press a target, hold it S seconds, release
+  hold TARGET S      press a target, hold it S seconds (0 to 1000000), release
   click KEY          press and release a UI button as a player would; refused when it is
                      hidden, not interactable or covered. KEY is a widget key of `dump`
                      (listed at the end; a dot always means a path), a button's node name,
@@ -151,7 +165,8 @@ Commands (one per line; '#' starts a comment):
                        BalloonWatchBtn, BalloonCloseBtn     the advertising balloon's offer
                        Star1 .. Star5, SubmitBtn, RateUsCloseBtn   the rating popup
                        TutorialCloseBtn5      close the tutorial's last hint
-  clock +S           move the wall clock S seconds (negative: back) without running steps
+  clock +S           move the wall clock S seconds (negative: back) without running steps;
+                     the clock stays within the years 1970 to 9999
   back               the back key (Escape, a phone's back gesture): closes the top panel
   pause, resume      the app leaves the screen (minimised, tab hidden) and comes back
   restart            end the run and start the game again from the save, as a relaunch

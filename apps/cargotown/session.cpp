@@ -80,15 +80,20 @@ Session::~Session() {
 }
 
 void Session::OpenSave() {
+    saveError_.clear();
     auto opened = platform::SqliteSaveStore::Open(savePath_);
     if (opened.store) {
         save_ = std::move(opened.store);
+        // A read-only save still opens, with the player's progress.
+        saveError_ = save_->Problem();
+        if (!saveError_.empty()) std::fprintf(stderr, "error: %s\n", saveError_.c_str());
         return;
     }
     // A save that cannot be read is kept as it is; this run plays without saving.
     saveError_ = opened.error + "; this run will not save";
     std::fprintf(stderr, "error: %s\n", saveError_.c_str());
     save_ = std::move(platform::SqliteSaveStore::Open(":memory:").store);
+    save_->KeepInMemoryOnly(saveError_);
 }
 
 void Session::StartGame() {

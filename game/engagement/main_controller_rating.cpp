@@ -5,6 +5,7 @@
 #include "game/engagement/rate_us.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
+#include "game/progression/save_keys.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/services.h"
 #include "game/ui/game_gui.h"
@@ -36,14 +37,16 @@ void MainController::RateUs(const std::string& _reason) {
         return;
     platform::SaveStore& save = SaveStoreOf(*this);
     platform::DateTime now = ClockOf(*this).Now();
-    auto last = save.Load("rateUsTime");
-    if (last && std::holds_alternative<platform::DateTime>(*last) &&
-        now.SecondsSince(std::get<platform::DateTime>(*last)) < kSecondsBetween)
-        return;
+    // A stored date outside the kept years counts as never shown.
+    auto last = player.Saved().Date(keys::kRateUsTime);
+    if (last && now.SecondsSince(*last) < kSecondsBetween) return;
     player.rateAttempts += 1;
     player.rateUsTime = now;
-    save.Save("rateUsTime", now);
-    save.Save("rateAttempts", player.rateAttempts);
+    {
+        PlayerData::Transaction transaction(player);
+        save.Save(keys::kRateUsTime, now);
+        save.Save(keys::kRateAttempts, player.rateAttempts);
+    }
     rateUsPopup->Refresh(_reason);
     rateUsPopup->node().SetActive(true);
 }

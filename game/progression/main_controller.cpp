@@ -172,7 +172,7 @@ void MainController::SuccessfulDelivery(House* _house, double _cost) {
 
 void MainController::ResourcesDelivery(House* /*_house*/, float _amount) {
     PlayerData& player = *PlayerData::playerData;
-    player.productionAmount += _amount;
+    player.productionAmount = std::min(player.productionAmount + _amount, kMaxAmount);
     player.ProductionSave();
     gameGUI->SetCityProgress();
 }
@@ -181,8 +181,12 @@ void MainController::BuyFactory(Factory* _factory) {
     PlayerData& player = *PlayerData::playerData;
     if (_factory->factoryID == 0) NextTutorial();
     AudioController::PlaySoundOf(SOUND::buyFactory);
-    player.AddMoney(-static_cast<double>(_factory->buyPrice), false);
-    player.NewFactory(_factory->factoryID, _factory->index);
+    {
+        // Paid and owned, or neither.
+        PlayerData::Transaction transaction(player);
+        player.AddMoney(-static_cast<double>(_factory->buyPrice), false);
+        player.NewFactory(_factory->factoryID, _factory->index);
+    }
     _factory->SetActive(true, true);
     _factory->RefreshFactoryParams();
     platform::EventParams params;
@@ -234,7 +238,7 @@ void MainController::NextTutorial() {
         params.Set("stepNumber", int32_t{s + 1});
         SendEvent(*this, "tutorial", std::move(params), true);
     }
-    player.tutorialLevel += 1;
+    player.tutorialLevel = std::min(player.tutorialLevel + 1, kMaxTutorialLevel);
     player.TutorialSave();
     RefreshTutorial();
     if (player.tutorialLevel == 5) AudioController::PlaySoundOf(SOUND::factoryReady);

@@ -9,6 +9,8 @@
 #include "game/production/game_data.h"
 #include "game/production/shop.h"
 #include "game/progression/main_controller.h"
+#include "game/progression/save_keys.h"
+#include "game/progression/saved_values.h"
 #include "game/services/services.h"
 #include "game/single_instance.h"
 #include "game/ui/audio_controller.h"
@@ -22,23 +24,18 @@ PlayerData* PlayerData::playerData = nullptr;
 
 namespace {
 
-// A stored level list resized to n entries, padded with `pad`.
-std::vector<int32_t> Resized(const platform::SaveStore& save, const char* key, size_t n,
-                             int32_t pad) {
-    auto stored = save.Load(key);
-    if (!stored || !std::holds_alternative<std::vector<int32_t>>(*stored))
-        return std::vector<int32_t>(n, pad);
-    std::vector<int32_t> list = std::get<std::vector<int32_t>>(*stored);
-    list.resize(n, pad);
-    return list;
-}
-
 int32_t SaturatedSeconds(double seconds) {
     if (std::isnan(seconds)) return 0;
     double whole = std::trunc(seconds);
     if (whole >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     if (whole <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(whole);
+}
+
+int32_t StageCount() {
+    return GameData::gameData
+               ? static_cast<int32_t>(GameData::gameData->cityDeliveriesLevels.size())
+               : 0;
 }
 
 size_t FactoryCount() {
@@ -70,119 +67,163 @@ void PlayerData::ForgetScene() {
     nextLevelPanel = prestigePanel = nullptr;
 }
 
+SavedValues PlayerData::Saved() {
+    return SavedValues(SaveStoreOf(*this), engine().log, reportedSaveFaults_);
+}
+
 void PlayerData::Load() {
-    const platform::SaveStore& save = SaveStoreOf(*this);
-    isRated = save.Get<bool>("isRated", false);
-    ratedRating = save.Get<int32_t>("ratedRating", 0);
-    rateAttempts = save.Get<int32_t>("rateAttempts", 0);
-    isActiveFactory = save.Get<bool>("isActiveFactory", false);
-    currentLevel = save.Get<int32_t>("currentLevel", 0);
-    prestige = save.Get<int32_t>("prestige", 1);
-    moneyAmount = save.Get<double>("moneyAmount", 100);
-    cityLevel = save.Get<int32_t>("cityLevel", 0);
-    balloons = save.Get<int32_t>("balloons", 0);
-    bonusCoins = save.Get<int32_t>("bonusCoins", 0);
-    tutorialLevel = save.Get<int32_t>("tutorialLevel", 0);
-    packagesInStock = save.Get<float>("packagesInStock", 0);
-    wrappingLevel = save.Get<int32_t>("wrappingLevel", 0);
-    shopTrucksAmount = save.Get<int32_t>("shopTrucksAmount", 2);
-    stockLevel = save.Get<int32_t>("stockLevel", 0);
-    loaderLevel = save.Get<int32_t>("loaderLevel", 0);
-    workersLevel = save.Get<int32_t>("workersLevel", 0);
-    truckEngineLevel = save.Get<int32_t>("truckEngineLevel", 0);
-    vacuumPackagingLevel = save.Get<int32_t>("vacuumPackagingLevel", 0);
-    shopManagerLevel = save.Get<int32_t>("shopManagerLevel", 1);
-    deliveriesAmount = save.Get<int32_t>("deliveriesAmount", 0);
-    productionAmount = save.Get<float>("productionAmount", 0);
-    ownFactories = save.Get<std::vector<int32_t>>("ownFactories", {});
-    totalOwnFactories = save.Get<std::vector<int32_t>>("totalOwnFactories", {});
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    SavedValues saved = Saved();
+    saveProblem = SaveStoreOf(*this).Problem();
+    isRated = saved.Bool(keys::kIsRated, false);
+    ratedRating = saved.Int(keys::kRatedRating, 0, 0, 5);
+    rateAttempts = saved.Int(keys::kRateAttempts, 0, 0, kMax);
+    isActiveFactory = saved.Bool(keys::kIsActiveFactory, false);
+    currentLevel = saved.Int(keys::kCurrentLevel, 0, 0, kLocationCount - 1);
+    // 1 until prestige, 3 after it; nothing in between.
+    prestige = saved.Int(keys::kPrestige, 1, 1, 3);
+    if (prestige == 2) {
+        saved.Report(keys::kPrestige, "2 is neither 1 nor 3; using 3");
+        prestige = 3;
+    }
+    moneyAmount = saved.Double(keys::kMoneyAmount, 100, 0, kMaxMoney);
+    cityLevel = saved.Int(keys::kCityLevel, 0, 0, StageCount());
+    balloons = saved.Int(keys::kBalloons, 0, 0, kMaxCatches);
+    bonusCoins = saved.Int(keys::kBonusCoins, 0, 0, kMaxCatches);
+    tutorialLevel = saved.Int(keys::kTutorialLevel, 0, 0, kMaxTutorialLevel);
+    wrappingLevel = saved.Int(keys::kWrappingLevel, 0, 0, kMaxDepartmentLevel);
+    shopTrucksAmount =
+        saved.Int(keys::kShopTrucksAmount, kFirstShopTrucks, kFirstShopTrucks, kMaxShopTrucks);
+    stockLevel = saved.Int(keys::kStockLevel, 0, 0, kMaxDepartmentLevel);
+    packagesInStock = saved.Float(keys::kPackagesInStock, 0, 0, StockCapacity());
+    loaderLevel = saved.Int(keys::kLoaderLevel, 0, 0, kMaxDepartmentLevel);
+    workersLevel = saved.Int(keys::kWorkersLevel, 0, 0, kMaxDepartmentLevel);
+    truckEngineLevel = saved.Int(keys::kTruckEngineLevel, 0, 0, kMaxDepartmentLevel);
+    vacuumPackagingLevel = saved.Int(keys::kVacuumPackagingLevel, 0, 0, kMaxDepartmentLevel);
+    shopManagerLevel = saved.Int(keys::kShopManagerLevel, 1, 0, kMaxShopManagerLevel);
+    deliveriesAmount = saved.Int(keys::kDeliveriesAmount, 0, 0, kMax);
+    productionAmount = saved.Float(keys::kProductionAmount, 0, 0, kMaxAmount);
 
     size_t n = FactoryCount();
-    factoriesLevels = Resized(save, "factoriesLevels", n, 0);
-    managersLevels = Resized(save, "managersLevels", n, 1);
+    auto lastId = static_cast<int32_t>(n) - 1;
+    ownFactories = saved.List(keys::kOwnFactories, n, 0, lastId, true);
+    totalOwnFactories = saved.List(keys::kTotalOwnFactories, kMaxTotalOwnFactories, 0, kMax, false);
+    // The caps of each factory are known once the level is loaded (PrepareLevel).
+    factoriesLevels = saved.Levels(keys::kFactoriesLevels, n, 0, 0, kMax);
+    managersLevels = saved.Levels(keys::kManagersLevels, n, 1, 0, kMax);
 
     mainController->LoadLevel();
 
     exitTime = ClockOf(*this).Now();
-    auto stored = save.Load("exitTime");
-    if (stored && std::holds_alternative<platform::DateTime>(*stored)) {
-        double elapsed = exitTime->SecondsSince(std::get<platform::DateTime>(*stored));
-        gameGUI->Welcome(SaturatedSeconds(elapsed));
+    if (auto stored = saved.Date(keys::kExitTime)) {
+        gameGUI->Welcome(SaturatedSeconds(exitTime->SecondsSince(*stored)));
     } else {
         gameGUI->CloseWelcomePanel();
     }
 }
 
-void PlayerData::SaveInt(const char* key, int32_t value) {
-    SaveStoreOf(*this).Save(key, value);
+PlayerData::Transaction::Transaction(PlayerData& player)
+    : player_(player), batch_(std::in_place, SaveStoreOf(player)) {}
+
+PlayerData::Transaction::~Transaction() {
+    batch_.reset();
+    player_.saveProblem = SaveStoreOf(player_).Problem();
+}
+
+void PlayerData::Write(const char* key, const platform::SaveValue& value) {
+    platform::SaveStore& save = SaveStoreOf(*this);
+    save.Save(key, value);
+    saveProblem = save.Problem();
 }
 
 void PlayerData::Save() {
-    platform::SaveStore& save = SaveStoreOf(*this);
-    SaveInt("currentLevel", currentLevel);
-    SaveInt("prestige", prestige);
-    save.Save("moneyAmount", moneyAmount);
-    save.Save("packagesInStock", packagesInStock);
-    save.Save("factoriesLevels", factoriesLevels);
-    save.Save("managersLevels", managersLevels);
-    save.Save("ownFactories", ownFactories);
-    save.Save("totalOwnFactories", totalOwnFactories);
-    SaveInt("shopManagerLevel", shopManagerLevel);
-    SaveInt("cityLevel", cityLevel);
+    Transaction transaction(*this);
+    Write(keys::kCurrentLevel, currentLevel);
+    Write(keys::kPrestige, prestige);
+    Write(keys::kMoneyAmount, moneyAmount);
+    Write(keys::kPackagesInStock, packagesInStock);
+    Write(keys::kFactoriesLevels, factoriesLevels);
+    Write(keys::kManagersLevels, managersLevels);
+    Write(keys::kOwnFactories, ownFactories);
+    Write(keys::kTotalOwnFactories, totalOwnFactories);
+    Write(keys::kShopManagerLevel, shopManagerLevel);
+    Write(keys::kCityLevel, cityLevel);
     BonusSave();
     TutorialSave();
     ShopSave();
-    SaveInt("deliveriesAmount", deliveriesAmount);
-    save.Save("productionAmount", productionAmount);
-    save.Save("isActiveFactory", isActiveFactory);
-    if (exitTime) save.Save("exitTime", *exitTime);
+    Write(keys::kDeliveriesAmount, deliveriesAmount);
+    Write(keys::kProductionAmount, productionAmount);
+    Write(keys::kIsActiveFactory, isActiveFactory);
+    if (exitTime) Write(keys::kExitTime, *exitTime);
 }
 
 void PlayerData::ProductionSave() {
-    SaveStoreOf(*this).Save("productionAmount", productionAmount);
+    Write(keys::kProductionAmount, productionAmount);
 }
 void PlayerData::TutorialSave() {
-    SaveInt("tutorialLevel", tutorialLevel);
+    Write(keys::kTutorialLevel, tutorialLevel);
 }
 void PlayerData::FactoriesSave() {
-    SaveStoreOf(*this).Save("factoriesLevels", factoriesLevels);
+    Write(keys::kFactoriesLevels, factoriesLevels);
 }
 
 void PlayerData::ManagersSave() {
-    SaveStoreOf(*this).Save("managersLevels", managersLevels);
-    SaveInt("shopManagerLevel", shopManagerLevel);
+    Transaction transaction(*this);
+    Write(keys::kManagersLevels, managersLevels);
+    Write(keys::kShopManagerLevel, shopManagerLevel);
 }
 
 void PlayerData::RateUsDone(int32_t _rating) {
     ratedRating = _rating;
     isRated = true;
-    SaveInt("ratedRating", ratedRating);
-    SaveStoreOf(*this).Save("isRated", isRated);
+    Transaction transaction(*this);
+    Write(keys::kRatedRating, ratedRating);
+    Write(keys::kIsRated, isRated);
 }
 
 void PlayerData::BonusSave() {
-    SaveInt("balloons", balloons);
-    SaveInt("bonusCoins", bonusCoins);
+    Transaction transaction(*this);
+    Write(keys::kBalloons, balloons);
+    Write(keys::kBonusCoins, bonusCoins);
 }
 
 void PlayerData::ShopSave() {
-    SaveInt("wrappingLevel", wrappingLevel);
-    SaveInt("shopTrucksAmount", shopTrucksAmount);
-    SaveInt("stockLevel", stockLevel);
-    SaveInt("loaderLevel", loaderLevel);
-    SaveInt("workersLevel", workersLevel);
-    SaveInt("truckEngineLevel", truckEngineLevel);
-    SaveInt("vacuumPackagingLevel", vacuumPackagingLevel);
+    Transaction transaction(*this);
+    Write(keys::kWrappingLevel, wrappingLevel);
+    Write(keys::kShopTrucksAmount, shopTrucksAmount);
+    Write(keys::kStockLevel, stockLevel);
+    Write(keys::kLoaderLevel, loaderLevel);
+    Write(keys::kWorkersLevel, workersLevel);
+    Write(keys::kTruckEngineLevel, truckEngineLevel);
+    Write(keys::kVacuumPackagingLevel, vacuumPackagingLevel);
 }
 
 void PlayerData::ActiveFactorySave() {
-    SaveStoreOf(*this).Save("isActiveFactory", isActiveFactory);
+    Write(keys::kIsActiveFactory, isActiveFactory);
 }
 void PlayerData::DeleteSave() {
     SaveStoreOf(*this).DeleteFile();
 }
 
+void PlayerData::KeepFactoryLevelsWithinCaps(const std::vector<Factory*>& _levelFactories) {
+    SavedValues saved = Saved();
+    for (const Factory* factory : _levelFactories) {
+        auto id = static_cast<size_t>(factory->factoryID);
+        if (factory->factoryID < 0) continue;
+        if (id < factoriesLevels.size() && factoriesLevels[id] > factory->maxLevel) {
+            saved.Report(keys::kFactoriesLevels,
+                         "has levels above the factories' caps; kept within");
+            factoriesLevels[id] = factory->maxLevel;
+        }
+        if (id < managersLevels.size() && managersLevels[id] > factory->maxManagerLevel) {
+            saved.Report(keys::kManagersLevels, "has levels above the managers' caps; kept within");
+            managersLevels[id] = factory->maxManagerLevel;
+        }
+    }
+}
+
 void PlayerData::PrepareLevel(const std::vector<Factory*>& _levelFactories) {
+    KeepFactoryLevelsWithinCaps(_levelFactories);
     mainController->SetCity();
     shop->RefreshShop();
     shop->RefreshHouses();
@@ -202,27 +243,31 @@ void PlayerData::PrepareLevel(const std::vector<Factory*>& _levelFactories) {
 }
 
 void PlayerData::NewFactory(int32_t _id, int32_t _index) {
+    Transaction transaction(*this);
     ownFactories.push_back(_id);
     totalOwnFactories.push_back(_index);
-    SaveStoreOf(*this).Save("ownFactories", ownFactories);
-    SaveStoreOf(*this).Save("totalOwnFactories", totalOwnFactories);
+    Write(keys::kOwnFactories, ownFactories);
+    Write(keys::kTotalOwnFactories, totalOwnFactories);
 }
 
 void PlayerData::AddMoney(double _amount, bool _isDelivery) {
-    platform::SaveStore& save = SaveStoreOf(*this);
-    moneyAmount += _amount;
+    // The balance, the delivery count and the city stage it completes: all or none.
+    Transaction transaction(*this);
+    // Kept finite whatever the caller passes: one NaN would poison every later sum.
+    if (!std::isnan(_amount))
+        moneyAmount = std::clamp(moneyAmount + _amount, -kMaxMoney, kMaxMoney);
     exitTime = ClockOf(*this).Now();
-    save.Save("moneyAmount", moneyAmount);
-    save.Save("exitTime", *exitTime);
+    Write(keys::kMoneyAmount, moneyAmount);
+    Write(keys::kExitTime, *exitTime);
     GameData& data = *GameData::gameData;
     if (_amount > 0 && _isDelivery) {
-        deliveriesAmount += 1;
-        SaveInt("deliveriesAmount", deliveriesAmount);
+        if (deliveriesAmount < std::numeric_limits<int32_t>::max()) deliveriesAmount += 1;
+        Write(keys::kDeliveriesAmount, deliveriesAmount);
         if (tutorialLevel == 4 && deliveriesAmount > 11) mainController->NextTutorial();
         auto stages = static_cast<int32_t>(data.cityDeliveriesLevels.size());
         if (cityLevel < stages && deliveriesAmount >= data.cityDeliveriesLevels[cityLevel]) {
             cityLevel += 1;
-            SaveInt("cityLevel", cityLevel);
+            Write(keys::kCityLevel, cityLevel);
             mainController->CityUpgrade();
         } else if (cityLevel == stages) {
             if (mainController->isConstruction) {
@@ -248,7 +293,7 @@ bool PlayerData::AddPackages(float _amount) {
     float capacity = StockCapacity();
     if (_amount < 0 || packagesInStock + _amount <= capacity) {
         packagesInStock += _amount;
-        SaveStoreOf(*this).Save("packagesInStock", packagesInStock);
+        Write(keys::kPackagesInStock, packagesInStock);
         gameGUI->SetPackages();
         return true;
     }
@@ -259,13 +304,14 @@ bool PlayerData::AddPackages(float _amount) {
 void PlayerData::NextLevel(bool _isPrestige) {
     if (!isActiveFactory) return;
     isActiveFactory = false;
-    SaveStoreOf(*this).Save("isActiveFactory", false);
+    Write(keys::kIsActiveFactory, false);
     AudioController::PlaySoundOf(SOUND::levelComplete);
     engine::Node* panel = _isPrestige ? prestigePanel : nextLevelPanel;
     if (panel) panel->SetActive(true);
 }
 
 void PlayerData::GoToNextLevel() {
+    Transaction transaction(*this);
     currentLevel = currentLevel < 5 ? currentLevel + 1 : 0;
     moneyAmount = StartingMoney(currentLevel);
     vacuumPackagingLevel = wrappingLevel = stockLevel = loaderLevel = workersLevel =
@@ -310,6 +356,7 @@ void PlayerData::StartPrestige() {
     params.Set("Location", int32_t{currentLevel});
     SendEvent(*this, "prestige_mode", std::move(params), false);
     if (prestigePanel) prestigePanel->SetActive(false);
+    Transaction transaction(*this);
     prestige = 3;
     Save();
     GoToNextLevel();
@@ -361,6 +408,7 @@ void PlayerData::Describe(engine::FieldSet<PlayerData>& f) {
     f.State("ratedRating", &PlayerData::ratedRating);
     f.State("rateAttempts", &PlayerData::rateAttempts);
     f.State("rateUsTime", &PlayerData::rateUsTime);
+    f.State("saveProblem", &PlayerData::saveProblem);
     f.State("mainController", &PlayerData::mainController);
     f.State("gameGUI", &PlayerData::gameGUI);
     f.State("shop", &PlayerData::shop);

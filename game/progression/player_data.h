@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/field_set.h"
+#include "game/progression/saved_values.h"
 #include "platform/date_time.h"
+#include "platform/save_store.h"
 
 namespace engine {
 class Node;
@@ -18,6 +21,22 @@ class MainController;
 class GameGUI;
 class Shop;
 class Factory;
+
+// The ranges the player's state keeps to.
+inline constexpr int32_t kLocationCount = 6;
+inline constexpr int32_t kMaxDepartmentLevel = 100;
+inline constexpr int32_t kFirstShopTrucks = 2;
+inline constexpr int32_t kMaxShopTrucks = 52;
+inline constexpr int32_t kMaxShopManagerLevel = 50;
+// Far more balloons or coins than a location sees; counting on from here cannot overflow.
+inline constexpr int32_t kMaxCatches = 1000000;
+// The tutorial counts on past its last step; this only keeps the count finite.
+inline constexpr int32_t kMaxTutorialLevel = 1000;
+// Far beyond any price, yet far enough below the double's range that sums stay finite.
+inline constexpr double kMaxMoney = 1e300;
+inline constexpr float kMaxAmount = 1e30f;
+// Every factory ever bought, over many rounds of prestige.
+inline constexpr size_t kMaxTotalOwnFactories = 10000;
 
 // The player's whole progress, one long-lived instance. Every persistent field is saved
 // under a key of its own name, at the moment it changes.
@@ -53,6 +72,23 @@ class PlayerData : public engine::Component {
     int32_t ratedRating = 0;
     int32_t rateAttempts = 0;
     std::optional<platform::DateTime> rateUsTime;
+    // Why progress does not reach the save file now (read-only, disk full); empty while it
+    // does. Not saved; for the HUD to show.
+    std::string saveProblem;
+
+    // The saves of one player action (a purchase, an upgrade, a reward), committed together
+    // when it ends, or not at all.
+    class Transaction {
+      public:
+        explicit Transaction(PlayerData& player);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+      private:
+        PlayerData& player_;
+        std::optional<platform::SaveBatch> batch_;
+    };
 
     // Links to the factory scene, set by the level controller.
     MainController* mainController = nullptr;
@@ -104,9 +140,16 @@ class PlayerData : public engine::Component {
 
     static void Describe(engine::FieldSet<PlayerData>& f);
 
+    // The save's values read with their ranges checked; corrections are logged once a run.
+    SavedValues Saved();
+
   private:
-    void SaveInt(const char* key, int32_t value);
+    void Write(const char* key, const platform::SaveValue& value);
+    // A saved factory or manager level above its factory's cap comes down to the cap.
+    void KeepFactoryLevelsWithinCaps(const std::vector<Factory*>& _levelFactories);
     void SendResetReport();
+
+    std::set<std::string> reportedSaveFaults_;
 };
 
 // The starting money of a location entered from the previous one.

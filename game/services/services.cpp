@@ -1,11 +1,12 @@
 #include "game/services/services.h"
 
+#include "game/progression/save_keys.h"
 #include "game/services/sdk_manager.h"
 
 namespace game {
 
 bool IsFirstStart(const platform::SaveStore& save) {
-    return !save.HasKey("timesLaunched") || save.Get<int32_t>("timesLaunched", 0) == 1;
+    return !save.HasKey(keys::kTimesLaunched) || save.Get<int32_t>(keys::kTimesLaunched, 0) == 1;
 }
 
 void SendEvent(const engine::Component& from, const std::string& name, platform::EventParams params,

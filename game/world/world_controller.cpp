@@ -1,24 +1,30 @@
 #include "game/world/world_controller.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "game/progression/player_data.h"
+#include "game/progression/save_keys.h"
 #include "game/services/services.h"
 
 namespace game {
 
 void WorldController::Start() {
     platform::SaveStore& save = SaveStoreOf(*this);
-    int32_t count = save.HasKey("timesLaunched") ? save.Get<int32_t>("timesLaunched", 0) + 1 : 1;
-    save.Save("timesLaunched", count);
+    int32_t stored = save.Get<int32_t>(keys::kTimesLaunched, 0);
+    int32_t count = stored < std::numeric_limits<int32_t>::max() ? std::max(stored, 0) + 1 : stored;
+    save.Save(keys::kTimesLaunched, count);
     SendFunnelStep(*this, "01_app_launch", count == 1);
     Load();
 }
 
 void WorldController::Load() {
-    const platform::SaveStore& save = SaveStoreOf(*this);
-    currentLevel = save.Get<int32_t>("currentLevel", 0);
-    if (save.Get<bool>("isActiveFactory", false)) {
+    SavedValues saved = PlayerData::playerData->Saved();
+    currentLevel = saved.Int(keys::kCurrentLevel, 0, 0, kLocationCount - 1);
+    if (saved.Bool(keys::kIsActiveFactory, false)) {
         LoadFactoryScene();
         return;
     }

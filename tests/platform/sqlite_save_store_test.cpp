@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,10 +20,12 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
 #include "platform/data_dir.h"
+#include "tests/support/full_disk_vfs.h"
 
 namespace platform {
 namespace {
@@ -273,18 +277,24 @@ TEST_F(SaveStoreTest, UnreadableFilesAreRefusedAndLeftUntouched) {
     EXPECT_TRUE(fs::is_directory(directory));
 }
 
-TEST_F(SaveStoreTest, FilesWithoutPermissionAreRefused) {
+TEST_F(SaveStoreTest, AnUnreadableFileIsRefusedAndAReadOnlyOneKeptAsItIs) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads and writes every file";
     OpenOk(path_)->Save("cash", 1.0);
     const std::string before = ReadBytes(path_);
-    for (auto mode : {fs::perms::none, fs::perms::owner_read}) {
-        fs::permissions(path_, mode);
-        auto opened = SqliteSaveStore::Open(path_.string());
-        EXPECT_EQ(opened.store, nullptr);
-        EXPECT_NE(opened.error.find(path_.string()), std::string::npos) << opened.error;
-        fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(ReadBytes(path_), before);
-    }
+    fs::permissions(path_, fs::perms::none);
+    auto refused = SqliteSaveStore::Open(path_.string());
+    EXPECT_EQ(refused.store, nullptr);
+    EXPECT_NE(refused.error.find(path_.string()), std::string::npos) << refused.error;
+    fs::permissions(path_, fs::perms::owner_read);
+    auto readOnly = SqliteSaveStore::Open(path_.string());
+    ASSERT_NE(readOnly.store, nullptr) << readOnly.error;
+    EXPECT_EQ(readOnly.store->Get<double>("cash", 0), 1.0);
+    readOnly.store->Save("cash", 2.0);
+    EXPECT_EQ(readOnly.store->Get<double>("cash", 0), 2.0);
+    EXPECT_NE(readOnly.store->Problem().find("read-only"), std::string::npos);
+    readOnly.store.reset();
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(path_), before);
 }
 
 TEST_F(SaveStoreTest, TheSqliteShellReadsTheFile) {
@@ -428,6 +438,132 @@ TEST_F(SaveStoreTest, EverySaveThatReturnedSurvivesSigkill) {
         }
     }
     EXPECT_GT(killedAfterSaves, 0) << "no writer got as far as saving";
+}
+
+TEST_F(SaveStoreTest, ABatchIsCommittedWholeWhenItEnds) {
+    auto store = OpenOk(path_);
+    store->Save("cash", 10.0);
+    {
+        SaveBatch outer(*store);
+        store->Save("cash", 4.0);
+        {
+            SaveBatch inner(*store);
+            store->Save("owned", std::vector<int32_t>{0});
+        }
+        // Only the outermost batch commits: another reader still sees the old state.
+        EXPECT_EQ(OpenOk(path_)->Get<double>("cash", 0), 10.0);
+        EXPECT_FALSE(OpenOk(path_)->HasKey("owned"));
+        EXPECT_EQ(store->Get<double>("cash", 0), 4.0);
+    }
+    auto reread = OpenOk(path_);
+    EXPECT_EQ(reread->Get<double>("cash", 0), 4.0);
+    EXPECT_EQ(reread->Get<std::vector<int32_t>>("owned", {}), std::vector<int32_t>{0});
+}
+
+// The disk fills up after any number of journal writes into a two-key action: the file then
+// holds both keys or neither, and what failed is written once there is room again.
+TEST_F(SaveStoreTest, AFullDiskCommitsAnActionWholeOrNotAtAll) {
+    for (bool roomBeforeExit : {false, true}) {
+        for (int room = 0; room <= 6; ++room) {
+            fs::remove(path_);
+            engine::Log log;
+            {
+                testing_support::FullDiskVfs disk;
+                auto store = OpenOk(path_, &log);
+                store->Save("cash", 100.0);
+                disk.SpaceFor(room);
+                {
+                    SaveBatch purchase(*store);
+                    store->Save("cash", 40.0);
+                    store->Save("owned", std::vector<int32_t>{2});
+                }
+                EXPECT_TRUE(store->Pending() == 0 || store->Pending() == 2) << room;
+                if (store->Pending() > 0) {
+                    EXPECT_NE(store->Problem().find("full"), std::string::npos) << store->Problem();
+                    ASSERT_FALSE(log.Lines().empty());
+                    EXPECT_NE(log.Lines().back().find("'owned'"), std::string::npos);
+                }
+                disk.Free();
+                if (roomBeforeExit) {
+                    store->Save("volume", 0.5f);
+                    EXPECT_EQ(store->Problem(), "");
+                }
+            }
+            auto reread = OpenOk(path_);
+            bool paid = reread->Get<double>("cash", 0) == 40.0;
+            bool owned = reread->HasKey("owned");
+            EXPECT_EQ(paid, owned) << "room for " << room << " writes";
+            if (roomBeforeExit) {
+                EXPECT_TRUE(paid && owned) << "room for " << room << " writes";
+            }
+        }
+    }
+}
+
+TEST_F(SaveStoreTest, AReadOnlySaveIsLoadedAndNotWritten) {
+    // Root writes any file; a plain user shows what a player with a read-only save sees.
+    if (geteuid() != 0 || std::system("command -v setpriv >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs root to switch to another user";
+    {
+        auto store = OpenOk(path_);
+        store->Save("moneyAmount", 1234.5);
+        store->Save("isActiveFactory", true);
+    }
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::string before = ReadBytes(path_);
+    std::string script = dir_.string() + "/script.txt";
+    std::ofstream(script) << "step 2\nwait 30\ndump\n";
+    std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                          std::string(CARGOTOWN_BINARY) + " --headless --data-dir '" +
+                          dir_.string() + "' < '" + script + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    EXPECT_NE(output.find("is read-only"), std::string::npos) << output;
+    EXPECT_EQ(output.find("attempt to write"), std::string::npos) << output;
+    // The player's progress, not a fresh game, with the reason shown.
+    EXPECT_NE(output.find("\"moneyAmount\":1234.5"), std::string::npos) << output;
+    EXPECT_NE(output.find("\"saveProblem\":\"save file"), std::string::npos) << output;
+    EXPECT_EQ(ReadBytes(path_), before);
+}
+
+TEST_F(SaveStoreTest, AMissingSaveInAReadOnlyFolderIsRefusedWithAClearReason) {
+    if (geteuid() != 0 || std::system("command -v setpriv >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs root to switch to another user";
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    std::string command = "echo dump | setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                          std::string(CARGOTOWN_BINARY) + " --headless --data-dir '" +
+                          dir_.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
+    pclose(pipe);
+    EXPECT_NE(output.find("the folder " + dir_.string() + " cannot be written"), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("attempt to write"), std::string::npos) << output;
+}
+
+// Saving steadily, far faster than play does: the write-ahead log beside the file stays
+// within a bound instead of slowly filling the disk.
+TEST_F(SaveStoreTest, TheWriteAheadLogStaysSmallUnderSteadySaving) {
+    auto store = OpenOk(path_);
+    const fs::path wal = path_.string() + "-wal";
+    uintmax_t largest = 0;
+    for (int i = 0; i < 2000; ++i) {
+        store->Save("cash", static_cast<double>(i));
+        if (fs::exists(wal)) largest = std::max(largest, fs::file_size(wal));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_LT(largest, 4u << 20) << "bytes";
 }
 
 }  // namespace

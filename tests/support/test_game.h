@@ -20,7 +20,8 @@ class TestGame {
   public:
     // `seed` writes save keys before the game starts, as a save from an earlier run.
     explicit TestGame(const std::function<void(platform::SaveStore&)>& seed = {},
-                      const std::string& contentDir = CARGOTOWN_CONTENT_DIR) {
+                      const std::string& contentDir = CARGOTOWN_CONTENT_DIR,
+                      const std::string& epoch = "2026-06-01T12:00:00") {
         if (seed) {
             auto store = platform::SqliteSaveStore::Open(dir.File(platform::kSaveFileName)).store;
             seed(*store);
@@ -29,7 +30,7 @@ class TestGame {
         options.headless = true;
         options.dataDir = dir.path();
         options.contentDir = contentDir;
-        options.epoch = "2026-06-01T12:00:00";
+        options.epoch = epoch;
         options.seed = 1;
         options.debug = true;  // the debug money buttons
         game = std::make_unique<driver::Driver>(options);

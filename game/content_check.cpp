@@ -1,0 +1,175 @@
+#include "game/content_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content_error.h"
+#include "engine/resources.h"
+#include "game/progression/player_data.h"
+
+namespace game {
+
+namespace {
+
+using nlohmann::json;
+
+std::string FileOf(const engine::Resources& resources, const std::string& name) {
+    return resources.contentDir() + "/" + name + ".json";
+}
+
+// Every template of a content folder ("prefabs/core" for prefabs/core.json), in name order.
+std::vector<std::string> TemplatesIn(const engine::Resources& resources, const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(resources.contentDir() + "/" + dir, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            names.push_back(dir + "/" + entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A node of a checked template by its path of names, as content references name it.
+const engine::NodeTemplate* FindNode(const engine::NodeTemplate& root, const json& path) {
+    if (!path.is_string() || path.get<std::string>().empty()) return nullptr;
+    const engine::NodeTemplate* node = &root;
+    std::stringstream parts(path.get<std::string>());
+    for (std::string part; node && std::getline(parts, part, '/');) {
+        auto it = std::find_if(node->children.begin(), node->children.end(),
+                               [&](const engine::NodeTemplate& c) { return c.name == part; });
+        node = it == node->children.end() ? nullptr : &*it;
+    }
+    return node;
+}
+
+// The components of a node as written in content, and those of its template when it is one.
+std::vector<json> ComponentsOf(engine::Resources& resources, const json& node) {
+    std::vector<json> out;
+    if (node.contains("components")) out = node["components"].get<std::vector<json>>();
+    if (node.contains("prefab")) {
+        auto inner = ComponentsOf(resources, resources.Json(node["prefab"].get<std::string>()));
+        out.insert(out.end(), inner.begin(), inner.end());
+    }
+    return out;
+}
+
+// The content of the node at `path` below `node`, following template instances.
+const json* FindNodeJson(engine::Resources& resources, const json& node, const std::string& path,
+                         json& scratch) {
+    const json* current = &node;
+    std::stringstream parts(path);
+    for (std::string part; std::getline(parts, part, '/');) {
+        if (current->contains("prefab") && !current->contains("children")) {
+            scratch = resources.Json((*current)["prefab"].get<std::string>());
+            current = &scratch;
+        }
+        const json* next = nullptr;
+        if (current->contains("children"))
+            for (const json& child : (*current)["children"])
+                if (child.value("name", "") == part) next = &child;
+        if (!next) return nullptr;
+        current = next;
+    }
+    return current;
+}
+
+// The first component of `type` anywhere in a content tree, with its JSON path.
+const json* FindComponent(const json& node, const std::string& type, const std::string& at,
+                          std::string& path) {
+    if (node.contains("components"))
+        for (size_t i = 0; i < node["components"].size(); ++i)
+            if (node["components"][i].value("type", "") == type) {
+                path = at + ".components[" + std::to_string(i) + "]";
+                return &node["components"][i];
+            }
+    if (node.contains("children"))
+        for (size_t i = 0; i < node["children"].size(); ++i)
+            if (const json* found = FindComponent(
+                    node["children"][i], type, at + ".children[" + std::to_string(i) + "]", path))
+                return found;
+    return nullptr;
+}
+
+// The tuning tables the city and the levels depend on.
+void CheckTuningTables(engine::Resources& resources) {
+    const std::string name = "prefabs/core";
+    json core = resources.Json(name);
+    std::string at;
+    const json* data = FindComponent(core, "GameData", "$", at);
+    if (!data) throw engine::ContentError(FileOf(resources, name), "$", "expected a GameData");
+    const auto ladder = (*data)["cityDeliveriesLevels"].get<std::vector<int>>();
+    bool rising =
+        std::adjacent_find(ladder.begin(), ladder.end(), std::greater<>()) == ladder.end();
+    if (ladder.empty() || ladder.front() <= 0 || !rising)
+        throw engine::ContentError(FileOf(resources, name), at + ".cityDeliveriesLevels",
+                                   "expected at least one stage, each a positive number of "
+                                   "deliveries and none below the one before");
+    if ((*data)["productionAmountLevels"].size() < static_cast<size_t>(kLocationCount))
+        throw engine::ContentError(FileOf(resources, name), at + ".productionAmountLevels",
+                                   "expected a production goal for each of the " +
+                                       std::to_string(kLocationCount) + " locations");
+}
+
+void CheckLevel(engine::Resources& resources, const std::string& name) {
+    const std::string file = FileOf(resources, name);
+    const engine::NodeTemplate& root = resources.Template(name);
+    json content = resources.Json(name);
+    auto components = content.value("components", json::array());
+    auto it = std::find_if(components.begin(), components.end(),
+                           [](const json& c) { return c.value("type", "") == "Level"; });
+    if (it == components.end())
+        throw engine::ContentError(file, "$.components", "expected a Level component");
+    const json& level = *it;
+    const std::string at = "$.components[" + std::to_string(it - components.begin()) + "].";
+    auto fail = [&](const std::string& field, const std::string& what) {
+        throw engine::ContentError(file, at + field, what);
+    };
+
+    const engine::NodeTemplate* houses = FindNode(root, level.value("cityHouses", json()));
+    const engine::NodeTemplate* spots = FindNode(root, level.value("emptySpots", json()));
+    if (!houses || houses->children.empty()) fail("cityHouses", "expected at least one house slot");
+    for (size_t i = 0; i < houses->children.size(); ++i)
+        if (houses->children[i].children.empty())
+            fail("cityHouses", "house slot " + std::to_string(i) + " holds no house");
+    if (!spots || spots->children.size() + 1 < houses->children.size())
+        fail("emptySpots", "expected an empty spot for each house slot after the first (" +
+                               std::to_string(houses->children.size() - 1) + ")");
+
+    std::vector<int> ids;
+    json scratch;
+    for (const json& path : level.value("factories", json::array())) {
+        const json* node = path.is_string()
+                               ? FindNodeJson(resources, content, path.get<std::string>(), scratch)
+                               : nullptr;
+        int id = -1;
+        if (node)
+            for (const json& c : ComponentsOf(resources, *node))
+                if (c.value("type", "") == "Factory" && c.contains("factoryID"))
+                    id = c["factoryID"].get<int>();
+        ids.push_back(id);
+    }
+    std::vector<int> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        if (sorted[i] != static_cast<int>(i))
+            fail("factories", "expected factoryID 0 to " + std::to_string(sorted.size() - 1) +
+                                  ", each once, got " + json(ids).dump());
+}
+
+}  // namespace
+
+void CheckContent(engine::Resources& resources) {
+    for (const char* scene : {"scenes/World", "scenes/FactoryScene"}) resources.Template(scene);
+    // Prefabs that only code instantiates (trucks, progress steps) are reached here.
+    for (const std::string& prefab : TemplatesIn(resources, "prefabs")) resources.Template(prefab);
+    CheckTuningTables(resources);
+    for (int32_t location = 0; location < kLocationCount; ++location)
+        CheckLevel(resources, "levels/level" + std::to_string(location));
+}
+
+}  // namespace game

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data_dir.h"
+#include "platform/sqlite_save_store.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    std::string out;
+    int status = -1;
+};
+
+// Runs the real binary headless on `content` with a script that would play on.
+Result RunHeadless(const std::string& content, const testing_support::TempDir& dir) {
+    dir.Write("script.txt", "step 2\ntap marker\nwait 30\ndump\n");
+    std::string command = std::string(CARGOTOWN_BINARY) + " --headless --data-dir " + dir.path() +
+                          " --content '" + content + "' < '" + dir.File("script.txt") + "' 2>&1";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Replace(const std::string& path, const std::string& from, const std::string& to) {
+    std::string text = ReadFile(path);
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(path) << text;
+}
+
+// Content the player reaches only later (the last location, a prefab made by code) stops the
+// game at start, naming the file and the field, before any scene runs.
+TEST(BadContentTest, AnyBrokenFileStopsTheGameAtStartNamingFileAndField) {
+    struct Case {
+        std::string file, from, to, field;
+    };
+    const Case cases[] = {
+        {"levels/level5.json", "\"incomeMultiplier\": 375000", "\"incomeMultiplier\": \"lots\"",
+         "$.components[0].incomeMultiplier"},
+        {"levels/level5.json", "\"townParking\": \"City/TownParking\"",
+         "\"townParking\": \"City/Nowhere\"", "$.components[0].townParking"},
+        {"levels/level5.json", "\"type\": \"Level\"", "\"type\": \"Shop\"", "$.components"},
+        {"levels/level5.json", "\"name\": \"Level5\",", "\"name\": \"Level5\",,", "$"},
+        {"prefabs/truck.json", "\"package\": \"Package\"", "\"package\": 7",
+         "$.components[0].package"},
+        {"scenes/FactoryScene.json", "\"type\": \"MainController\"",
+         "\"type\": \"MainController\", \"speed\": 1", "speed"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir content, data;
+        fs::copy(CARGOTOWN_CONTENT_DIR, content.path(), fs::copy_options::recursive);
+        Replace(content.File(c.file), c.from, c.to);
+        Result run = RunHeadless(content.path(), data);
+        EXPECT_EQ(run.status, 1) << c.file << ": " << run.out;
+        EXPECT_NE(run.out.find("error: " + content.File(c.file) + ": "), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find(c.field), std::string::npos) << run.out;
+        // Nothing ran: no dump, not even the launch counted in the save.
+        EXPECT_EQ(run.out.find("\"scene\""), std::string::npos) << run.out;
+        auto save = platform::SqliteSaveStore::Open(data.File(platform::kSaveFileName));
+        ASSERT_TRUE(save.store) << save.error;
+        EXPECT_TRUE(save.store->All().empty()) << c.file;
+    }
+}
+
+// A JSON node of a content file by its names, e.g. {"City", "EmptySpots"}.
+nlohmann::json& NodeAt(nlohmann::json& root, const std::vector<std::string>& names) {
+    nlohmann::json* node = &root;
+    for (const std::string& name : names)
+        for (auto& child : (*node)["children"])
+            if (child["name"] == name) node = &child;
+    return *node;
+}
+
+// Content that parses but that the game could not play: it stops the game at start too.
+TEST(BadContentTest, ALevelTheGameCannotPlayStopsItAtStart) {
+    using Edit = std::function<void(nlohmann::json&)>;
+    struct Case {
+        std::string file;
+        Edit edit;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"levels/level5.json",
+         [](nlohmann::json& j) {
+             NodeAt(j, {"City", "EmptySpots"})["children"].erase(0);
+         },
+         "$.components[0].emptySpots"},
+        {"levels/level5.json",
+         [](nlohmann::json& j) {
+             NodeAt(j, {"City", "Houses"})["children"][2].erase("children");
+         },
+         "$.components[0].cityHouses"},
+        {"levels/level5.json",
+         [](nlohmann::json& j) {
+             for (auto& c : NodeAt(j, {"Factories", "Factory3"})["components"])
+                 if (c["type"] == "Factory") c["factoryID"] = 1;
+         },
+         "$.components[0].factories"},
+        {"prefabs/core.json",
+         [](nlohmann::json& j) {
+             for (auto& c : NodeAt(j, {"GameData"})["components"])
+                 if (c["type"] == "GameData") c["cityDeliveriesLevels"] = nlohmann::json::array();
+         },
+         "cityDeliveriesLevels"},
+        {"prefabs/core.json",
+         [](nlohmann::json& j) {
+             for (auto& c : NodeAt(j, {"GameData"})["components"])
+                 if (c["type"] == "GameData") c["productionAmountLevels"] = {30, 60};
+         },
+         "productionAmountLevels"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir content, data;
+        fs::copy(CARGOTOWN_CONTENT_DIR, content.path(), fs::copy_options::recursive);
+        auto json = nlohmann::json::parse(ReadFile(content.File(c.file)));
+        c.edit(json);
+        std::ofstream(content.File(c.file)) << json.dump(2);
+        Result run = RunHeadless(content.path(), data);
+        EXPECT_EQ(run.status, 1) << c.file << ": " << run.out;
+        EXPECT_NE(run.out.find("error: " + content.File(c.file) + ": "), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find(c.field), std::string::npos) << run.out;
+    }
+}
+
+TEST(BadContentTest, TheShippedContentStarts) {
+    testing_support::TempDir data;
+    Result run = RunHeadless(CARGOTOWN_CONTENT_DIR, data);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("\"scene\":\"FactoryScene\""), std::string::npos) << run.out;
+}
+
+}  // namespace
