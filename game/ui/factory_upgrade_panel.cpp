@@ -133,6 +133,7 @@ void FactoryUpgradePanel::UpgradeFactory() {
         SetInteractable(factoryUpgradeBtn, false);
     }
     AudioController::PlaySoundOf(SOUND::upgradeFactory);
+    PlayerData::Transaction transaction(player);  // the price and the level are saved together
     player.AddMoney(-upgragePrice, false);
     auto id = static_cast<size_t>(factory->factoryID);
     if (id >= player.factoriesLevels.size()) player.factoriesLevels.resize(id + 1, 0);

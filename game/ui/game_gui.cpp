@@ -12,6 +12,7 @@
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
+#include "game/progression/save_keys.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/services.h"
 #include "game/show.h"
@@ -189,9 +190,12 @@ void GameGUI::CollectRewardRV() {
 
 void GameGUI::Update(float /*dt*/) {
     const SDKManager* ads = SDKManager::sdkManager;
-    bool shown = ads && !ads->noticeText.empty();
-    Show(notice, shown);
-    if (shown && noticeText) noticeText->text = ads->noticeText;
+    std::string text = ads ? ads->noticeText : "";
+    // A save that cannot be written is told while it lasts; the reason is in the log.
+    if (text.empty() && !PlayerData::playerData->saveProblem.empty())
+        text = "Progress can't be saved right now";
+    Show(notice, !text.empty());
+    if (noticeText && !text.empty()) noticeText->text = text;
 }
 
 void GameGUI::OnApplicationPause(bool paused) {
@@ -199,7 +203,7 @@ void GameGUI::OnApplicationPause(bool paused) {
     platform::DateTime now = ClockOf(*this).Now();
     if (paused) {
         player.exitTime = now;
-        SaveStoreOf(*this).Save("exitTime", now);
+        SaveStoreOf(*this).Save(keys::kExitTime, now);
         return;
     }
     if (!player.exitTime) return;

@@ -138,6 +138,7 @@ void ShopUpgradePanel::RefreshManager() {
 void ShopUpgradePanel::Upgrade(Department department) {
     PlayerData& player = *PlayerData::playerData;
     AudioController::PlaySoundOf(SOUND::upgradeFactory);
+    PlayerData::Transaction transaction(player);  // the price and the level are saved together
     player.AddMoney(-PriceOf(department), false);
     DepartmentLevelRef(player, department) += 1;
     player.ShopSave();
