@@ -12,6 +12,7 @@
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
+#include "game/ui/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/shop_upgrade_panel.h"
@@ -68,6 +69,20 @@ void DumpLevel(game::MainController& controller, Json& out) {
     out["houses"] = houses;
     out["trucks"] = trucks;
 }
+// The sound switch and what each source has played.
+Json DumpAudio() {
+    const game::AudioController* audio = game::AudioController::auduiController;
+    if (!audio) return nullptr;
+    Json out = engine::DumpComponent(*audio);
+    Json sources = Json::object();
+    for (auto* source : audio->node().GetComponentsInChildren<engine::AudioSource>()) {
+        Json s = engine::DumpComponent(*source);
+        if (source->loop) s["playing"] = source->IsLooping();
+        sources[source->node().name] = s;
+    }
+    out["sources"] = sources;
+    return out;
+}
 }  // namespace
 
 Json DumpGame(engine::Engine& e) {
@@ -105,6 +120,7 @@ Json DumpGame(engine::Engine& e) {
         w["markerShown"] = world.newFactoryBtn->ActiveInHierarchy();
         out["worldController"] = w;
     }
+    out["audioController"] = DumpAudio();
     out["sdkManager"] = game::SDKManager::sdkManager
                             ? engine::DumpComponent(*game::SDKManager::sdkManager)
                             : Json(nullptr);

@@ -1,0 +1,29 @@
+#include "game/ui/terms_popup.h"
+
+#include "engine/node.h"
+#include "game/services/services.h"
+#include "game/ui/privacy_policy.h"
+
+namespace game {
+
+void TermsPopup::ShowTerms() {
+    OpenPrivacyPolicy(privacyPolicyUrl);
+}
+
+void TermsPopup::ShowPrivacyPolicy() {
+    OpenPrivacyPolicy(privacyPolicyUrl);
+}
+
+void TermsPopup::Accept() {
+    SaveStoreOf(*this).Save("gdprAccepted", true);
+    node().SetActive(false);
+}
+
+void TermsPopup::Describe(engine::FieldSet<TermsPopup>& f) {
+    f.Editor("privacyPolicyUrl", &TermsPopup::privacyPolicyUrl);
+    f.Method("ShowTerms", &TermsPopup::ShowTerms);
+    f.Method("ShowPrivacyPolicy", &TermsPopup::ShowPrivacyPolicy);
+    f.Method("Accept", &TermsPopup::Accept);
+}
+
+}  // namespace game
