@@ -69,7 +69,7 @@ void OpenAlOutput::Update(engine::Engine& engine) {
 }
 
 int OpenAlOutput::SoundingVoices() const {
-    return static_cast<int>(std::ranges::count_if(voices_, [](const Voice& v) {
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) {
         ALint state = 0;
         alGetSourcei(v.source, AL_SOURCE_STATE, &state);
         return state == AL_PLAYING;
@@ -86,8 +86,8 @@ void OpenAlOutput::Sync(engine::AudioSource& source, bool held) {
     Release([&](const Voice& v) {
         return v.owner != &source || !v.loop || (looping && v.clip == source.clip);
     });
-    bool hasLoop =
-        std::ranges::any_of(voices_, [&](const Voice& v) { return v.owner == &source && v.loop; });
+    bool hasLoop = std::any_of(voices_.begin(), voices_.end(),
+                               [&](const Voice& v) { return v.owner == &source && v.loop; });
     if (looping && !hasLoop && !held) Start(source, source.clip, true);
     for (Voice& v : voices_)
         if (v.owner == &source) {

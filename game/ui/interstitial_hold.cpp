@@ -24,14 +24,16 @@ bool MayCover(const engine::Node& panel) {
                 &panel == gui->prestigePanel))
         return true;
     const MainController* controller = player ? player->mainController : nullptr;
-    return controller &&
-           std::ranges::find(controller->finalTutorial, &panel) != controller->finalTutorial.end();
+    if (!controller) return false;
+    const auto& finals = controller->finalTutorial;
+    return std::find(finals.begin(), finals.end(), &panel) != finals.end();
 }
 }  // namespace
 
 bool PanelHoldsInterstitial(const engine::PanelStack& panels) {
-    return std::ranges::any_of(panels.Panels(),
-                               [](const engine::Panel* p) { return !MayCover(p->node()); });
+    const auto& open = panels.Panels();
+    return std::any_of(open.begin(), open.end(),
+                       [](const engine::Panel* p) { return !MayCover(p->node()); });
 }
 
 }  // namespace game
