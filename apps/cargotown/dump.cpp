@@ -15,7 +15,10 @@
 #include "game/ui/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/language_popup.h"
+#include "game/ui/settings.h"
 #include "game/ui/shop_upgrade_panel.h"
+#include "game/ui/terms_popup.h"
 #include "game/world/world_controller.h"
 
 namespace driver {
@@ -83,6 +86,14 @@ Json DumpAudio() {
     out["sources"] = sources;
     return out;
 }
+// A popup of the factory scene: its fields and whether it is open.
+template <class T>
+void DumpPopup(engine::Engine& e, const char* key, Json& out) {
+    if (auto* popup = e.scenes.SceneRoot().GetComponentInChildren<T>()) {
+        out[key] = engine::DumpComponent(*popup);
+        out[key]["shown"] = popup->node().ActiveInHierarchy();
+    }
+}
 }  // namespace
 
 Json DumpGame(engine::Engine& e) {
@@ -121,6 +132,9 @@ Json DumpGame(engine::Engine& e) {
         out["worldController"] = w;
     }
     out["audioController"] = DumpAudio();
+    DumpPopup<game::Settings>(e, "settings", out);
+    DumpPopup<game::TermsPopup>(e, "termsPopup", out);
+    DumpPopup<game::LanguagePopup>(e, "languagePopup", out);
     out["sdkManager"] = game::SDKManager::sdkManager
                             ? engine::DumpComponent(*game::SDKManager::sdkManager)
                             : Json(nullptr);

@@ -8,6 +8,9 @@
 #include "game/services/sdk_manager.h"
 #include "game/ui/audio_controller.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/language_popup.h"
+#include "game/ui/settings.h"
+#include "game/ui/terms_popup.h"
 
 namespace driver {
 
@@ -62,6 +65,10 @@ std::vector<std::pair<std::string, engine::Component*>> WidgetOwners(engine::Eng
     add("mainController", controller);
     add("sdkManager", game::SDKManager::sdkManager);
     add("audioController", game::AudioController::auduiController);
+    engine::Node& scene = e.scenes.SceneRoot();
+    add("settings", scene.GetComponentInChildren<game::Settings>());
+    add("termsPopup", scene.GetComponentInChildren<game::TermsPopup>());
+    add("languagePopup", scene.GetComponentInChildren<game::LanguagePopup>());
     return owners;
 }
 

@@ -31,8 +31,10 @@ bool Shown(TestGame& game, const std::string& button) {
         ->ActiveInHierarchy();
 }
 
-nlohmann::json HudButton(TestGame& game, const std::string& name) {
-    return game.Dump()["gameGUI"]["buttons"][name];
+// A widget of a factory-scene owner as the dump shows it, e.g. Widget(game, "settings",
+// "soundOnBtn").
+nlohmann::json Widget(TestGame& game, const std::string& owner, const std::string& key) {
+    return game.Dump()[owner]["widgets"][key];
 }
 
 // Points the link opener at a script that writes down each address it is given.
@@ -73,8 +75,8 @@ TEST(SoundTest, SoundOffSilencesEffectsAndMusicAndBothSwitchesFollowAcrossARelau
     EXPECT_EQ(audio["isSound"], false);
     EXPECT_EQ(audio["sources"]["BgMusic"]["playing"], false);
     // The panel's pair and the player's own pair both offer to switch sound on again.
-    EXPECT_EQ(HudButton(game, "SettingsSoundOnBtn")["shown"], true);
-    EXPECT_EQ(HudButton(game, "SettingsSoundOffBtn")["shown"], false);
+    EXPECT_EQ(Widget(game, "settings", "soundOnBtn")["shown"], true);
+    EXPECT_EQ(Widget(game, "settings", "soundOffBtn")["shown"], false);
     EXPECT_TRUE(Shown(game, "SoundOnBtn"));
     EXPECT_FALSE(Shown(game, "SoundOffBtn"));
     game.Run("click CloseSettingsBtn\nclick factory:0/BuyBtn");
@@ -94,7 +96,7 @@ TEST(SoundTest, SoundOffSilencesEffectsAndMusicAndBothSwitchesFollowAcrossARelau
     EXPECT_EQ(audio["sources"]["BgMusic"]["playing"], true);
     EXPECT_EQ(audio["sources"]["AudioSource"]["lastClip"], "coin");
     EXPECT_TRUE(Shown(game, "SoundOffBtn"));
-    EXPECT_EQ(HudButton(game, "SettingsSoundOffBtn")["shown"], true);
+    EXPECT_EQ(Widget(game, "settings", "soundOffBtn")["shown"], true);
     EXPECT_EQ(game.session().save().Get<bool>("isSound", false), true);
 }
 
@@ -169,7 +171,7 @@ TEST(SettingsTest, TheRateButtonHidesAfterAFiveStarRatingOnly) {
         });
         game.Enter();
         game.Run("click SettingsBtn");
-        EXPECT_EQ(HudButton(game, "RateUsBtn")["shown"], rating != 5) << rating;
+        EXPECT_EQ(Widget(game, "settings", "rateUsBtn")["shown"], rating != 5) << rating;
     }
 }
 
@@ -196,7 +198,7 @@ TEST(SettingsTest, AcceptingTheTermsIsSavedAndSurvivesARelaunch) {
     EXPECT_FALSE(game.session().save().HasKey("gdprAccepted"));
     game.engine().scenes.SceneRoot().Find("HUD/TermsPopup")->SetActive(true);
     game.Run("click AcceptBtn");
-    EXPECT_EQ(HudButton(game, "AcceptBtn")["shown"], false);
+    EXPECT_EQ(game.Dump()["termsPopup"]["shown"], false);
     game.Run("restart\nstep 2");
     EXPECT_EQ(game.session().save().Get<bool>("gdprAccepted", false), true);
 }
@@ -206,15 +208,15 @@ TEST(LanguageTest, TheChosenLanguageFormatsNumbersOnScreenAndSurvivesARelaunch) 
     game.Enter();
     game.Run("click DebugMoneyBtn\nclick SettingsBtn\nclick LanguageBtn");
     // The language popup takes the settings panel's place.
-    EXPECT_EQ(HudButton(game, "LanguageBtn")["shown"], false);
-    EXPECT_EQ(HudButton(game, "GermanBtn")["shown"], true);
-    auto money = [&] { return game.Dump()["gameGUI"]["labels"]["TotalMoney"]; };
-    EXPECT_EQ(money(), "$1.10k");
+    EXPECT_EQ(game.Dump()["settings"]["shown"], false);
+    EXPECT_EQ(game.Dump()["languagePopup"]["shown"], true);
+    auto money = [&] { return game.Dump()["gameGUI"]["widgets"]["totalMoneyText"]["text"]; };
+    EXPECT_EQ(money(), "$" + platform::FormatN(1.1, 2, platform::DeviceCulture()) + "k");
     game.Run("click GermanBtn");
     EXPECT_EQ(money(), "$1,10k");
     game.Run("click FrenchBtn");
     EXPECT_EQ(money(), "$1,10k");
-    EXPECT_EQ(platform::FormatN(1234.5, 2), "1 234,50");
+    EXPECT_EQ(platform::FormatN(1234.5, 2), "1\u202f234,50");
     game.Run("click GermanBtn\nclick CloseLanguageBtn");
 
     // Analytics keep the device's formats: the tap bonus report still writes "1.xx".
@@ -239,10 +241,10 @@ TEST(LanguageTest, TheChosenLanguageFormatsNumbersOnScreenAndSurvivesARelaunch) 
 }
 
 TEST(LanguageTest, ARelaunchWithoutAChoiceGoesBackToTheDeviceCulture) {
-    platform::UseCulture(*platform::CultureNamed("de"));
+    platform::UseCulture(platform::CultureNamed("de"));
     TestGame game;
     game.Enter();
-    EXPECT_EQ(platform::FormatN(1.5, 1), "1.5");
+    EXPECT_EQ(platform::FormatN(1.5, 1), platform::FormatN(1.5, 1, platform::DeviceCulture()));
 }
 
 TEST(InterstitialHoldTest, OnlyPanelsTheInterstitialMayCoverLetItThrough) {

@@ -942,8 +942,9 @@ def build_terms_popup(hud):
 
 
 # The languages of the popup, in the order of LanguagePopup's marks: only numbers follow them.
+# The tick of the chosen one stands on the card beside its button.
 LANGUAGES = [("EnglishBtn", "English", "English  1,234.50"), ("GermanBtn", "German", "Deutsch  1.234,50"),
-             ("FrenchBtn", "French", "Francais  1 234,50")]
+             ("FrenchBtn", "French", "Fran\u00e7ais  1\u00a0234,50")]
 
 
 def build_language_popup(hud):
@@ -951,7 +952,7 @@ def build_language_popup(hud):
     card = path + "/Card"
     buttons = [pill(name, [call(path, "LanguagePopup." + method)], (0.5, 0), (0, 230 + 150 * i), (600, 120),
                     caption=caption, children=[node("Mark", components=[image("icon_check", anchor=(1, 0.5),
-                                                                              pos=(-50, 0), size=(64, 64))])])
+                                                                              pos=(52, 0), size=(64, 64))])])
                for i, (name, method, caption) in enumerate(LANGUAGES)]
     marks = [card + "/" + name + "/Mark" for name, _, _ in LANGUAGES]
     return popup("LanguagePopup", (800, 760), buttons, comps=[comp("LanguagePopup", marks=marks)], title="Language",
