@@ -87,7 +87,11 @@ std::vector<std::string> ButtonKeys(engine::Engine& e) {
     std::vector<std::string> keys;
     for (auto& [owner, component] : WidgetOwners(e))
         for (const WidgetEntry& entry : OwnedWidgets(*component))
-            if (ButtonOf(entry)) keys.push_back(entry.key);
+            if (ButtonOf(entry)) {
+                // A key an earlier owner has already is reached through its owner's name.
+                bool taken = std::find(keys.begin(), keys.end(), entry.key) != keys.end();
+                keys.push_back(taken ? owner + "." + entry.key : entry.key);
+            }
     return keys;
 }
 
