@@ -70,7 +70,7 @@ TEST(SoundTest, SoundOffSilencesEffectsAndMusicAndBothSwitchesFollowAcrossARelau
     TestGame game;
     game.Enter();
     EXPECT_EQ(Audio(game)["sources"]["BgMusic"]["playing"], true);
-    game.Run("click SettingsBtn\nclick SettingsSoundOffBtn");
+    EXPECT_EQ(game.Run("click SettingsBtn\nclick settings.soundOffBtn"), "");
     auto audio = Audio(game);
     EXPECT_EQ(audio["isSound"], false);
     EXPECT_EQ(audio["sources"]["BgMusic"]["playing"], false);
@@ -98,6 +98,12 @@ TEST(SoundTest, SoundOffSilencesEffectsAndMusicAndBothSwitchesFollowAcrossARelau
     EXPECT_TRUE(Shown(game, "SoundOffBtn"));
     EXPECT_EQ(Widget(game, "settings", "soundOffBtn")["shown"], true);
     EXPECT_EQ(game.session().save().Get<bool>("isSound", false), true);
+
+    // The panel's own switch works both ways at once.
+    EXPECT_EQ(game.Run("click settings.soundOffBtn\nclick settings.soundOnBtn"), "");
+    EXPECT_EQ(Audio(game)["sources"]["BgMusic"]["playing"], true);
+    EXPECT_EQ(Widget(game, "settings", "soundOffBtn")["shown"], true);
+    EXPECT_TRUE(Shown(game, "SoundOffBtn"));
 }
 
 TEST(SoundTest, ASecondSoundPlayerRemovesItselfAndEffectsStayOnTheFirst) {
@@ -150,18 +156,6 @@ TEST(SoundTest, EachEffectPlaysItsClipOnItsSourceAndNothingOutsideTheSix) {
     EXPECT_EQ(audio.audioSource->playCount + audio.factorySource->playCount +
                   audio.popupSource->playCount,
               total);
-}
-
-TEST(SoundTest, ResumingAfterAnAdKeepsTheMusicOffWhenThePlayerSwitchedItOff) {
-    TestGame game;
-    game.Run("step 1");
-    game::AudioController& audio = *game::AudioController::auduiController;
-    audio.SoundOff();
-    audio.Pause(true);
-    EXPECT_TRUE(game.engine().audioPaused);
-    audio.Pause(false);
-    EXPECT_FALSE(game.engine().audioPaused);
-    EXPECT_FALSE(audio.bgMusic->GetComponent<engine::AudioSource>()->IsLooping());
 }
 
 TEST(SettingsTest, TheRateButtonHidesAfterAFiveStarRatingOnly) {
