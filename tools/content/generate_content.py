@@ -927,12 +927,16 @@ def build_settings(hud):
     ], comps=[settings], title="Settings", close=("CloseSettingsBtn", call(path, "Settings.Close")))
 
 
+# Labels keep to one line, so the consent text comes in lines.
+CONSENT_LINES = ["We show ads to keep the game free.", "Please read our terms of use and",
+                 "privacy policy, then accept them."]
+
+
 def build_terms_popup(hud):
     path = hud + "/TermsPopup"
     return popup("TermsPopup", (900, 900), [
-        node("Text", components=[text("We show ads to keep the game free. Please read our terms of use and "
-                                      "privacy policy, then accept them to play.", pos=(0, -180), size=(780, 260),
-                                      color=INK)]),
+        *[node("Text%d" % i, components=[text(line, pos=(0, -220 + 68 * i), size=(780, 60), color=INK)])
+          for i, line in enumerate(CONSENT_LINES)],
         pill("ConsentTermsBtn", [call(path, "TermsPopup.ShowTerms")], (0.5, 0.5), (-200, 60), (340, 100),
              caption="Terms of use"),
         pill("ConsentPrivacyBtn", [call(path, "TermsPopup.ShowPrivacyPolicy")], (0.5, 0.5), (200, 60), (340, 100),
