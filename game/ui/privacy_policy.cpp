@@ -1,11 +1,17 @@
 #include "game/ui/privacy_policy.h"
 
-#include "platform/open_link.h"
+#include <string>
+
+#include "engine/engine.h"
+#include "game/services/services.h"
+#include "platform/link_opener.h"
 
 namespace game {
 
-void OpenPrivacyPolicy(const std::string& address) {
-    platform::OpenLink(address + "/policy");
+void OpenPrivacyPolicy(const engine::Component& from) {
+    const std::string& address = DeploymentOf(from).privacyPolicyUrl;
+    // Without an address there is no page to open.
+    if (!address.empty()) from.engine().Service<platform::LinkOpener>().Open(address + "/policy");
 }
 
 }  // namespace game

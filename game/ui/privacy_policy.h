@@ -1,9 +1,12 @@
 #pragma once
-#include <string>
+
+namespace engine {
+class Component;
+}
 
 namespace game {
 
-// Opens the privacy-policy page ("<address>/policy") in the system's browser.
-void OpenPrivacyPolicy(const std::string& address);
+// Opens the privacy-policy page: the deployment's address followed by "/policy".
+void OpenPrivacyPolicy(const engine::Component& from);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/ui/settings.h"
 
 #include "engine/node.h"
+#include "game/engagement/rate_us.h"
 #include "game/progression/player_data.h"
 #include "game/services/services.h"
 #include "game/show.h"
@@ -44,15 +45,18 @@ void Settings::LanguageMenu() {
 }
 
 void Settings::ShowTerms() {
-    OpenPrivacyPolicy(privacyPolicyUrl);
+    OpenPrivacyPolicy(*this);
 }
 
 void Settings::ShowPrivacyPolicy() {
-    OpenPrivacyPolicy(privacyPolicyUrl);
+    OpenPrivacyPolicy(*this);
 }
 
 void Settings::ShowRateUs() {
-    Show(rateUsPopup, true);
+    if (rateUsPopup) {
+        rateUsPopup->Refresh("settings");
+        rateUsPopup->node().SetActive(true);
+    }
     Close();
 }
 
@@ -61,12 +65,11 @@ void Settings::Close() {
 }
 
 void Settings::Describe(engine::FieldSet<Settings>& f) {
-    f.Optional("rateUsPopup", &Settings::rateUsPopup);
+    f.Editor("rateUsPopup", &Settings::rateUsPopup);
     f.Editor("rateUsBtn", &Settings::rateUsBtn);
     f.Editor("languagePopup", &Settings::languagePopup);
     f.Editor("soundOnBtn", &Settings::soundOnBtn);
     f.Editor("soundOffBtn", &Settings::soundOffBtn);
-    f.Editor("privacyPolicyUrl", &Settings::privacyPolicyUrl);
     f.Method("ShowSettings", &Settings::ShowSettings);
     f.Method("SoundOn", &Settings::SoundOn);
     f.Method("SoundOff", &Settings::SoundOff);

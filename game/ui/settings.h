@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "engine/component.h"
 #include "engine/field_set.h"
 
@@ -10,16 +8,17 @@ class Node;
 
 namespace game {
 
+class RateUs;
+
 // The settings panel: sound on or off, the language popup, the terms and privacy links and
 // the rating prompt. Lives on the panel's own node.
 class Settings : public engine::Component {
   public:
-    engine::Node* rateUsPopup = nullptr;
+    RateUs* rateUsPopup = nullptr;
     engine::Node* rateUsBtn = nullptr;
     engine::Node* languagePopup = nullptr;
     engine::Node* soundOnBtn = nullptr;
     engine::Node* soundOffBtn = nullptr;
-    std::string privacyPolicyUrl;
 
     // The gear button: the rate button only in a factory scene and until a five-star rating.
     void ShowSettings();

@@ -7,11 +7,11 @@
 namespace game {
 
 void TermsPopup::ShowTerms() {
-    OpenPrivacyPolicy(privacyPolicyUrl);
+    OpenPrivacyPolicy(*this);
 }
 
 void TermsPopup::ShowPrivacyPolicy() {
-    OpenPrivacyPolicy(privacyPolicyUrl);
+    OpenPrivacyPolicy(*this);
 }
 
 void TermsPopup::Accept() {
@@ -20,7 +20,6 @@ void TermsPopup::Accept() {
 }
 
 void TermsPopup::Describe(engine::FieldSet<TermsPopup>& f) {
-    f.Editor("privacyPolicyUrl", &TermsPopup::privacyPolicyUrl);
     f.Method("ShowTerms", &TermsPopup::ShowTerms);
     f.Method("ShowPrivacyPolicy", &TermsPopup::ShowPrivacyPolicy);
     f.Method("Accept", &TermsPopup::Accept);

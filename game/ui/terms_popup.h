@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "engine/component.h"
 #include "engine/field_set.h"
 
@@ -10,8 +8,6 @@ namespace game {
 // accepted.
 class TermsPopup : public engine::Component {
   public:
-    std::string privacyPolicyUrl;
-
     void ShowTerms();
     void ShowPrivacyPolicy();
     // Saves "gdprAccepted" and hides the popup.

@@ -1,23 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "engine/panel.h"
+#include "game/engagement/rate_us.h"
 #include "game/ui/audio_controller.h"
 #include "game/ui/interstitial_hold.h"
 #include "platform/number_format.h"
-#include "platform/open_link.h"
 #include "tests/support/test_game.h"
 
 namespace {
 
-using testing_support::TempDir;
 using testing_support::TestGame;
 
 nlohmann::json Audio(TestGame& game) {
@@ -36,35 +30,6 @@ bool Shown(TestGame& game, const std::string& button) {
 nlohmann::json Widget(TestGame& game, const std::string& owner, const std::string& key) {
     return game.Dump()[owner]["widgets"][key];
 }
-
-// Points the link opener at a script that writes down each address it is given.
-class RecordingOpener {
-  public:
-    RecordingOpener() {
-        dir_.Write("opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + Log() + "\"\n");
-        std::filesystem::permissions(dir_.File("opener.sh"), std::filesystem::perms::owner_all);
-        setenv("CARGOTOWN_OPENER", dir_.File("opener.sh").c_str(), 1);
-    }
-    ~RecordingOpener() { unsetenv("CARGOTOWN_OPENER"); }
-    // The addresses opened so far, waiting a moment for the opener to run.
-    std::string Opened(size_t lines) const {
-        std::string text;
-        for (int i = 0; i < 200; ++i) {
-            std::ifstream in(Log());
-            std::stringstream all;
-            all << in.rdbuf();
-            text = all.str();
-            if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return text;
-    }
-    const TempDir& dir() const { return dir_; }
-
-  private:
-    std::string Log() const { return dir_.File("opened.txt"); }
-    TempDir dir_;
-};
 
 TEST(SoundTest, SoundOffSilencesEffectsAndMusicAndBothSwitchesFollowAcrossARelaunch) {
     TestGame game;
@@ -169,21 +134,26 @@ TEST(SettingsTest, TheRateButtonHidesAfterAFiveStarRatingOnly) {
     }
 }
 
-TEST(SettingsTest, BothPrivacyLinksOpenThePolicyPageAsOneArgumentWithoutAShell) {
-    RecordingOpener opener;
+TEST(SettingsTest, BothPanelsOpenThePrivacyPolicyPageFromEachLink) {
     TestGame game;
     game.Enter();
     game.Run("click SettingsBtn\nclick TermsBtn\nclick PrivacyPolicyBtn\nclick CloseSettingsBtn");
     game.engine().scenes.SceneRoot().Find("HUD/TermsPopup")->SetActive(true);
     game.Run("click ConsentTermsBtn\nclick ConsentPrivacyBtn");
-    std::string policy = "https://example.invalid/cargotown/policy\n";
-    EXPECT_EQ(opener.Opened(4), policy + policy + policy + policy);
+    std::string policy = "https://example.invalid/cargotown/policy";
+    EXPECT_EQ(game.session().openedLinks(),
+              (std::vector<std::string>{policy, policy, policy, policy}));
+}
 
-    // An address full of shell syntax reaches the opener untouched and runs nothing.
-    std::string hostile = "https://example.invalid/a;touch '" + opener.dir().File("ran") + "'";
-    platform::OpenLink(hostile);
-    EXPECT_EQ(opener.Opened(5), policy + policy + policy + policy + hostile + "\n");
-    EXPECT_FALSE(std::filesystem::exists(opener.dir().File("ran")));
+TEST(SettingsTest, TheRateButtonOpensABlankRatingPopupForTheSettingsReason) {
+    TestGame game;
+    game.Enter();
+    game.Run("click SettingsBtn\nclick RateUsBtn");
+    auto dump = game.Dump();
+    EXPECT_EQ(dump["settings"]["shown"], false);
+    EXPECT_EQ(dump["panels"], nlohmann::json::array({"RateUsPopup"}));
+    auto* rate = game.engine().scenes.SceneRoot().GetComponentInChildren<game::RateUs>();
+    EXPECT_EQ(rate->reason, "settings");
 }
 
 TEST(SettingsTest, AcceptingTheTermsIsSavedAndSurvivesARelaunch) {

@@ -891,10 +891,6 @@ def build_hud(hud, mc):
     ])
 
 
-# The privacy-policy address: a placeholder; a release sets its own.
-PRIVACY_POLICY_URL = "https://example.invalid/cargotown"
-
-
 def build_settings_button(hud):
     return pill("SettingsBtn", [call(hud + "/Settings", "Settings.ShowSettings")], (0, 0), (553, 96), (90, 90),
                 sprite="icon_settings")
@@ -907,9 +903,9 @@ def build_settings(hud):
     def row(name, method, caption, y):
         return pill(name, [call(path, "Settings." + method)], (0.5, 0), (0, y), (560, 110), caption=caption)
 
-    settings = comp("Settings", rateUsPopup=None, rateUsBtn=card + "/RateUsBtn", languagePopup=hud + "/LanguagePopup",
-                    soundOnBtn=card + "/SoundRow/SettingsSoundOnBtn", soundOffBtn=card + "/SoundRow/SettingsSoundOffBtn",
-                    privacyPolicyUrl=PRIVACY_POLICY_URL)
+    settings = comp("Settings", rateUsPopup=hud + "/RateUsPopup", rateUsBtn=card + "/RateUsBtn",
+                    languagePopup=hud + "/LanguagePopup", soundOnBtn=card + "/SoundRow/SettingsSoundOnBtn",
+                    soundOffBtn=card + "/SoundRow/SettingsSoundOffBtn")
     return popup("Settings", (800, 1000), [
         node("SoundRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, 230), (560, 120)))],
              children=[
@@ -942,7 +938,7 @@ def build_terms_popup(hud):
         pill("ConsentPrivacyBtn", [call(path, "TermsPopup.ShowPrivacyPolicy")], (0.5, 0.5), (200, 60), (340, 100),
              caption="Privacy policy"),
         pill("AcceptBtn", [call(path, "TermsPopup.Accept")], (0.5, 0.5), (0, 260), (480, 140), caption="Accept"),
-    ], comps=[comp("TermsPopup", privacyPolicyUrl=PRIVACY_POLICY_URL)], title="Terms and privacy")
+    ], comps=[comp("TermsPopup")], title="Terms and privacy")
 
 
 # The languages of the popup, in the order of LanguagePopup's marks: only numbers follow them.
