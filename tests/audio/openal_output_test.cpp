@@ -50,11 +50,13 @@ TEST_F(OpenAlOutputTest, SoundOffStopsTheMusicAndPlaysNoEffect) {
 }
 
 TEST_F(OpenAlOutputTest, AnAdHoldsEverySoundAndResumingKeepsThePlayersChoice) {
-    sound().Pause(true);
+    // A chime asked for in the frame the ad starts waits for it, with the music; one asked for
+    // during the ad is not played at all.
     sound().PlaySound(game::SOUND::buyFactory);
+    sound().Pause(true);
     Frame();
     EXPECT_EQ(output->SoundingVoices(), 0);
-    // The effect asked for during the ad is heard when it ends, with the music.
+    sound().PlaySound(game::SOUND::upgradeFactory);
     sound().Pause(false);
     Frame();
     EXPECT_EQ(output->SoundingVoices(), 2);

@@ -887,7 +887,7 @@ def build_hud(hud, mc):
         money_bar, construction, production, *boosts, tap_speed, money_rv, *debug,
         build_factory_panel(hud, mc), build_shop_panel(hud, mc), welcome, level_complete, prestige, *finals,
         *engagement_popups(hud, mc), notice,
-        build_settings_button(hud), build_settings(hud), build_terms_popup(hud), build_language_popup(hud),
+        build_settings_button(hud), build_settings_popup(hud), build_terms_popup(hud), build_language_popup(hud),
     ])
 
 
@@ -896,7 +896,7 @@ def build_settings_button(hud):
                 sprite="icon_settings")
 
 
-def build_settings(hud):
+def build_settings_popup(hud):
     path = hud + "/Settings"
     card = path + "/Card"
 
