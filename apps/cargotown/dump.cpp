@@ -89,7 +89,9 @@ Json DumpAudio() {
 // A popup of the factory scene: its fields and whether it is open.
 template <class T>
 void DumpPopup(engine::Engine& e, const char* key, Json& out) {
-    if (auto* popup = e.scenes.SceneRoot().GetComponentInChildren<T>()) {
+    auto* popup = e.scenes.SceneRoot().GetComponentInChildren<T>();
+    if (!popup) popup = e.scenes.PersistentRoot().GetComponentInChildren<T>();
+    if (popup) {
         out[key] = engine::DumpComponent(*popup);
         out[key]["shown"] = popup->node().ActiveInHierarchy();
     }

@@ -16,6 +16,7 @@ void TermsPopup::ShowPrivacyPolicy() {
 
 void TermsPopup::Accept() {
     SaveStoreOf(*this).Save("gdprAccepted", true);
+    AdsOf(*this).SetHasUserConsent(true);
     node().SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ bool Shown(TestGame& game, const std::string& button) {
 // "soundOnBtn").
 nlohmann::json Widget(TestGame& game, const std::string& owner, const std::string& key) {
     return game.Dump()[owner]["widgets"][key];
+}
+
+// The consent popup, which goes with the ad manager from the first scene on.
+engine::Node& TermsPopup(TestGame& game) {
+    return *game.engine().scenes.PersistentRoot().Find("SDKManager/TermsPopup");
 }
 
 TEST(SoundTest, SoundOffSilencesEffectsAndMusicAndBothSwitchesFollowAcrossARelaunch) {
@@ -138,7 +144,7 @@ TEST(SettingsTest, BothPanelsOpenThePrivacyPolicyPageFromEachLink) {
     TestGame game;
     game.Enter();
     game.Run("click SettingsBtn\nclick TermsBtn\nclick PrivacyPolicyBtn\nclick CloseSettingsBtn");
-    game.engine().scenes.SceneRoot().Find("HUD/TermsPopup")->SetActive(true);
+    TermsPopup(game).SetActive(true);
     game.Run("click ConsentTermsBtn\nclick ConsentPrivacyBtn");
     std::string policy = "https://example.invalid/cargotown/policy";
     EXPECT_EQ(game.session().openedLinks(),
@@ -160,11 +166,27 @@ TEST(SettingsTest, AcceptingTheTermsIsSavedAndSurvivesARelaunch) {
     TestGame game;
     game.Enter();
     EXPECT_FALSE(game.session().save().HasKey("gdprAccepted"));
-    game.engine().scenes.SceneRoot().Find("HUD/TermsPopup")->SetActive(true);
+    TermsPopup(game).SetActive(true);
     game.Run("click AcceptBtn");
     EXPECT_EQ(game.Dump()["termsPopup"]["shown"], false);
+    EXPECT_TRUE(game.session().ads().HasUserConsent());
     game.Run("restart\nstep 2");
     EXPECT_EQ(game.session().save().Get<bool>("gdprAccepted", false), true);
+}
+
+TEST(SettingsTest, WhereConsentAppliesTheMapAsksOnceAndTheAnswerReachesTheAdService) {
+    setenv("CARGOTOWN_ADS_CONSENT", "applies", 1);
+    TestGame game;
+    game.Run("step 1\nwait 3");
+    EXPECT_EQ(game.Dump()["scene"], "World");
+    EXPECT_TRUE(TermsPopup(game).activeSelf());
+    EXPECT_FALSE(game.session().ads().HasUserConsent());
+    EXPECT_EQ(game.Run("click AcceptBtn"), "");
+    EXPECT_FALSE(TermsPopup(game).activeSelf());
+    EXPECT_TRUE(game.session().ads().HasUserConsent());
+    game.Run("restart\nstep 1\nwait 3");
+    EXPECT_FALSE(TermsPopup(game).activeSelf());
+    unsetenv("CARGOTOWN_ADS_CONSENT");
 }
 
 TEST(LanguageTest, TheChosenLanguageFormatsNumbersOnScreenAndSurvivesARelaunch) {
@@ -228,7 +250,8 @@ TEST(InterstitialHoldTest, OnlyPanelsTheInterstitialMayCoverLetItThrough) {
         {"FactoryPanel", true},  {"ShopPanel", true},           {"StatisticsPopup", true},
     };
     for (const auto& c : cases) {
-        engine::Node* panel = hud.Find(c.panel);
+        engine::Node* panel =
+            std::string(c.panel) == "TermsPopup" ? &TermsPopup(game) : hud.Find(c.panel);
         ASSERT_NE(panel, nullptr) << c.panel;
         EXPECT_FALSE(game::PanelHoldsInterstitial(e.panels)) << c.panel;
         panel->SetActive(true);

@@ -373,7 +373,10 @@ def build_core():
             productionAmountLevels=[float(v) for v in PRODUCTION_AMOUNT_LEVELS],
             factories=[None] * n)]),
         node("GameHelper", components=[comp("GameHelper")]),
-        node("SDKManager", components=[comp("SDKManager")]),
+        # The consent popup goes with the ad manager, which shows it in the first scene.
+        node("SDKManager", components=[comp("Canvas", screenSpace=True),
+                                       comp("SDKManager", termsPopup="SDKManager/TermsPopup")],
+             children=[build_terms_popup("SDKManager")]),
         build_audio_controller(),
     ])
 
@@ -887,7 +890,7 @@ def build_hud(hud, mc):
         money_bar, construction, production, *boosts, tap_speed, money_rv, *debug,
         build_factory_panel(hud, mc), build_shop_panel(hud, mc), welcome, level_complete, prestige, *finals,
         *engagement_popups(hud, mc), notice,
-        build_settings_button(hud), build_settings_popup(hud), build_terms_popup(hud), build_language_popup(hud),
+        build_settings_button(hud), build_settings_popup(hud), build_language_popup(hud),
     ])
 
 
@@ -928,8 +931,8 @@ CONSENT_LINES = ["We show ads to keep the game free.", "Please read our terms of
                  "privacy policy, then accept them."]
 
 
-def build_terms_popup(hud):
-    path = hud + "/TermsPopup"
+def build_terms_popup(parent):
+    path = parent + "/TermsPopup"
     return popup("TermsPopup", (900, 900), [
         *[node("Text%d" % i, components=[text(line, pos=(0, -220 + 68 * i), size=(780, 60), color=INK)])
           for i, line in enumerate(CONSENT_LINES)],
@@ -1599,7 +1602,8 @@ class Schema:
         describe_re = re.compile(
             r'void\s+(?:\w+::)?Describe\s*\(\s*(?:engine::)?FieldSet<(\w+)>\s*&\s*\w*\s*\)\s*(?:const\s*)?\{')
         helper_re = re.compile(r'static\s+void\s+(Describe\w+)\s*\(\s*auto\s*&\s*f\s*\)\s*\{')
-        class_re = re.compile(r'\b(?:class|struct)\s+(\w+)\s*(?::\s*public\s+(?:[\w:]+::)?(\w+))?\s*\{')
+        class_re = re.compile(r'\b(?:class|struct)\s+(\w+)\s*(?::\s*public\s+(?:[\w:]+::)?(\w+)'
+                              r'(?:\s*,\s*public\s+[\w:]+)*)?\s*\{')
         helpers = {}  # shared field lists such as DescribeWidget, by name
         for path, text in sources:
             for m in re.finditer(r'Register<(\w+)>\("(\w+)"\)', text):
