@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,13 +95,13 @@ TEST(WindowTest, EachPanelIsDrawnAsACardWithItsRowsAndPrices) {
     std::string rich = "sqlite3 '" + dir.File("SaveData.db") +
                        "' \"INSERT OR REPLACE INTO save VALUES ('moneyAmount', 'double', 1e15)\"";
     ASSERT_EQ(std::system(rich.c_str()), 0);
-    std::ofstream(dir.File("panels.txt")) << "step 2\nwait 5\nscreenshot " << dir.File("hud.png")
-                                          << "\ntap factory:0\nwait 0.3\nscreenshot "
-                                          << dir.File("factory.png")
-                                          << "\nclick CloseFactoryBtn\ntap office\nwait 0.3\n"
-                                          << "screenshot " << dir.File("office.png")
-                                          << "\nclick CloseShopBtn\nads ready\nclick speedUpBtn\n"
-                                          << "step 2\nscreenshot " << dir.File("ad.png") << "\n";
+    std::ofstream(dir.File("panels.txt"))
+        << "step 2\nwait 5\nscreenshot " << dir.File("hud.png")
+        << "\ntap factory:0\nwait 0.3\nscreenshot " << dir.File("factory.png")
+        << "\nclick CloseFactoryBtn\ntap office\nwait 0.3\n"
+        << "screenshot " << dir.File("office.png")
+        << "\nclick CloseShopBtn\nads ready\nclick speedUpBtn\n"
+        << "step 2\nscreenshot " << dir.File("ad.png") << "\n";
     std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' " +
                           std::string(CARGOTOWN_BINARY) + " --data-dir '" + dir.path() +
                           "' --script '" + dir.File("panels.txt") + "' 2>&1";
