@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/field_set.h"
@@ -22,21 +24,42 @@ class ParticleEmitter : public Component {
     }
 };
 
-// A sound source: one-shot clips by name; the audio backend plays them.
+// A sound source: one-shot clips by name, and a clip it loops while its node is shown (the
+// music). The audio backend plays them; without one they are only counted.
 class AudioSource : public Component {
   public:
+    static constexpr size_t kMaxQueued = 8;  // one-shots kept for the backend between frames
+
+    std::string clip;  // looped while active, when `loop` is set
+    bool loop = false;
+    float volume = 1;
     std::string lastClip;
     int playCount = 0;
     bool paused = false;
-    void PlayOneShot(const std::string& clip) {
-        lastClip = clip;
+
+    // Plays `clip` once, over whatever the source is playing.
+    void PlayOneShot(const std::string& oneShot) {
+        lastClip = oneShot;
         ++playCount;
+        if (queued_.size() == kMaxQueued) queued_.erase(queued_.begin());
+        queued_.push_back(oneShot);
     }
+    // The one-shots asked for since the last call, oldest first.
+    std::vector<std::string> TakeOneShots() { return std::exchange(queued_, {}); }
+    // The looped clip should be heard now.
+    bool IsLooping() const { return loop && !clip.empty() && IsActiveAndEnabled(); }
+
     static void Describe(FieldSet<AudioSource>& f) {
+        f.Optional("clip", &AudioSource::clip);
+        f.Optional("loop", &AudioSource::loop);
+        f.Optional("volume", &AudioSource::volume);
         f.State("lastClip", &AudioSource::lastClip);
         f.State("playCount", &AudioSource::playCount);
         f.State("paused", &AudioSource::paused);
     }
+
+  private:
+    std::vector<std::string> queued_;
 };
 
 // An animator that the game only enables or disables.

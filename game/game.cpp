@@ -25,8 +25,11 @@
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/input_controller.h"
+#include "game/ui/language_popup.h"
+#include "game/ui/settings.h"
 #include "game/ui/shop_param.h"
 #include "game/ui/shop_upgrade_panel.h"
+#include "game/ui/terms_popup.h"
 #include "game/world/world_controller.h"
 
 namespace game {
@@ -53,6 +56,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<FactoryUpgradePanel>("FactoryUpgradePanel");
     registry.Register<ShopUpgradePanel>("ShopUpgradePanel");
     registry.Register<ShopParam>("ShopParam");
+    registry.Register<Settings>("Settings");
+    registry.Register<TermsPopup>("TermsPopup");
+    registry.Register<LanguagePopup>("LanguagePopup");
     registry.Register<WorldController>("WorldController");
     registry.Register<Balloon>("Balloon");
     registry.Register<BonusCoin>("BonusCoin");

@@ -1,5 +1,5 @@
 // The game in a web page: WebGL2 drawing into the page's canvas, mouse and touch input, the
-// save in the browser's own storage.
+// save in the browser's own storage, sound through Web Audio from the first tap on.
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
@@ -11,6 +11,8 @@
 
 #include "apps/cargotown/dump.h"
 #include "apps/cargotown/targets.h"
+#include "audio/openal_output.h"
+#include "audio/synth.h"
 #include "engine/loop.h"
 #include "game/game.h"
 #include "game/services/service_settings.h"
@@ -42,6 +44,8 @@ struct WebGame {
     std::unique_ptr<game::Game> game;
     std::unique_ptr<render::WindowInput> input;
     std::unique_ptr<engine::Loop> loop;
+    std::vector<audio::Clip> clips;
+    std::unique_ptr<audio::OpenAlOutput> sound;  // opened by the first tap
     double last = 0;
     bool touching = false;
     std::string reply;  // the last text handed to the page
@@ -50,6 +54,13 @@ struct WebGame {
 WebGame& App() {
     static WebGame app;
     return app;
+}
+
+// Browsers keep audio suspended until the player's first gesture: the sound output is opened
+// inside the handler of the first tap, where the page may start it.
+void StartSound() {
+    WebGame& app = App();
+    if (!app.sound) app.sound = std::make_unique<audio::OpenAlOutput>(app.clips);
 }
 
 // The page's own mouse and touch events drive the pointer (GLFW's touch emulation reports a
@@ -68,6 +79,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* /*data*/) {
                app.touching) {
         app.touching = false;
         app.input->Release();
+        StartSound();
     }
     return EM_TRUE;
 }
@@ -78,8 +90,10 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* /*data*/) {
         app.input->Press(event->targetX, event->targetY);
     else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
         app.input->Move(event->targetX, event->targetY);
-    else if (type == EMSCRIPTEN_EVENT_MOUSEUP && event->button == 0)
+    else if (type == EMSCRIPTEN_EVENT_MOUSEUP && event->button == 0) {
         app.input->Release();
+        StartSound();
+    }
     return EM_FALSE;
 }
 
@@ -91,6 +105,7 @@ void Frame() {
     app.last = now;
     engine::Engine& e = app.game->engine();
     app.renderer->Draw(e, e.screenWidth, e.screenHeight, app.ads->Card());
+    if (app.sound) app.sound->Update(e);
 }
 
 }  // namespace
@@ -168,6 +183,7 @@ int main() {
             return render::RouteAdPress(*app.ads, x, y, e.screenWidth, e.screenHeight);
         });
         app.loop = std::make_unique<engine::Loop>(app.game->engine());
+        app.clips = audio::SynthesiseClips();
         app.game->Start();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());

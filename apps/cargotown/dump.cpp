@@ -12,9 +12,13 @@
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
+#include "game/ui/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/language_popup.h"
+#include "game/ui/settings.h"
 #include "game/ui/shop_upgrade_panel.h"
+#include "game/ui/terms_popup.h"
 #include "game/world/world_controller.h"
 
 namespace driver {
@@ -68,6 +72,30 @@ void DumpLevel(game::MainController& controller, Json& out) {
     out["houses"] = houses;
     out["trucks"] = trucks;
 }
+// The sound switch and what each source has played.
+Json DumpAudio() {
+    const game::AudioController* audio = game::AudioController::auduiController;
+    if (!audio) return nullptr;
+    Json out = engine::DumpComponent(*audio);
+    Json sources = Json::object();
+    for (auto* source : audio->node().GetComponentsInChildren<engine::AudioSource>()) {
+        Json s = engine::DumpComponent(*source);
+        if (source->loop) s["playing"] = source->IsLooping();
+        sources[source->node().name] = s;
+    }
+    out["sources"] = sources;
+    return out;
+}
+// A popup of the factory scene: its fields and whether it is open.
+template <class T>
+void DumpPopup(engine::Engine& e, const char* key, Json& out) {
+    auto* popup = e.scenes.SceneRoot().GetComponentInChildren<T>();
+    if (!popup) popup = e.scenes.PersistentRoot().GetComponentInChildren<T>();
+    if (popup) {
+        out[key] = engine::DumpComponent(*popup);
+        out[key]["shown"] = popup->node().ActiveInHierarchy();
+    }
+}
 }  // namespace
 
 Json DumpGame(engine::Engine& e) {
@@ -105,6 +133,10 @@ Json DumpGame(engine::Engine& e) {
         w["markerShown"] = world.newFactoryBtn->ActiveInHierarchy();
         out["worldController"] = w;
     }
+    out["audioController"] = DumpAudio();
+    DumpPopup<game::Settings>(e, "settings", out);
+    DumpPopup<game::TermsPopup>(e, "termsPopup", out);
+    DumpPopup<game::LanguagePopup>(e, "languagePopup", out);
     out["sdkManager"] = game::SDKManager::sdkManager
                             ? engine::DumpComponent(*game::SDKManager::sdkManager)
                             : Json(nullptr);

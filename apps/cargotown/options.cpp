@@ -132,7 +132,8 @@ Options:
                      start; the file itself is left as it is), e.g. with --data-dir :memory:
   --content DIR      the content folder (default: the one this build was made from)
   --window WxH       size of the desktop window (default 540x960)
-  --frames N         windowed: quit after N frames
+  --frames N         windowed: quit after N frames; after a --script, play on in real time
+                     for N frames (e.g. to hear what the script did)
   --screenshot FILE  windowed: write the last frame as a PNG (with --frames)
   --stats            windowed: at the end, print frames a second (after the first 30 frames),
                      the time a frame takes to update and draw, and the world's draw calls

@@ -133,7 +133,11 @@ engine::Button* PressableButton(engine::Engine& e, const std::string& name, std:
     std::vector<engine::Button*> found;
     for (auto& [owner, component] : WidgetOwners(e)) {
         auto entries = OwnedWidgets(*component);
-        if (const WidgetEntry* entry = FindKey(entries, name)) {
+        // "settings.soundOnBtn" names the owner where two owners share a key.
+        bool ownerNamed = name.rfind(owner + ".", 0) == 0;
+        const WidgetEntry* entry = FindKey(entries, name);
+        if (!entry && ownerNamed) entry = FindKey(entries, name.substr(owner.size() + 1));
+        if (entry) {
             engine::Button* button = ButtonOf(*entry);
             if (!button) return fail("\"" + name + "\" of " + owner + " is not a button");
             found.push_back(button);

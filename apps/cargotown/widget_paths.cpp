@@ -8,6 +8,9 @@
 #include "game/services/sdk_manager.h"
 #include "game/ui/audio_controller.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/language_popup.h"
+#include "game/ui/settings.h"
+#include "game/ui/terms_popup.h"
 
 namespace driver {
 
@@ -62,6 +65,10 @@ std::vector<std::pair<std::string, engine::Component*>> WidgetOwners(engine::Eng
     add("mainController", controller);
     add("sdkManager", game::SDKManager::sdkManager);
     add("audioController", game::AudioController::auduiController);
+    engine::Node& scene = e.scenes.SceneRoot();
+    add("settings", scene.GetComponentInChildren<game::Settings>());
+    add("termsPopup", scene.GetComponentInChildren<game::TermsPopup>());
+    add("languagePopup", scene.GetComponentInChildren<game::LanguagePopup>());
     return owners;
 }
 
@@ -80,7 +87,11 @@ std::vector<std::string> ButtonKeys(engine::Engine& e) {
     std::vector<std::string> keys;
     for (auto& [owner, component] : WidgetOwners(e))
         for (const WidgetEntry& entry : OwnedWidgets(*component))
-            if (ButtonOf(entry)) keys.push_back(entry.key);
+            if (ButtonOf(entry)) {
+                // A key an earlier owner has already is reached through its owner's name.
+                bool taken = std::find(keys.begin(), keys.end(), entry.key) != keys.end();
+                keys.push_back(taken ? owner + "." + entry.key : entry.key);
+            }
     return keys;
 }
 

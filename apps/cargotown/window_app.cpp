@@ -10,6 +10,7 @@
 
 #include "apps/cargotown/driver.h"
 #include "apps/cargotown/session.h"
+#include "audio/openal_output.h"
 #include "engine/loop.h"
 #include "render/ad_card.h"
 #include "render/font.h"
@@ -48,32 +49,9 @@ struct FrameStats {
 
 }  // namespace
 
-// Plays a driver script in the window: the clock is the script's, and `screenshot` draws.
-int RunScript(const Options& options, GLFWwindow* window, render::Renderer& renderer) {
-    std::ifstream script(options.script);
-    if (!script) {
-        std::fprintf(stderr, "error: cannot read the script %s\n", options.script.c_str());
-        return 1;
-    }
-    Options sized = options;
-    sized.headless = true;  // the script's own clock, as in a headless run
-    glfwGetFramebufferSize(window, &sized.screenWidth, &sized.screenHeight);
-    Driver game(sized);
-    game.SetScreenshot([&](const std::string& file) {
-        engine::Engine& e = game.session().engine();
-        renderer.Draw(e, e.screenWidth, e.screenHeight, game.session().ads().Card());
-        bool saved = render::SaveScreenshot(file, e.screenWidth, e.screenHeight);
-        glfwSwapBuffers(window);
-        return saved;
-    });
-    return game.Run(script, std::cout);
-}
-
-// Plays in real time until the window closes (or for --frames frames).
-int RunLoop(const Options& options, GLFWwindow* window, render::Renderer& renderer) {
-    Options sized = options;
-    glfwGetFramebufferSize(window, &sized.screenWidth, &sized.screenHeight);
-    Session session(sized);
+// Plays in real time until the window closes (or for --frames frames), with sound.
+int PlayFrames(Session& session, const Options& options, GLFWwindow* window,
+               render::Renderer& renderer, audio::OpenAlOutput& sound) {
     render::WindowInput input(window, session.engine());
     input.SetPressFilter([&](float x, float y) {
         const engine::Engine& e = session.engine();
@@ -93,6 +71,7 @@ int RunLoop(const Options& options, GLFWwindow* window, render::Renderer& render
         double now = glfwGetTime();
         loop.Advance(now - last);
         last = now;
+        sound.Update(e);
         renderer.Draw(e, e.screenWidth, e.screenHeight, session.ads().Card());
         bool lastFrame = options.frames != 0 && frame + 1 == options.frames;
         if (lastFrame && !options.screenshot.empty() &&
@@ -108,6 +87,39 @@ int RunLoop(const Options& options, GLFWwindow* window, render::Renderer& render
     }
     if (options.stats) stats.Print();
     return status;
+}
+
+// Plays a driver script in the window: the clock is the script's, and `screenshot` draws.
+// With --frames the game then plays on in real time, so that what the script did is heard.
+int RunScript(const Options& options, GLFWwindow* window, render::Renderer& renderer) {
+    std::ifstream script(options.script);
+    if (!script) {
+        std::fprintf(stderr, "error: cannot read the script %s\n", options.script.c_str());
+        return 1;
+    }
+    Options sized = options;
+    sized.headless = true;  // the script's own clock, as in a headless run
+    glfwGetFramebufferSize(window, &sized.screenWidth, &sized.screenHeight);
+    Driver game(sized);
+    game.SetScreenshot([&](const std::string& file) {
+        engine::Engine& e = game.session().engine();
+        renderer.Draw(e, e.screenWidth, e.screenHeight, game.session().ads().Card());
+        bool saved = render::SaveScreenshot(file, e.screenWidth, e.screenHeight);
+        glfwSwapBuffers(window);
+        return saved;
+    });
+    audio::OpenAlOutput sound(audio::SynthesiseClips());
+    int status = game.Run(script, std::cout);
+    if (status != 0 || options.frames == 0) return status;
+    return PlayFrames(game.session(), options, window, renderer, sound);
+}
+
+int RunLoop(const Options& options, GLFWwindow* window, render::Renderer& renderer) {
+    Options sized = options;
+    glfwGetFramebufferSize(window, &sized.screenWidth, &sized.screenHeight);
+    Session session(sized);
+    audio::OpenAlOutput sound(audio::SynthesiseClips());
+    return PlayFrames(session, options, window, renderer, sound);
 }
 
 int RunWindow(const Options& options) {

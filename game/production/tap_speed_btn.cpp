@@ -35,7 +35,7 @@ void TapSpeedBtn::FixedUpdate(float dt) {
         btnText->SetActive(true);
         bar->fillAmount = 0;
         platform::EventParams params;
-        params.Set("multiplier", platform::FormatF(maxValue + 1.0f, 2));
+        params.Set("multiplier", platform::FormatF(maxValue + 1.0f, 2, platform::DeviceCulture()));
         params.Set("time", std::to_string(std::llround(timeFromStart)));
         SendEvent(*this, "speed_up", std::move(params), true);
         prev = 0;

@@ -344,7 +344,7 @@ void PlayerData::SendResetReport() {
     params.Set("client_uxtimestamp", int64_t{clock.UnixSeconds(clock.Now())});
     params.Set("payer", std::string("0"));
     params.Set("hard_balance", std::string("0"));
-    params.Set("soft_balance", platform::FormatGeneral(moneyAmount));
+    params.Set("soft_balance", platform::FormatGeneral(moneyAmount, platform::DeviceCulture()));
     params.Set("earnings", std::string("0"));
     params.Set("progress", std::string("0"));
     params.Set("factory", std::string("0"));

@@ -1,7 +1,13 @@
 #pragma once
+#include <string>
+
 #include "engine/component.h"
 #include "engine/effects.h"
 #include "engine/field_set.h"
+
+namespace engine {
+class Node;
+}
 
 namespace game {
 
@@ -17,21 +23,49 @@ enum class SOUND {
 
 const char* SoundName(SOUND sound);
 
-// Plays the game's sound effects; one long-lived instance.
+// The sound player: the effects on their three sources, the background music and the sound
+// switch, kept in "isSound". One long-lived instance; a second one removes itself.
 class AudioController : public engine::Component {
   public:
     static AudioController* auduiController;
 
-    engine::AudioSource* source = nullptr;
     bool isSound = true;
+    engine::AudioSource* audioSource = nullptr;
+    engine::AudioSource* factorySource = nullptr;
+    engine::AudioSource* popupSource = nullptr;
+    // The clip of each effect, by name.
+    std::string buyFactorySound;
+    std::string balloonCathedSound;
+    std::string upgradeFactorySound;
+    std::string stepReadySound;
+    std::string factoryReadySound;
+    std::string levelCompleteSound;
+    engine::Node* soundOnBtn = nullptr;   // offers to switch sound on
+    engine::Node* soundOffBtn = nullptr;  // offers to switch sound off
+    engine::Node* bgMusic = nullptr;
 
     void Awake() override;
+    // Reads the switch from the save and applies it to the music and the buttons.
+    void Start() override;
     void OnDestroy() override;
+    // Shows the button that offers the opposite of the current state.
+    void SetButtons();
+    // Plays the effect once on its source, unless sound is off.
     void PlaySound(SOUND sound);
+    // Switch sound and music off / on and save the choice.
+    void SoundOff();
+    void SoundOn();
+    // Holds every sound (an advertisement is on screen) or lets it go on; music that the
+    // player switched off stays off.
+    void Pause(bool paused);
+
     // Plays through the published instance, when there is one.
     static void PlaySoundOf(SOUND sound);
 
     static void Describe(engine::FieldSet<AudioController>& f);
+
+  private:
+    void Switch(bool on);
 };
 
 }  // namespace game

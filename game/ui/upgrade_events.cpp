@@ -16,7 +16,8 @@ std::string LocationPrefix() {
 }
 
 std::string Multiplier(int32_t managerLevel) {
-    return platform::FormatN(std::pow(1.2f, static_cast<float>(managerLevel - 1)), 2);
+    return platform::FormatN(std::pow(1.2f, static_cast<float>(managerLevel - 1)), 2,
+                             platform::DeviceCulture());
 }
 
 std::string PositionIn(const std::vector<int32_t>& list, int32_t value) {

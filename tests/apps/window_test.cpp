@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -10,6 +14,8 @@
 
 #include <stb/stb_image.h>
 
+#include "platform/data_dir.h"
+#include "platform/sqlite_save_store.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -89,13 +95,13 @@ TEST(WindowTest, EachPanelIsDrawnAsACardWithItsRowsAndPrices) {
     std::string rich = "sqlite3 '" + dir.File("SaveData.db") +
                        "' \"INSERT OR REPLACE INTO save VALUES ('moneyAmount', 'double', 1e15)\"";
     ASSERT_EQ(std::system(rich.c_str()), 0);
-    std::ofstream(dir.File("panels.txt")) << "step 2\nwait 5\nscreenshot " << dir.File("hud.png")
-                                          << "\ntap factory:0\nwait 0.3\nscreenshot "
-                                          << dir.File("factory.png")
-                                          << "\nclick CloseFactoryBtn\ntap office\nwait 0.3\n"
-                                          << "screenshot " << dir.File("office.png")
-                                          << "\nclick CloseShopBtn\nads ready\nclick speedUpBtn\n"
-                                          << "step 2\nscreenshot " << dir.File("ad.png") << "\n";
+    std::ofstream(dir.File("panels.txt"))
+        << "step 2\nwait 5\nscreenshot " << dir.File("hud.png")
+        << "\ntap factory:0\nwait 0.3\nscreenshot " << dir.File("factory.png")
+        << "\nclick CloseFactoryBtn\ntap office\nwait 0.3\n"
+        << "screenshot " << dir.File("office.png")
+        << "\nclick CloseShopBtn\nads ready\nclick speedUpBtn\n"
+        << "step 2\nscreenshot " << dir.File("ad.png") << "\n";
     std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' " +
                           std::string(CARGOTOWN_BINARY) + " --data-dir '" + dir.path() +
                           "' --script '" + dir.File("panels.txt") + "' 2>&1";
@@ -119,6 +125,71 @@ TEST(WindowTest, EachPanelIsDrawnAsACardWithItsRowsAndPrices) {
     Picture ad = Load(dir.File("ad.png"));
     EXPECT_GT(ad.Count(69, 140, 237, 10, 0.1f, 0.45f), 540 * 960 / 6);
     EXPECT_GT(ad.Count(250, 245, 235, 8, 0.45f, 0.9f), 540 * 960 / 6);
+}
+
+// The loudest sample of a wave file that OpenAL Soft wrote (16-bit or float samples), 0..1.
+float Peak(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    int bits = 0;
+    float peak = 0;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        std::string id = bytes.substr(at, 4);
+        size_t size = u32(at + 4), body = at + 8;
+        if (id == "fmt ") bits = static_cast<unsigned char>(bytes[body + 14]);
+        if (id == "data")
+            for (size_t i = body; i + bits / 8 <= std::min(bytes.size(), body + size);
+                 i += bits / 8) {
+                float v = 0;
+                if (bits == 32) std::memcpy(&v, bytes.data() + i, 4);
+                if (bits == 16) {
+                    int16_t s = 0;
+                    std::memcpy(&s, bytes.data() + i, 2);
+                    v = s / 32768.0f;
+                }
+                peak = std::max(peak, std::fabs(v));
+            }
+        at = body + size + (size & 1);
+    }
+    return peak;
+}
+
+// The window with OpenAL Soft writing what it mixes to a wave file: the music is quiet, a
+// purchase's chime stands out above it, and with sound off the file holds silence.
+TEST(WindowTest, APurchaseIsHeardThroughOpenAlsWaveOutput) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const struct {
+        bool soundOn;
+        bool purchase;
+        float atLeast, below;
+    } cases[] = {
+        {true, false, 0.02f, 0.2f},
+        {true, true, 0.25f, 1.01f},
+        {false, true, 0.0f, 1e-6f},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempDir dir;
+        dir.Write("alsoft.conf", "[wave]\nfile = " + dir.File("out.wav") + "\n");
+        std::string script = "step 1\ntap marker\nstep 2\n";
+        if (c.purchase) script += "click factory:0/BuyBtn\n";
+        dir.Write("script.txt", script);
+        if (!c.soundOn)
+            platform::SqliteSaveStore::Open(dir.File(platform::kSaveFileName))
+                .store->Save("isSound", false);
+        std::string command = "ALSOFT_DRIVERS=wave ALSOFT_CONF='" + dir.File("alsoft.conf") +
+                              "' xvfb-run -a -s '-screen 0 1024x1024x24' " +
+                              std::string(CARGOTOWN_BINARY) + " --data-dir '" + dir.path() +
+                              "' --frames 90 --script '" + dir.File("script.txt") + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        float peak = Peak(dir.File("out.wav"));
+        EXPECT_GE(peak, c.atLeast) << c.soundOn << c.purchase;
+        EXPECT_LT(peak, c.below) << c.soundOn << c.purchase;
+    }
 }
 
 }  // namespace

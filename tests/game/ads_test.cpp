@@ -280,7 +280,7 @@ TEST(RewardedAdTest, ClosedEarlyIsCanceledAndPaysNothing) {
 TEST(RewardedAdTest, NoSoundPlaysWhileAVideoShows) {
     auto game = AdScene();
     game->Run("ads ready");
-    engine::AudioSource& source = *game::AudioController::auduiController->source;
+    engine::AudioSource& source = *game::AudioController::auduiController->audioSource;
     Controller().SpeedUpRV();
     game->Run("step 1");
     int before = source.playCount;

@@ -111,8 +111,8 @@ TEST(TutorialTest, ANewSaveIsPlayedThroughEveryStepByTouchAlone) {
     ASSERT_TRUE(RunUntil(
         game, [&] { return level() == 5; }, 60));
     EXPECT_EQ(player.deliveriesAmount, 12);
-    EXPECT_EQ(game::AudioController::auduiController->source->lastClip,
-              game::SoundName(game::SOUND::factoryReady));
+    const game::AudioController& sound = *game::AudioController::auduiController;
+    EXPECT_EQ(sound.popupSource->lastClip, sound.factoryReadySound);
     EXPECT_EQ(ShownHighlight(*mc), 5);
     EXPECT_FALSE(BoostButtonsShown());
 

@@ -157,3 +157,44 @@ test('a saved entry the game cannot read is kept and nothing is saved over it', 
   assert.deepEqual(stored, { money: 'not a saved value', launches: null });
   await context.close();
 });
+
+test('sound waits for the first tap, then plays through a running audio context', async () => {
+  const context = await browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  // Keeps every audio context the page makes, and counts the sounds it starts.
+  await page.addInitScript(() => {
+    window.audioContexts = [];
+    window.soundsStarted = 0;
+    const Original = window.AudioContext;
+    window.AudioContext = class extends Original {
+      constructor(...args) {
+        super(...args);
+        window.audioContexts.push(this);
+      }
+    };
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      window.soundsStarted += 1;
+      return start.apply(this, args);
+    };
+  });
+  await openGame(page);
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => window.audioContexts.length), 0, 'no audio before a tap');
+
+  const marker = await where(page, 'marker');
+  await page.touchscreen.tap(marker.x, marker.y);
+  await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
+  await page.waitForTimeout(500);
+  const audio = await page.evaluate(() => ({
+    contexts: window.audioContexts.length,
+    state: window.audioContexts[0]?.state,
+    started: window.soundsStarted,
+  }));
+  assert.deepEqual({ contexts: audio.contexts, state: audio.state }, { contexts: 1, state: 'running' });
+  assert.ok(audio.started > 0, 'the music is playing');
+  assert.deepEqual(errors, []);
+  await context.close();
+});

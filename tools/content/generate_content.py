@@ -373,9 +373,38 @@ def build_core():
             productionAmountLevels=[float(v) for v in PRODUCTION_AMOUNT_LEVELS],
             factories=[None] * n)]),
         node("GameHelper", components=[comp("GameHelper")]),
-        node("SDKManager", components=[comp("SDKManager")]),
-        node("AudioController", components=[comp("AudioSource"),
-                                            comp("AudioController", source="AudioController")]),
+        # The consent popup goes with the ad manager, which shows it in the first scene.
+        node("SDKManager", components=[comp("Canvas", screenSpace=True),
+                                       comp("SDKManager", termsPopup="SDKManager/TermsPopup")],
+             children=[build_terms_popup("SDKManager")]),
+        build_audio_controller(),
+    ])
+
+
+# The clips the audio backend synthesises, by the effect that plays them.
+EFFECT_CLIPS = {"buyFactorySound": "coin", "balloonCathedSound": "pop", "upgradeFactorySound": "whoosh",
+                "stepReadySound": "ding", "factoryReadySound": "levelup", "levelCompleteSound": "fanfare"}
+
+
+def build_audio_controller():
+    """The sound player: three effect sources, the music and its own sound switch, which sits in
+    the top strip between the balance and the boosts in both scenes."""
+    path = "AudioController"
+    switch = (0, 0)
+    return node(path, components=[
+        comp("Canvas", screenSpace=True),
+        comp("AudioController", audioSource=path + "/AudioSource", factorySource=path + "/FactorySource",
+             popupSource=path + "/PopupSource", bgMusic=path + "/BgMusic", soundOnBtn=path + "/SoundOnBtn",
+             soundOffBtn=path + "/SoundOffBtn", **EFFECT_CLIPS),
+    ], children=[
+        node("AudioSource", components=[comp("AudioSource")]),
+        node("FactorySource", components=[comp("AudioSource")]),
+        node("PopupSource", components=[comp("AudioSource")]),
+        node("BgMusic", components=[comp("AudioSource", clip="music", loop=True, volume=0.35)]),
+        pill("SoundOffBtn", [call(path, "AudioController.SoundOff")], switch, (650, 96), (90, 90),
+             sprite="icon_sound_on"),
+        pill("SoundOnBtn", [call(path, "AudioController.SoundOn")], switch, (650, 96), (90, 90),
+             sprite="icon_sound_off", active=False),
     ])
 
 
@@ -861,7 +890,76 @@ def build_hud(hud, mc):
         money_bar, construction, production, *boosts, tap_speed, money_rv, *debug,
         build_factory_panel(hud, mc), build_shop_panel(hud, mc), welcome, level_complete, prestige, *finals,
         *engagement_popups(hud, mc), notice,
+        build_settings_button(hud), build_settings_popup(hud), build_language_popup(hud),
     ])
+
+
+def build_settings_button(hud):
+    return pill("SettingsBtn", [call(hud + "/Settings", "Settings.ShowSettings")], (0, 0), (553, 96), (90, 90),
+                sprite="icon_settings")
+
+
+def build_settings_popup(hud):
+    path = hud + "/Settings"
+    card = path + "/Card"
+
+    def row(name, method, caption, y):
+        return pill(name, [call(path, "Settings." + method)], (0.5, 0), (0, y), (560, 110), caption=caption)
+
+    settings = comp("Settings", rateUsPopup=hud + "/RateUsPopup", rateUsBtn=card + "/RateUsBtn",
+                    languagePopup=hud + "/LanguagePopup", soundOnBtn=card + "/SoundRow/SettingsSoundOnBtn",
+                    soundOffBtn=card + "/SoundRow/SettingsSoundOffBtn")
+    return popup("Settings", (800, 1000), [
+        node("SoundRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, 230), (560, 120)))],
+             children=[
+            node("Caption", components=[text("Sound", anchor=(0, 0.5), pos=(150, 0), size=(240, 60), align="left",
+                                             color=INK)]),
+            pill("SettingsSoundOffBtn", [call(path, "Settings.SoundOff")], (1, 0.5), (-80, 0), (96, 96),
+                 sprite="icon_sound_on"),
+            pill("SettingsSoundOnBtn", [call(path, "Settings.SoundOn")], (1, 0.5), (-80, 0), (96, 96),
+                 sprite="icon_sound_off", active=False),
+        ]),
+        row("LanguageBtn", "LanguageMenu", "Language", 380),
+        row("RateUsBtn", "ShowRateUs", "Rate us", 510),
+        row("TermsBtn", "ShowTerms", "Terms of use", 680),
+        row("PrivacyPolicyBtn", "ShowPrivacyPolicy", "Privacy policy", 810),
+    ], comps=[settings], title="Settings", close=("CloseSettingsBtn", call(path, "Settings.Close")))
+
+
+# Labels keep to one line, so the consent text comes in lines.
+CONSENT_LINES = ["We show ads to keep the game free.", "Please read our terms of use and",
+                 "privacy policy, then accept them."]
+
+
+def build_terms_popup(parent):
+    path = parent + "/TermsPopup"
+    return popup("TermsPopup", (900, 900), [
+        *[node("Text%d" % i, components=[text(line, pos=(0, -220 + 68 * i), size=(780, 60), color=INK)])
+          for i, line in enumerate(CONSENT_LINES)],
+        pill("ConsentTermsBtn", [call(path, "TermsPopup.ShowTerms")], (0.5, 0.5), (-200, 60), (340, 100),
+             caption="Terms of use"),
+        pill("ConsentPrivacyBtn", [call(path, "TermsPopup.ShowPrivacyPolicy")], (0.5, 0.5), (200, 60), (340, 100),
+             caption="Privacy policy"),
+        pill("AcceptBtn", [call(path, "TermsPopup.Accept")], (0.5, 0.5), (0, 260), (480, 140), caption="Accept"),
+    ], comps=[comp("TermsPopup")], title="Terms and privacy")
+
+
+# The languages of the popup, in the order of LanguagePopup's marks: only numbers follow them.
+# The tick of the chosen one stands on the card beside its button.
+LANGUAGES = [("EnglishBtn", "English", "English  1,234.50"), ("GermanBtn", "German", "Deutsch  1.234,50"),
+             ("FrenchBtn", "French", "Fran\u00e7ais  1\u00a0234,50")]
+
+
+def build_language_popup(hud):
+    path = hud + "/LanguagePopup"
+    card = path + "/Card"
+    buttons = [pill(name, [call(path, "LanguagePopup." + method)], (0.5, 0), (0, 230 + 150 * i), (600, 120),
+                    caption=caption, children=[node("Mark", components=[image("icon_check", anchor=(1, 0.5),
+                                                                              pos=(52, 0), size=(64, 64))])])
+               for i, (name, method, caption) in enumerate(LANGUAGES)]
+    marks = [card + "/" + name + "/Mark" for name, _, _ in LANGUAGES]
+    return popup("LanguagePopup", (800, 760), buttons, comps=[comp("LanguagePopup", marks=marks)], title="Language",
+                 close=("CloseLanguageBtn", call(path, "LanguagePopup.Close")))
 
 
 def build_factory_scene():
@@ -1504,7 +1602,8 @@ class Schema:
         describe_re = re.compile(
             r'void\s+(?:\w+::)?Describe\s*\(\s*(?:engine::)?FieldSet<(\w+)>\s*&\s*\w*\s*\)\s*(?:const\s*)?\{')
         helper_re = re.compile(r'static\s+void\s+(Describe\w+)\s*\(\s*auto\s*&\s*f\s*\)\s*\{')
-        class_re = re.compile(r'\b(?:class|struct)\s+(\w+)\s*(?::\s*public\s+(?:[\w:]+::)?(\w+))?\s*\{')
+        class_re = re.compile(r'\b(?:class|struct)\s+(\w+)\s*(?::\s*public\s+(?:[\w:]+::)?(\w+)'
+                              r'(?:\s*,\s*public\s+[\w:]+)*)?\s*\{')
         helpers = {}  # shared field lists such as DescribeWidget, by name
         for path, text in sources:
             for m in re.finditer(r'Register<(\w+)>\("(\w+)"\)', text):

@@ -1,0 +1,83 @@
+#include "game/ui/settings.h"
+
+#include "engine/node.h"
+#include "game/engagement/rate_us.h"
+#include "game/progression/player_data.h"
+#include "game/services/services.h"
+#include "game/show.h"
+#include "game/ui/audio_controller.h"
+#include "game/ui/privacy_policy.h"
+
+namespace game {
+
+namespace {
+bool RatedFiveStars(const platform::SaveStore& save) {
+    return save.HasKey("ratedRating") && save.Get<int32_t>("ratedRating", 0) == 5;
+}
+}  // namespace
+
+void Settings::ShowSettings() {
+    bool factoryScene = PlayerData::playerData && PlayerData::playerData->mainController;
+    Show(rateUsBtn, factoryScene && !RatedFiveStars(SaveStoreOf(*this)));
+    SetButtons();
+    node().SetActive(true);
+}
+
+void Settings::SetButtons() {
+    bool on = AudioController::auduiController && AudioController::auduiController->isSound;
+    Show(soundOffBtn, on);
+    Show(soundOnBtn, !on);
+}
+
+void Settings::SoundOn() {
+    if (AudioController::auduiController) AudioController::auduiController->SoundOn();
+    SetButtons();
+}
+
+void Settings::SoundOff() {
+    if (AudioController::auduiController) AudioController::auduiController->SoundOff();
+    SetButtons();
+}
+
+void Settings::LanguageMenu() {
+    Show(languagePopup, true);
+    Close();
+}
+
+void Settings::ShowTerms() {
+    OpenPrivacyPolicy(*this);
+}
+
+void Settings::ShowPrivacyPolicy() {
+    OpenPrivacyPolicy(*this);
+}
+
+void Settings::ShowRateUs() {
+    if (rateUsPopup) {
+        rateUsPopup->Refresh("settings");
+        rateUsPopup->node().SetActive(true);
+    }
+    Close();
+}
+
+void Settings::Close() {
+    node().SetActive(false);
+}
+
+void Settings::Describe(engine::FieldSet<Settings>& f) {
+    f.Editor("rateUsPopup", &Settings::rateUsPopup);
+    f.Editor("rateUsBtn", &Settings::rateUsBtn);
+    f.Editor("languagePopup", &Settings::languagePopup);
+    f.Editor("soundOnBtn", &Settings::soundOnBtn);
+    f.Editor("soundOffBtn", &Settings::soundOffBtn);
+    f.Method("ShowSettings", &Settings::ShowSettings);
+    f.Method("SoundOn", &Settings::SoundOn);
+    f.Method("SoundOff", &Settings::SoundOff);
+    f.Method("LanguageMenu", &Settings::LanguageMenu);
+    f.Method("ShowTerms", &Settings::ShowTerms);
+    f.Method("ShowPrivacyPolicy", &Settings::ShowPrivacyPolicy);
+    f.Method("ShowRateUs", &Settings::ShowRateUs);
+    f.Method("Close", &Settings::Close);
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/field_set.h"
+
+namespace engine {
+class Node;
+}
+
+namespace game {
+
+class RateUs;
+
+// The settings panel: sound on or off, the language popup, the terms and privacy links and
+// the rating prompt. Lives on the panel's own node.
+class Settings : public engine::Component {
+  public:
+    RateUs* rateUsPopup = nullptr;
+    engine::Node* rateUsBtn = nullptr;
+    engine::Node* languagePopup = nullptr;
+    engine::Node* soundOnBtn = nullptr;
+    engine::Node* soundOffBtn = nullptr;
+
+    // The gear button: the rate button only in a factory scene and until a five-star rating.
+    void ShowSettings();
+    // Shows the sound button that offers the opposite of the current state.
+    void SetButtons();
+    void SoundOn();
+    void SoundOff();
+    // Opens the language popup in place of the panel.
+    void LanguageMenu();
+    void ShowTerms();
+    void ShowPrivacyPolicy();
+    void ShowRateUs();
+    void Close();
+
+    static void Describe(engine::FieldSet<Settings>& f);
+};
+
+}  // namespace game
