@@ -40,6 +40,8 @@ constexpr double kAdLength = 30;      // a rewarded ad watched to its end
 constexpr double kSampleEvery = 10;   // seconds between two points of the plot
 constexpr double kBlockedRetry = 20;  // a refused purchase is tried again after this
 constexpr int kTapBurst = 15;         // taps on the speed button in one go
+constexpr int kBuysInARow = 20;       // purchases made in one go while the money lasts
+constexpr double kBetweenAds = 60;    // a person plays a while between two boost ads
 
 class Bot {
   public:
@@ -59,7 +61,9 @@ class Bot {
             if (run_.prestigeTime >= 0) break;
             Collect();
             if (run_.settings.ads) WatchBoosts();
-            if (!BuyOrWait()) Idle();
+            int bought = 0;
+            while (bought < kBuysInARow && BuyOrWait()) ++bought;
+            if (bought == 0) Idle();
         }
         Sample();
         run_.endTime = Now();
@@ -169,8 +173,13 @@ class Bot {
     }
 
     void WatchBoosts() {
+        if (Now() - lastBoostAd_ < kBetweenAds) return;
         for (const char* button : {"speedUpBtn", "moneyUpBtn", "moneyRVBtn"})
-            if (WatchAd(std::string("click ") + button)) React();
+            if (WatchAd(std::string("click ") + button)) {
+                lastBoostAd_ = Now();
+                React();
+                return;
+            }
     }
 
     const BotCandidate* Choose(const std::vector<BotCandidate>& candidates) {
@@ -199,17 +208,17 @@ class Bot {
             run_.longestWait = std::max(run_.longestWait, Now() - waitingSince_);
         waitingSince_ = -1;
         React();
-        double before = Player().moneyAmount;
-        bool ok = true;
-        for (size_t i = 0; i < choice->commands.size() && ok; ++i) {
-            const std::string& command = choice->commands[i];
+        bool bought = false;
+        for (const std::string& command : choice->commands) {
             if (command == "back" && run_.settings.ads) WatchManager();
-            ok = Do(command);
+            double before = Player().moneyAmount;
+            if (!Do(command)) break;
+            // The click that buys is the one that spends.
+            bought = bought || Player().moneyAmount < before;
             Wait(kBetweenTaps);
         }
-        if (!TopPanel().empty() && (PanelOpen("FactoryPanel") || PanelOpen("ShopPanel")))
-            Do("back");
-        if (Player().moneyAmount < before)
+        if (PanelOpen("FactoryPanel") || PanelOpen("ShopPanel")) Do("back");
+        if (bought)
             ++run_.upgrades;
         else
             blocked_[choice->name] = Now() + kBlockedRetry;
@@ -218,6 +227,8 @@ class Bot {
 
     // On an open upgrade panel, the manager's ad button.
     void WatchManager() {
+        if (Now() - lastBoostAd_ < kBetweenAds) return;
+        lastBoostAd_ = Now();
         const char* prefix = PanelOpen("FactoryPanel") ? "click factoryPanel." : "click shopPanel.";
         if (!WatchAd(std::string(prefix) + "managerUpgradeBtn"))
             WatchAd(std::string(prefix) + "hireManagerBtn");
@@ -252,6 +263,7 @@ class Bot {
     int seenStage_ = 0;
     bool seenProduction_ = false;
     double waitingSince_ = -1;
+    double lastBoostAd_ = -kBetweenAds;
 };
 
 }  // namespace
