@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "apps/cargotown/bot.h"
+#include "apps/cargotown/bot_plot.h"
 #include "apps/cargotown/driver.h"
 #include "apps/cargotown/options.h"
 #include "apps/cargotown/window_app.h"
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
         }
         driver::BotRun run = driver::RunBot(*options, settings);
         driver::PrintBotRun(run, std::cout);
+        if (!options->plot.empty() && !driver::WriteBotPlot(run, options->plot)) {
+            std::fprintf(stderr, "error: cannot write the plot %s\n", options->plot.c_str());
+            return 1;
+        }
         return 0;
     }
     if (!options->headless) return driver::RunWindow(*options);
