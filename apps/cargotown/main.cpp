@@ -2,6 +2,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "apps/cargotown/bot.h"
+#include "apps/cargotown/bot_plot.h"
 #include "apps/cargotown/driver.h"
 #include "apps/cargotown/options.h"
 #include "apps/cargotown/window_app.h"
@@ -16,6 +18,21 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(driver::HelpText(), stdout);
         driver::PrintButtonKeys(std::cout);
+        return 0;
+    }
+    if (!options->bot.empty()) {
+        driver::BotSettings settings;
+        if (!options->headless || !driver::ParseBotSettings(*options, settings, error)) {
+            std::fprintf(stderr, "error: %s\n",
+                         options->headless ? error.c_str() : "--bot needs --headless");
+            return 1;
+        }
+        driver::BotRun run = driver::RunBot(*options, settings);
+        driver::PrintBotRun(run, std::cout);
+        if (!options->plot.empty() && !driver::WriteBotPlot(run, options->plot)) {
+            std::fprintf(stderr, "error: cannot write the plot %s\n", options->plot.c_str());
+            return 1;
+        }
         return 0;
     }
     if (!options->headless) return driver::RunWindow(*options);

@@ -58,7 +58,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             options.help = true;
         else if (arg == "--script" || arg == "--data-dir" || arg == "--content" ||
                  arg == "--epoch" || arg == "--seed" || arg == "--screen" || arg == "--window" ||
-                 arg == "--frames" || arg == "--screenshot" || arg == "--save-from") {
+                 arg == "--frames" || arg == "--screenshot" || arg == "--save-from" ||
+                 arg == "--bot" || arg == "--ads" || arg == "--bot-hours" || arg == "--plot") {
             const char* v = value(arg.c_str());
             if (!v) return std::nullopt;
             if (arg == "--script")
@@ -78,7 +79,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 options.screenshot = v;
             else if (arg == "--save-from")
                 options.saveFrom = v;
-            else if (arg == "--frames") {
+            else if (arg == "--bot")
+                options.bot = v;
+            else if (arg == "--ads")
+                options.ads = v;
+            else if (arg == "--plot")
+                options.plot = v;
+            else if (arg == "--bot-hours") {
+                char* end = nullptr;
+                options.botHours = std::strtod(v, &end);
+                if (!*v || *end || !(options.botHours > 0) || options.botHours > 1000) {
+                    error = "--bot-hours expects hours above 0, up to 1000, got \"" +
+                            std::string(v) + "\"";
+                    return std::nullopt;
+                }
+            } else if (arg == "--frames") {
                 uint32_t frames = 0;
                 if (!ParseUint(v, frames) || frames > 1000000) {
                     error =
@@ -116,6 +131,8 @@ Usage:
   cargotown [options]                              play in a desktop window
   cargotown --headless [--script FILE] [options]   run without a window, reading commands
   cargotown --script FILE [options]                run the commands in a window (screenshots)
+  cargotown --headless --bot STRATEGY [options]    let a bot play a new game and print how
+                                                   long each location takes
   cargotown --help                                 show this text
 
 Options:
@@ -137,6 +154,14 @@ Options:
   --screenshot FILE  windowed: write the last frame as a PNG (with --frames)
   --stats            windowed: at the end, print frames a second (after the first 30 frames),
                      the time a frame takes to update and draw, and the world's draw calls
+  --bot STRATEGY     headless: play by itself from a new save (default --data-dir :memory:),
+                     through taps and clicks as a person would, with a person's reaction times
+                     and idle gaps (seeded by --seed); prints a table per location and the time
+                     to prestige. STRATEGY: roi (the upgrade with the best income gain per
+                     money), greedy (the cheapest upgrade), noads (roi with --ads none)
+  --ads all|none     with --bot: watch every rewarded ad the game offers, or none (default)
+  --bot-hours H      with --bot: stop after H simulated hours (default 8)
+  --plot FILE.svg    with --bot: draw money (log scale) and progress over time
   --epoch TIME       headless wall clock start, yyyy-MM-ddTHH:mm:ss local time, years 1970
                      to 9999 (default: now);
                      the headless clock then moves only with simulated time and `clock`

@@ -24,6 +24,10 @@ struct Options {
     bool stats = false;      // windowed: print the frame rate and draw calls at the end
     std::string saveFrom;    // a save file whose keys are copied into the store before the start
     std::string epoch;       // start of the headless wall clock, "yyyy-MM-ddTHH:mm:ss"; empty: now
+    std::string bot;         // headless: a strategy that plays by itself (roi, greedy, noads)
+    std::string ads;         // with --bot: "all" watches every rewarded ad, "none" (default) none
+    double botHours = 8;     // with --bot: stop after this many simulated hours
+    std::string plot;        // with --bot: an SVG of money and progress over time
 };
 
 // Parses argv; nothing and a message in `error` on bad input.

@@ -250,6 +250,10 @@ BASE_FACTORIES = [
     dict(buyPrice=250, capacity=2, speed=5.0, production=0.4, unloading=1.0, upgrade=50, manager=500),
 ]
 PRODUCTION_FACTORY = 4
+# Each location's own factor on its factories' level prices, on top of its price scale: the
+# first location is stretched so that a new player's first town takes about a quarter of an
+# hour (its buy prices stay, so the tutorial's purchases fit the starting money).
+LOCATION_UPGRADE_PRICE = [3, 1, 1, 1, 1, 1]
 
 
 def factory_params(location, i):
@@ -267,7 +271,7 @@ def factory_params(location, i):
         basicSpeed=round(base["speed"] * pace, 3),
         basicProductionSpeed=round(base["production"] * pace, 3),
         basicUnloadingSpeed=round(base["unloading"] * pace, 3),
-        basicUpgradePrice=base["upgrade"] * scale,
+        basicUpgradePrice=base["upgrade"] * scale * LOCATION_UPGRADE_PRICE[location],
         basicManagerUpgradePrice=base["manager"] * scale,
     )
 

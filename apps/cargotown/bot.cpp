@@ -1,0 +1,305 @@
+#include "apps/cargotown/bot.h"
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "apps/cargotown/bot_model.h"
+#include "apps/cargotown/driver.h"
+#include "engine/engine.h"
+#include "engine/panel.h"
+#include "game/production/game_data.h"
+#include "game/progression/main_controller.h"
+#include "game/progression/player_data.h"
+
+namespace driver {
+
+namespace {
+
+// A small generator of our own, so that a seed plays the same on every standard library.
+class BotRandom {
+  public:
+    explicit BotRandom(uint32_t seed) : state_(0x9e3779b97f4a7c15ULL ^ seed) {}
+    double Uniform(double lo, double hi) {
+        state_ += 0x9e3779b97f4a7c15ULL;
+        uint64_t z = state_;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        z ^= z >> 31;
+        return lo + (hi - lo) * static_cast<double>(z >> 11) / static_cast<double>(1ULL << 53);
+    }
+
+  private:
+    uint64_t state_;
+};
+
+// Seconds a person takes to see a change and act on it, and to move between two taps.
+constexpr double kReactionMin = 0.5, kReactionMax = 1.5;
+constexpr double kBetweenTaps = 0.4;
+constexpr double kAdLength = 30;      // a rewarded ad watched to its end
+constexpr double kSampleEvery = 10;   // seconds between two points of the plot
+constexpr double kBlockedRetry = 20;  // a refused purchase is tried again after this
+constexpr int kTapBurst = 15;         // taps on the speed button in one go
+constexpr int kBuysInARow = 20;       // purchases made in one go while the money lasts
+constexpr double kBetweenAds = 60;    // a person plays a while between two boost ads
+
+class Bot {
+  public:
+    Bot(const Options& options, const BotSettings& settings)
+        : driver_(options), random_(settings.seed) {
+        run_.settings = settings;
+    }
+
+    BotRun Play() {
+        Do("tap marker");
+        Do("step 5");
+        StartLocation();
+        const double cap = run_.settings.hours * 3600;
+        while (Now() < cap && run_.prestigeTime < 0) {
+            Sample();
+            if (HandlePanels()) continue;
+            if (run_.prestigeTime >= 0) break;
+            Collect();
+            if (run_.settings.ads) WatchBoosts();
+            int bought = 0;
+            while (bought < kBuysInARow && BuyOrWait()) ++bought;
+            if (bought == 0) Idle();
+        }
+        Sample();
+        run_.endTime = Now();
+        return run_;
+    }
+
+  private:
+    engine::Engine& E() { return driver_.session().engine(); }
+    game::PlayerData& Player() { return *game::PlayerData::playerData; }
+    double Now() { return E().time; }
+
+    bool Do(const std::string& command) {
+        sink_.str("");
+        return driver_.Execute(command, sink_);
+    }
+    void Wait(double seconds) { Do("wait " + std::to_string(seconds)); }
+    void React() { Wait(random_.Uniform(kReactionMin, kReactionMax)); }
+
+    std::string TopPanel() {
+        engine::Panel* top = E().panels.Top();
+        return top ? top->node().name : "";
+    }
+    bool PanelOpen(const std::string& name) {
+        for (const engine::Panel* p : E().panels.Panels())
+            if (p->node().name == name) return true;
+        return false;
+    }
+
+    void StartLocation() {
+        BotLocation location;
+        location.location = Player().currentLevel;
+        location.start = Now();
+        run_.locations.push_back(location);
+        seenStage_ = Player().cityLevel;
+        seenProduction_ = false;
+    }
+
+    void Mark(const std::string& what) {
+        run_.locations.back().milestones.push_back(
+            {what, Now(), Player().moneyAmount, run_.upgrades, run_.ads});
+    }
+
+    void Sample() {
+        if (!game::PlayerData::playerData || !Player().mainController) return;
+        while (Player().cityLevel > seenStage_) Mark("stage " + std::to_string(++seenStage_));
+        if (!seenProduction_ && !Player().mainController->isConstruction) {
+            seenProduction_ = true;
+            Mark("production");
+        }
+        if (!run_.samples.empty() && Now() - run_.samples.back().time < kSampleEvery) return;
+        const game::GameData& data = *game::GameData::gameData;
+        double share = 0;
+        if (Player().mainController->isConstruction) {
+            share = 0.5 * Player().deliveriesAmount / data.cityDeliveriesLevels.back();
+        } else {
+            float goal = data.productionAmountLevels[static_cast<size_t>(Player().currentLevel)];
+            share = 0.5 + 0.5 * std::min(1.0, Player().productionAmount / double(goal));
+        }
+        double done = static_cast<double>(run_.locations.size() - 1);
+        run_.samples.push_back({Now(), Player().moneyAmount, done + std::min(share, 1.0)});
+    }
+
+    // Popups that came up on their own; true when one was dealt with.
+    bool HandlePanels() {
+        std::string top = TopPanel();
+        if (top.empty()) return false;
+        React();
+        if (top == "LevelCompletePanel") {
+            Mark("complete");
+            Do("click NextLevelBtn");
+            Do("step 5");
+            Do("tap marker");
+            Do("step 5");
+            StartLocation();
+        } else if (top == "PrestigePanel") {
+            Mark("complete");
+            run_.prestigeTime = Now();
+        } else if (top == "WelcomePanel") {
+            if (!(run_.settings.ads && WatchAd("click welcome5xBtn"))) Do("click CollectBtn");
+        } else if (top == "RVBalloonPopup") {
+            if (!(run_.settings.ads && WatchAd("click BalloonWatchBtn")))
+                Do("click BalloonCloseBtn");
+        } else {
+            Do("back");  // the rating prompt, the final hint, a panel left open
+        }
+        return true;
+    }
+
+    // Starts a rewarded ad with `command` and watches it to the end.
+    bool WatchAd(const std::string& command) {
+        Do("ads ready");
+        if (!Do(command)) return false;
+        Wait(kAdLength);
+        Do("ads reward");
+        ++run_.ads;
+        return true;
+    }
+
+    void Collect() {
+        if (Player().tutorialLevel == 5) Do("click TutorialCloseBtn5");
+        if (Do("tap balloon")) React();
+        if (Do("tap coin")) React();
+        if (auto card = driver_.session().ads().Card(); card && !card->rewarded) {
+            Wait(5);  // an interstitial: closed as soon as it lets us
+            Do("ads close");
+        }
+    }
+
+    void WatchBoosts() {
+        if (Now() - lastBoostAd_ < kBetweenAds) return;
+        for (const char* button : {"speedUpBtn", "moneyUpBtn", "moneyRVBtn"})
+            if (WatchAd(std::string("click ") + button)) {
+                lastBoostAd_ = Now();
+                React();
+                return;
+            }
+    }
+
+    const BotCandidate* Choose(const std::vector<BotCandidate>& candidates) {
+        const BotCandidate* best = nullptr;
+        for (const BotCandidate& c : candidates) {
+            auto blocked = blocked_.find(c.name);
+            if (blocked != blocked_.end() && blocked->second > Now()) continue;
+            if (run_.settings.strategy == "greedy") {
+                if (!best || c.price < best->price) best = &c;
+            } else if (c.gain > 0 && (!best || c.gain / c.price > best->gain / best->price)) {
+                best = &c;
+            }
+        }
+        return best;
+    }
+
+    // Buys the strategy's choice when the money covers it; false when it has to wait.
+    bool BuyOrWait() {
+        std::vector<BotCandidate> candidates = Candidates();
+        const BotCandidate* choice = Choose(candidates);
+        if (!choice || Player().moneyAmount < choice->price) {
+            if (waitingSince_ < 0) waitingSince_ = Now();
+            return false;
+        }
+        if (waitingSince_ >= 0)
+            run_.longestWait = std::max(run_.longestWait, Now() - waitingSince_);
+        waitingSince_ = -1;
+        React();
+        bool bought = false;
+        for (const std::string& command : choice->commands) {
+            if (command == "back" && run_.settings.ads) WatchManager();
+            double before = Player().moneyAmount;
+            if (!Do(command)) break;
+            // The click that buys is the one that spends.
+            bought = bought || Player().moneyAmount < before;
+            Wait(kBetweenTaps);
+        }
+        if (PanelOpen("FactoryPanel") || PanelOpen("ShopPanel")) Do("back");
+        if (bought)
+            ++run_.upgrades;
+        else
+            blocked_[choice->name] = Now() + kBlockedRetry;
+        return true;
+    }
+
+    // On an open upgrade panel, the manager's ad button.
+    void WatchManager() {
+        if (Now() - lastBoostAd_ < kBetweenAds) return;
+        lastBoostAd_ = Now();
+        const char* prefix = PanelOpen("FactoryPanel") ? "click factoryPanel." : "click shopPanel.";
+        if (!WatchAd(std::string(prefix) + "managerUpgradeBtn"))
+            WatchAd(std::string(prefix) + "hireManagerBtn");
+    }
+
+    // Nothing to buy yet: hold the building that limits the income, tap the speed button,
+    // or look away for a while.
+    void Idle() {
+        double r = random_.Uniform(0, 1);
+        if (r < 0.1) {
+            Wait(random_.Uniform(5, 20));
+        } else if (r < 0.3 && Player().tutorialLevel >= 4) {
+            for (int i = 0; i < kTapBurst; ++i) {
+                if (!Do("click TapSpeedBtn")) break;
+                Wait(0.15);
+            }
+        } else {
+            ChainRates rates = CurrentRates();
+            std::string target = rates.officeBound || rates.bestFactory < 0
+                                     ? "office"
+                                     : "factory:" + std::to_string(rates.bestFactory);
+            double seconds = random_.Uniform(1, 5);
+            if (!Do("hold " + target + " " + std::to_string(seconds))) Wait(seconds);
+        }
+    }
+
+    Driver driver_;
+    BotRandom random_;
+    std::ostringstream sink_;
+    BotRun run_;
+    std::map<std::string, double> blocked_;
+    int seenStage_ = 0;
+    bool seenProduction_ = false;
+    double waitingSince_ = -1;
+    double lastBoostAd_ = -kBetweenAds;
+};
+
+}  // namespace
+
+bool ParseBotSettings(const Options& options, BotSettings& settings, std::string& error) {
+    settings.seed = options.seed;
+    settings.hours = options.botHours;
+    if (options.bot == "noads") {
+        settings.strategy = "roi";
+        if (!options.ads.empty() && options.ads != "none") {
+            error = "--bot noads plays without ads; drop --ads " + options.ads;
+            return false;
+        }
+    } else if (options.bot == "roi" || options.bot == "greedy") {
+        settings.strategy = options.bot;
+    } else {
+        error = "--bot expects roi, greedy or noads, got \"" + options.bot + "\"";
+        return false;
+    }
+    if (options.ads == "all")
+        settings.ads = true;
+    else if (!options.ads.empty() && options.ads != "none") {
+        error = "--ads expects all or none, got \"" + options.ads + "\"";
+        return false;
+    }
+    return true;
+}
+
+BotRun RunBot(const Options& options, const BotSettings& settings) {
+    Options game = options;
+    game.headless = true;
+    if (game.dataDir.empty()) game.dataDir = ":memory:";
+    // A fixed wall clock, so that a seed plays the same whatever the day.
+    if (game.epoch.empty()) game.epoch = "2026-01-05T10:00:00";
+    Bot bot(game, settings);
+    return bot.Play();
+}
+
+}  // namespace driver
