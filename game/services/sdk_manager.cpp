@@ -14,6 +14,7 @@
 #include "game/single_instance.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/interstitial_hold.h"
 #include "game/ui/shop_upgrade_panel.h"
 #include "platform/number_format.h"
 
@@ -210,7 +211,9 @@ void SDKManager::FixedUpdate(float dt) {
 }
 
 void SDKManager::ShowAd() {
-    if (adsTimer < kInterstitialPeriod || RVstarted || interStarted || isRateUsOpen) return;
+    if (adsTimer < kInterstitialPeriod || RVstarted || interStarted || isRateUsOpen ||
+        PanelHoldsInterstitial(engine().panels))
+        return;
     engine().log.Debug("Show inter ad");
     platform::AdMediation& ads = AdsOf(*this);
     if (!ads.IsInterstitialReady(interstitialAdUnitId)) {

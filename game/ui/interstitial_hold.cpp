@@ -25,6 +25,7 @@ bool MayCover(const engine::Node& panel) {
         return true;
     const MainController* controller = player ? player->mainController : nullptr;
     if (!controller) return false;
+    if (&panel == controller->RVBalloonPopup) return true;
     const auto& finals = controller->finalTutorial;
     return std::find(finals.begin(), finals.end(), &panel) != finals.end();
 }
@@ -33,7 +34,7 @@ bool MayCover(const engine::Node& panel) {
 bool PanelHoldsInterstitial(const engine::PanelStack& panels) {
     const auto& open = panels.Panels();
     return std::any_of(open.begin(), open.end(),
-                       [](const engine::Panel* p) { return !MayCover(p->node()); });
+                       [](const engine::Panel* p) { return p->modal && !MayCover(p->node()); });
 }
 
 }  // namespace game

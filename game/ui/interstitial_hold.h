@@ -8,8 +8,9 @@ namespace game {
 
 // True while an open panel holds the interstitial back: every panel and popup on the stack
 // does, but those the interstitial may cover (welcome-back, location complete, prestige, the
-// final tutorial panels, settings, consent and language). The upgrade panels, the rating
-// popup and any popup added later hold it back without further code.
+// final tutorial panels, the advertising balloon's offer, settings, consent and language) and
+// toasts, which take no taps. The upgrade panels, the rating popup and any popup added later
+// hold it back without further code.
 bool PanelHoldsInterstitial(const engine::PanelStack& panels);
 
 }  // namespace game

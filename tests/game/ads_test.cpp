@@ -337,6 +337,22 @@ int Count(const std::vector<AdEvent>& events, const AdEvent& e) {
     return static_cast<int>(std::count(events.begin(), events.end(), e));
 }
 
+// A toast or a popup the interstitial may cover lets it through; any other popup holds it.
+TEST(InterstitialTest, PopupsOfTheirOwnHoldItButToastsDoNot) {
+    const struct {
+        const char* popup;  // a node path under the scene, shown before the ad is due
+        bool shows;
+    } cases[] = {{"HUD/Notice", true}, {"HUD/WelcomePanel", true}, {"HUD/FactoryPanel", false}};
+    for (const auto& c : cases) {
+        auto game = AdScene();
+        game->engine().scenes.SceneRoot().Find(c.popup)->SetActive(true);
+        game->Run("ads ready\nwait 180.2");
+        EXPECT_EQ(Count(AdEvents(*game), Interstitial("video_ads_started", "start")),
+                  c.shows ? 1 : 0)
+            << c.popup;
+    }
+}
+
 TEST(InterstitialTest, ShownEveryThreeMinutes) {
     auto game = AdScene();
     game->Run("ads ready\nwait 179.9");
