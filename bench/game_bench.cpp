@@ -4,35 +4,24 @@
 #include <sstream>
 
 #include "apps/cargotown/driver.h"
+#include "bench/bench_game.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
 #include "platform/sqlite_save_store.h"
 
 namespace {
 
-// A headless game entered into location 0 from a prepared save; ":memory:" keeps the save
-// in memory so that the figure measures the simulation.
+// Location 0; heavy: every factory owned at level 50, 52 office trucks and both boosts on.
 std::unique_ptr<driver::Driver> StartGame(const std::string& dataDir, bool heavy) {
-    driver::Options options;
-    options.headless = true;
-    options.dataDir = dataDir;
-    options.contentDir = CARGOTOWN_CONTENT_DIR;
-    options.epoch = "2026-06-01T12:00:00";
-    auto game = std::make_unique<driver::Driver>(options);
-    platform::SaveStore& save = game->session().save();
-    save.Save("isActiveFactory", true);
-    save.Save("tutorialLevel", int32_t{6});
-    if (heavy) {
+    auto game = bench::StartGame(dataDir, [heavy](platform::SaveStore& save) {
+        if (!heavy) return;
         size_t n = game::GameData::gameData->factories.size();
         std::vector<int32_t> all;
         for (size_t i = 0; i < n; ++i) all.push_back(static_cast<int32_t>(i));
         save.Save("ownFactories", all);
         save.Save("factoriesLevels", std::vector<int32_t>(n, 50));
         save.Save("shopTrucksAmount", int32_t{52});
-    }
-    std::ostringstream out;
-    std::istringstream in("restart\nstep 2\n");
-    game->Run(in, out);
+    });
     if (heavy) {
         game::GameData::gameData->SpeedUp();
         game::GameData::gameData->MoneyUp();

@@ -1,8 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <sstream>
-
 #include "apps/cargotown/driver.h"
+#include "bench/bench_game.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
 #include "game/progression/player_data.h"
@@ -12,23 +11,12 @@
 
 namespace {
 
-// Location 0 past the tutorial with every factory owned, both panels' fields wired.
+// Location 0 with every factory owned and money for everything.
 std::unique_ptr<driver::Driver> PanelGame() {
-    driver::Options options;
-    options.headless = true;
-    options.dataDir = ":memory:";
-    options.contentDir = CARGOTOWN_CONTENT_DIR;
-    options.epoch = "2026-06-01T12:00:00";
-    auto game = std::make_unique<driver::Driver>(options);
-    platform::SaveStore& save = game->session().save();
-    save.Save("isActiveFactory", true);
-    save.Save("tutorialLevel", int32_t{6});
-    save.Save("ownFactories", std::vector<int32_t>{0, 1, 2, 3, 4});
-    save.Save("moneyAmount", 1e9);
-    std::ostringstream out;
-    std::istringstream in("restart\nstep 2\n");
-    game->Run(in, out);
-    return game;
+    return bench::StartGame(":memory:", [](platform::SaveStore& save) {
+        save.Save("ownFactories", std::vector<int32_t>{0, 1, 2, 3, 4});
+        save.Save("moneyAmount", 1e9);
+    });
 }
 
 game::GameGUI& Gui(driver::Driver& game) {

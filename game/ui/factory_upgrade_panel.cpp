@@ -25,6 +25,12 @@ void ShowButton(engine::Button* button, bool shown) {
 void SetInteractable(engine::Button* button, bool interactable) {
     if (button) button->interactable = interactable;
 }
+// Raises a factory's entry of a per-factory level list, which a short list gets first.
+void RaiseEntry(std::vector<int32_t>& levels, int32_t factoryID, int32_t missing) {
+    auto id = static_cast<size_t>(factoryID);
+    if (id >= levels.size()) levels.resize(id + 1, missing);
+    levels[id] += 1;
+}
 }  // namespace
 
 void FactoryUpgradePanel::SetFactory(Factory* _factory) {
@@ -135,9 +141,7 @@ void FactoryUpgradePanel::UpgradeFactory() {
     AudioController::PlaySoundOf(SOUND::upgradeFactory);
     PlayerData::Transaction transaction(player);  // the price and the level are saved together
     player.AddMoney(-upgragePrice, false);
-    auto id = static_cast<size_t>(factory->factoryID);
-    if (id >= player.factoriesLevels.size()) player.factoriesLevels.resize(id + 1, 0);
-    player.factoriesLevels[id] += 1;
+    RaiseEntry(player.factoriesLevels, factory->factoryID, 0);
     player.FactoriesSave();
     factory->RefreshFactoryParams();
     SetFactory(factory);
@@ -151,9 +155,7 @@ void FactoryUpgradePanel::UpgradeManagerRV() {
 void FactoryUpgradePanel::UpgradeManager() {
     if (!factory) return;
     PlayerData& player = *PlayerData::playerData;
-    auto id = static_cast<size_t>(factory->factoryID);
-    if (id >= player.managersLevels.size()) player.managersLevels.resize(id + 1, 1);
-    player.managersLevels[id] += 1;
+    RaiseEntry(player.managersLevels, factory->factoryID, 1);
     player.ManagersSave();
     factory->RefreshFactoryParams();
     SetFactory(factory);

@@ -31,6 +31,14 @@ void Work(engine::Node& building, bool working) {
         working ? shop->Work() : shop->StopWorking();
 }
 
+// The panel of an owned factory, else of the office, with no tutorial gate.
+void OpenAnyPanel(GameGUI& gui, engine::Node& building) {
+    if (IsOwnedFactory(building))
+        gui.ShowFactory(building.GetComponent<Factory>());
+    else if (building.GetComponent<Shop>())
+        gui.ShowShopParams();
+}
+
 int TutorialLevel() {
     return PlayerData::playerData->tutorialLevel;
 }
@@ -147,11 +155,7 @@ bool InputControllerTutorial::CatchOnPress(const engine::Ray& pressRay) {
 }
 
 void InputControllerTutorial::OpenPanel(engine::Node& building) {
-    if (TutorialLevel() < 4) return;
-    if (IsOwnedFactory(building))
-        gameGUI->ShowFactory(building.GetComponent<Factory>());
-    else if (building.GetComponent<Shop>())
-        gameGUI->ShowShopParams();
+    if (TutorialLevel() >= 4) OpenAnyPanel(*gameGUI, building);
 }
 
 void InputControllerTutorial::Describe(engine::FieldSet<InputControllerTutorial>& f) {
@@ -159,10 +163,7 @@ void InputControllerTutorial::Describe(engine::FieldSet<InputControllerTutorial>
 }
 
 void InputControllerOld::OpenPanel(engine::Node& building) {
-    if (IsOwnedFactory(building))
-        gameGUI->ShowFactory(building.GetComponent<Factory>());
-    else if (building.GetComponent<Shop>())
-        gameGUI->ShowShopParams();
+    OpenAnyPanel(*gameGUI, building);
 }
 
 void InputControllerOld::Describe(engine::FieldSet<InputControllerOld>& f) {
