@@ -125,6 +125,11 @@ TEST(WelcomeTest, TheBackKeyClosesTheTopPanelAsItsOwnButtonWould) {
     EXPECT_TRUE(FindOne<game::InputController>(game->engine())->enabled);
     game->Run("back");  // nothing open: nothing happens
     EXPECT_EQ(game->Dump()["panels"].size(), 0u);
+    // A popup with a close button closes by the back key as by that button.
+    game->Run("click SettingsBtn");
+    ASSERT_EQ(game->Dump()["panels"].size(), 1u);
+    game->Run("back");
+    EXPECT_EQ(game->Dump()["panels"].size(), 0u);
 }
 
 }  // namespace

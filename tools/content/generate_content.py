@@ -599,6 +599,8 @@ def popup(name, card_size, children, comps=(), anchor=(0.5, 0.5), pos=(0, 0), ac
     card = node("Card", components=[comp("Image", sprite="card", raycastTarget=True,
                                          **rect(anchor, pos, card_size))], children=card_children)
     panel = comp("Panel")
+    if on_back is None and close is not None:
+        on_back = [close[1]]  # the back key closes a popup as its close button does
     if on_shown:
         panel["onShown"] = on_shown
     if on_back:
