@@ -1230,11 +1230,11 @@ def build_office():
             waypoints("ForwardUp", fu), waypoints("BackUp", bu),
             waypoints("ForwardDown", fd), waypoints("BackDown", bd),
         ]),
-        node("StockCanvas", position=(0, 6, 0), components=[world_canvas()], children=[
+        node("StockCanvas", position=(0, 8, 0), components=[world_canvas()], children=[
             node("StockBar", components=[fill_image("bar_stock", size=(160, 24), fill=0,
                                                     color=(0.3137255, 0.6392157, 0.9019608, 1))]),
-            node("StockAmount", components=[label("0", pos=(0, -34), size=(160, 40))]),
-            node("TrucksAmount", components=[label("2", pos=(115, 0), size=(60, 40))]),
+            node("StockAmount", components=[label("0", pos=(0, -40), size=(180, 52))]),
+            node("TrucksAmount", components=[label("2", pos=(125, 0), size=(70, 52))]),
         ]),
         delivery_bar("Office/IncomeBar", "IncomeBar", (0, 4, -3.5)),
         delivery_bar("Office/OutcomeBar", "OutcomeBar", (0, 4, 3.5)),
@@ -1292,7 +1292,7 @@ def build_factory(location, i):
         relative_road("PathForward", forward, pos),
         relative_road("PathBack", back, pos),
         node("MainCanvas", active=False, position=(0, 5, 0), components=[world_canvas()], children=[
-            node("TrucksAmount", components=[label("0", pos=(-85, 0), size=(60, 40))]),
+            node("TrucksAmount", components=[label("0", pos=(-100, 0), size=(70, 52))]),
             delivery_bar(base + "/MainCanvas/DeliveryBar", "DeliveryBar", (0, 0, 0), with_canvas=False),
         ]),
         node("BuyCanvas", position=(0, 5, 0), components=[world_canvas()], children=[
