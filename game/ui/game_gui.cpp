@@ -148,11 +148,35 @@ int64_t WelcomeReward(int seconds, int64_t departments, int64_t incomeMultiplier
     return reward;
 }
 
+namespace {
+
+// "45 s", "10 min", "2 h 5 min": the parts that are not zero.
+std::string Duration(int seconds) {
+    const int parts[] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
+    const char* units[] = {" h", " min", " s"};
+    std::string text;
+    for (int i = 0; i < 3; ++i)
+        if (parts[i] > 0) text += (text.empty() ? "" : " ") + std::to_string(parts[i]) + units[i];
+    return text.empty() ? "0 s" : text;
+}
+
+}  // namespace
+
+std::string WelcomeBreakdown(int seconds, bool capped, int64_t departments,
+                             int64_t incomeMultiplier) {
+    return Duration(std::max(seconds, 0)) + (capped ? " (cap)" : "") + " \u00d7 " +
+           std::to_string(std::max<int64_t>(departments - 1, 0)) + " \u00d7 " +
+           std::to_string(std::max<int64_t>(incomeMultiplier, 0));
+}
+
 void GameGUI::Welcome(int seconds) {
     const PlayerData& player = *PlayerData::playerData;
-    returnReward = static_cast<double>(WelcomeReward(
-        seconds, player.OfficeCounterSum(), mainController->currentLevel->incomeMultiplier));
+    int64_t income = mainController->currentLevel->incomeMultiplier;
+    returnReward = static_cast<double>(WelcomeReward(seconds, player.OfficeCounterSum(), income));
+    returnSeconds = std::clamp(seconds, 0, kWelcomeCapSeconds);
+    returnCapped = seconds >= kWelcomeCapSeconds;
     welcomeAmount->text = "<sprite index=0> " + Price(returnReward);
+    SetWelcomeBreakdown();
     Show(welcomePanel, true);
     bool ready = SDKManager::sdkManager->IsRewardedReady();
     Show(welcomeInactiveImage, !ready);
@@ -211,10 +235,23 @@ void GameGUI::OnApplicationPause(bool paused) {
                              static_cast<double>(kWelcomeCapSeconds));
     player.exitTime = now;
     // A reward still waiting in the popup is kept and the new time away added to it.
-    double waiting = welcomePanel && welcomePanel->activeSelf() ? returnReward : 0;
+    bool waiting = welcomePanel && welcomePanel->activeSelf();
+    double reward = waiting ? returnReward : 0;
+    int32_t seconds = waiting ? returnSeconds : 0;
+    bool capped = waiting && returnCapped;
     Welcome(static_cast<int>(away));
-    returnReward += waiting;
+    returnReward += reward;
+    returnSeconds += seconds;  // at most two caps: no overflow
+    returnCapped = returnCapped || capped;
     welcomeAmount->text = "<sprite index=0> " + Price(returnReward);
+    SetWelcomeBreakdown();
+}
+
+void GameGUI::SetWelcomeBreakdown() {
+    if (!welcomeBreakdown) return;
+    welcomeBreakdown->text =
+        WelcomeBreakdown(returnSeconds, returnCapped, PlayerData::playerData->OfficeCounterSum(),
+                         mainController->currentLevel->incomeMultiplier);
 }
 
 void GameGUI::GoToNextLevel() {
@@ -246,6 +283,7 @@ void GameGUI::Describe(engine::FieldSet<GameGUI>& f) {
     f.Editor("shopPanel", &GameGUI::shopPanel);
     f.Editor("welcomePanel", &GameGUI::welcomePanel);
     f.Editor("welcomeAmount", &GameGUI::welcomeAmount);
+    f.Optional("welcomeBreakdown", &GameGUI::welcomeBreakdown);
     f.Editor("welcome5xBtn", &GameGUI::welcome5xBtn);
     f.Editor("welcomeInactiveImage", &GameGUI::welcomeInactiveImage);
     f.Editor("levelCompletePanel", &GameGUI::levelCompletePanel);
@@ -258,6 +296,8 @@ void GameGUI::Describe(engine::FieldSet<GameGUI>& f) {
     f.State("isShopOpen", &GameGUI::isShopOpen);
     f.State("isFactoryOpen", &GameGUI::isFactoryOpen);
     f.State("returnReward", &GameGUI::returnReward);
+    f.State("returnSeconds", &GameGUI::returnSeconds);
+    f.State("returnCapped", &GameGUI::returnCapped);
     f.State("targetAmount", &GameGUI::targetAmount);
     f.Method("CloseFactoryInfo", &GameGUI::CloseFactoryInfo);
     f.Method("CloseShowInfo", &GameGUI::CloseShowInfo);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/component.h"
 #include "engine/field_codec.h"
@@ -22,6 +23,11 @@ inline constexpr int kWelcomeCapSeconds = 300000;
 // The welcome-back reward, exact in 64 bits: the time away (clamped to 0..the cap) × the office
 // departments less one × the location's income factor; never negative, saturated at the top.
 int64_t WelcomeReward(int seconds, int64_t departments, int64_t incomeMultiplier);
+
+// The reward's factors for the player, e.g. "10 min × 5 × 1": the time away, "(cap)" when the cap
+// was reached, the departments less one and the income factor.
+std::string WelcomeBreakdown(int seconds, bool capped, int64_t departments,
+                             int64_t incomeMultiplier);
 
 // The heads-up display of the factory scene: money, stock, city or production progress,
 // the upgrade panels, the welcome-back popup and the end-of-location popups.
@@ -50,6 +56,7 @@ class GameGUI : public engine::Component {
     ShopUpgradePanel* shopPanel = nullptr;
     engine::Node* welcomePanel = nullptr;
     engine::Label* welcomeAmount = nullptr;
+    engine::Label* welcomeBreakdown = nullptr;  // the reward's factors under the amount
     engine::Button* welcome5xBtn = nullptr;
     engine::Node* welcomeInactiveImage = nullptr;
     engine::Node* levelCompletePanel = nullptr;
@@ -63,6 +70,8 @@ class GameGUI : public engine::Component {
     bool isShopOpen = false;
     bool isFactoryOpen = false;
     double returnReward = 0;
+    int32_t returnSeconds = 0;  // the time away the waiting reward pays for
+    bool returnCapped = false;
     int32_t targetAmount = 0;
 
     // Rebuilds the stage markers along the city bar.
@@ -101,6 +110,7 @@ class GameGUI : public engine::Component {
 
   private:
     void SetInput(bool enabled);
+    void SetWelcomeBreakdown();
 };
 
 }  // namespace game

@@ -40,6 +40,25 @@ TEST(WelcomeTest, TheRewardIsTheExactClampedProduct) {
             << c.seconds << " s, " << c.departments << " departments";
 }
 
+TEST(WelcomeTest, TheBreakdownNamesEachFactorOfTheReward) {
+    const struct {
+        int seconds;
+        bool capped;
+        int64_t departments;
+        int64_t income;
+        const char* text;
+    } cases[] = {
+        {600, false, 6, 1, "10 min \u00d7 5 \u00d7 1"},
+        {45, false, 2, 4, "45 s \u00d7 1 \u00d7 4"},
+        {3725, false, 8, 2, "1 h 2 min 5 s \u00d7 7 \u00d7 2"},
+        {299999, false, 6, 1, "83 h 19 min 59 s \u00d7 5 \u00d7 1"},  // just below the cap
+        {300000, true, 6, 1, "83 h 20 min (cap) \u00d7 5 \u00d7 1"},
+        {0, false, 0, 1, "0 s \u00d7 0 \u00d7 1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(game::WelcomeBreakdown(c.seconds, c.capped, c.departments, c.income), c.text);
+}
+
 // A player who left `secondsAway` ago with three trucks, wrapping 2 and stock 1.
 std::unique_ptr<TestGame> BackAfter(double secondsAway) {
     auto game = std::make_unique<TestGame>([&](platform::SaveStore& save) {
@@ -62,6 +81,7 @@ TEST(WelcomeTest, CollectingPaysOnceOrFiveTimesAndClosesThePopup) {
         auto* gui = FindOne<GameGUI>(game->engine());
         EXPECT_EQ(gui->returnReward, 3000);  // 600 s × 5 × income 1
         EXPECT_EQ(gui->welcomeAmount->text, "<sprite index=0> $3.00k");
+        EXPECT_EQ(gui->welcomeBreakdown->text, "10 min \u00d7 5 \u00d7 1");
         // No rewarded advertisement is ready yet: the x5 button stays covered.
         EXPECT_TRUE(gui->welcomeInactiveImage->activeSelf());
         EXPECT_FALSE(gui->welcome5xBtn->interactable);
@@ -75,6 +95,13 @@ TEST(WelcomeTest, CollectingPaysOnceOrFiveTimesAndClosesThePopup) {
         gui->ActivateWelcomeRV();
         EXPECT_TRUE(gui->welcomeInactiveImage->activeSelf());
     }
+}
+
+TEST(WelcomeTest, ALongAbsenceShowsTheCapInTheBreakdown) {
+    auto game = BackAfter(400000);
+    auto* gui = FindOne<GameGUI>(game->engine());
+    EXPECT_EQ(gui->returnReward, 300000 * 5);
+    EXPECT_EQ(gui->welcomeBreakdown->text, "83 h 20 min (cap) \u00d7 5 \u00d7 1");
 }
 
 TEST(WelcomeTest, AnAdvertisementLoadedWhileThePopupIsOpenUnlocksTheFiveTimesButton) {
@@ -106,6 +133,7 @@ TEST(WelcomeTest, LeavingTheScreenPaysTheTimeAwayOnReturn) {
     game->Run("pause\nclock +60\nresume");
     EXPECT_EQ(gui->returnReward, 180 * 5);
     EXPECT_EQ(gui->welcomeAmount->text, "<sprite index=0> $900");
+    EXPECT_EQ(gui->welcomeBreakdown->text, "3 min \u00d7 5 \u00d7 1");
     // The exit time was saved on leaving: a relaunch pays from there.
     game->Run("click CollectBtn\npause\nclock +30\nrestart\nstep 2");
     EXPECT_EQ(FindOne<GameGUI>(game->engine())->returnReward, 30 * 5);

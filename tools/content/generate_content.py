@@ -840,6 +840,9 @@ def build_hud(hud, mc):
         node("WelcomeText", components=[text("While you were away your trucks earned", pos=(0, -190),
                                              size=(800, 56), color=INK_SOFT)]),
         node("WelcomeAmount", components=[text("<sprite index=0> $0", pos=(0, -70), size=(760, 110), color=INK)]),
+        # What the amount is made of: time away × departments × income factor.
+        node("WelcomeBreakdown", components=[text("0 s \u00d7 0 \u00d7 1", pos=(0, 45), size=(760, 50),
+                                                  color=INK_SOFT)]),
         pill("CollectBtn", [call(hud, "GameGUI.CollectReward")], (0.5, 0.5), (-200, 220), (340, 130), caption="Collect"),
         pill("Welcome5xBtn", [call(mc, "MainController.WelcomeRV")], (0.5, 0.5), (200, 220), (340, 130),
              sprite="btn_video", children=[
@@ -882,6 +885,7 @@ def build_hud(hud, mc):
         progressStepPrefab="prefabs/progress_step", progressSteps="HUD/ConstructionProgress/ProgressSteps",
         factoryPanel="HUD/FactoryPanel", shopPanel="HUD/ShopPanel",
         welcomePanel="HUD/WelcomePanel", welcomeAmount="HUD/WelcomePanel/Card/WelcomeAmount",
+        welcomeBreakdown="HUD/WelcomePanel/Card/WelcomeBreakdown",
         welcome5xBtn="HUD/WelcomePanel/Card/Welcome5xBtn",
         welcomeInactiveImage="HUD/WelcomePanel/Card/WelcomeInactiveImage",
         levelCompletePanel="HUD/LevelCompletePanel", prestigePanel="HUD/PrestigePanel",
