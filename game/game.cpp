@@ -29,6 +29,7 @@
 #include "game/ui/settings.h"
 #include "game/ui/shop_param.h"
 #include "game/ui/shop_upgrade_panel.h"
+#include "game/ui/statistics_panel.h"
 #include "game/ui/terms_popup.h"
 #include "game/world/world_controller.h"
 
@@ -59,6 +60,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Settings>("Settings");
     registry.Register<TermsPopup>("TermsPopup");
     registry.Register<LanguagePopup>("LanguagePopup");
+    registry.Register<StatisticsPanel>("StatisticsPanel");
     registry.Register<WorldController>("WorldController");
     registry.Register<Balloon>("Balloon");
     registry.Register<BonusCoin>("BonusCoin");

@@ -901,7 +901,34 @@ def build_hud(hud, mc):
         build_factory_panel(hud, mc), build_shop_panel(hud, mc), welcome, level_complete, prestige, *finals,
         *engagement_popups(hud, mc), notice,
         build_settings_button(hud), build_settings_popup(hud), build_language_popup(hud),
+        build_statistics_button(hud), build_statistics_popup(hud),
     ])
+
+
+STATISTICS_ROWS = FACTORIES_PER_LOCATION + 3  # the factories, the office's intake and deliveries, the city
+
+
+def build_statistics_button(hud):
+    # The top strip is full; the bottom one has room beside the tap button.
+    return pill("StatisticsBtn", [call(hud + "/Statistics", "StatisticsPanel.ShowStatistics")], (0.5, 1),
+                (217, -150), (90, 90), children=[
+                    node("Icon", components=[image("icon_package", size=(56, 56))])])
+
+
+def build_statistics_popup(hud):
+    path = hud + "/Statistics"
+    card = path + "/Card"
+    rows = [node("Row%d" % i, components=[comp("Image", sprite="row", **rect((0.5, 0), (0, 190 + 92 * i), (820, 80)))],
+                 children=[node("Text", components=[text("", anchor=(0, 0.5), pos=(400, 0), size=(760, 50),
+                                                         align="left", color=INK)])])
+            for i in range(STATISTICS_ROWS)]
+    advice = node("Advice", components=[text("", anchor=(0.5, 0), pos=(0, 190 + 92 * STATISTICS_ROWS + 20),
+                                             size=(820, 56), color=INK)])
+    panel = comp("StatisticsPanel", rows=[card + "/Row%d" % i for i in range(STATISTICS_ROWS)],
+                 advice=card + "/Advice")
+    close = call(path, "StatisticsPanel.Close")
+    return popup("Statistics", (900, 1100), rows + [advice], comps=[panel], title="Per minute",
+                 close=("CloseStatisticsBtn", close), on_back=[close])
 
 
 def build_settings_button(hud):

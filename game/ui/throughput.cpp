@@ -1,0 +1,54 @@
+#include "game/ui/throughput.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace game {
+
+namespace {
+
+std::string PerMinute(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, value < 10 ? "%.1f/min" : "%.0f/min", value);
+    return text;
+}
+
+}  // namespace
+
+double FactoryPerMinute(const FactoryFlow& f) {
+    return 60.0 * f.truckCapacity * f.managerMultiplier * f.productionSpeed * f.managerMultiplier;
+}
+
+double OfficePerMinute(const OfficeFlow& o) {
+    return o.trucksAmount > 0 ? 60.0 * o.truckCapacity * o.productionSpeed : 0;
+}
+
+std::vector<FlowRow> FlowRows(const std::vector<FactoryFlow>& factories, const OfficeFlow& office) {
+    std::vector<FlowRow> rows;
+    double intake = 0;
+    for (const FactoryFlow& f : factories) {
+        double rate = FactoryPerMinute(f);
+        intake += rate;
+        rows.push_back({f.title + ": " + PerMinute(rate), rate, "Upgrade " + f.title});
+    }
+    int slowest = NarrowestRow(rows, rows.size());
+    std::string widen = slowest < 0 ? "Buy a factory" : rows[slowest].upgrade;
+    rows.push_back({"Office intake: " + PerMinute(intake), intake, widen});
+    double sent = OfficePerMinute(office);
+    rows.push_back({"Office deliveries: " + PerMinute(sent), sent,
+                    office.trucksAmount > 0 ? "Office: Loaders" : "Office: Trucks"});
+    return rows;
+}
+
+int NarrowestRow(const std::vector<FlowRow>& rows, size_t factoryCount) {
+    if (factoryCount == 0) return -1;
+    if (rows.size() == factoryCount + 2 &&
+        rows[factoryCount + 1].perMinute < rows[factoryCount].perMinute)
+        return static_cast<int>(factoryCount + 1);
+    int slowest = 0;
+    for (size_t i = 1; i < factoryCount; ++i)
+        if (rows[i].perMinute < rows[slowest].perMinute) slowest = static_cast<int>(i);
+    return slowest;
+}
+
+}  // namespace game
