@@ -42,7 +42,7 @@ std::vector<FlowRow> FlowRows(const std::vector<FactoryFlow>& factories, const O
 
 int NarrowestRow(const std::vector<FlowRow>& rows, size_t factoryCount) {
     if (factoryCount == 0) return -1;
-    if (rows.size() == factoryCount + 2 &&
+    if (rows.size() > factoryCount + 1 &&
         rows[factoryCount + 1].perMinute < rows[factoryCount].perMinute)
         return static_cast<int>(factoryCount + 1);
     int slowest = 0;

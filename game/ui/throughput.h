@@ -33,8 +33,8 @@ double FactoryPerMinute(const FactoryFlow& f);
 double OfficePerMinute(const OfficeFlow& o);
 // The rows of the chain: every factory, then the office's intake, then its deliveries.
 std::vector<FlowRow> FlowRows(const std::vector<FactoryFlow>& factories, const OfficeFlow& office);
-// The row of the narrowest link: the deliveries when the office sends less than it takes in,
-// else the slowest factory; -1 without a factory.
+// The row of the narrowest link (rows may go on past the deliveries): the deliveries when the
+// office sends less than it takes in, else the slowest factory; -1 without a factory.
 int NarrowestRow(const std::vector<FlowRow>& rows, size_t factoryCount);
 
 }  // namespace game

@@ -85,6 +85,20 @@ TEST(StatisticsTest, TheButtonOpensTheViewNamingTheSlowFactoryAndBackClosesIt) {
     EXPECT_EQ(game->Dump()["panels"].size(), 0u);
 }
 
+TEST(StatisticsTest, AFastFactoryBeforeABareOfficeNamesTheLoaders) {
+    TestGame game([](platform::SaveStore& save) {
+        save.Save("tutorialLevel", int32_t{6});
+        save.Save("ownFactories", std::vector<int32_t>{0});
+        save.Save("isActiveFactory", true);
+        save.Save("factoriesLevels", std::vector<int32_t>{40, 0, 0, 0, 0});
+    });
+    game.Run("step 2\nclick StatisticsBtn");
+    auto* stats = FindOne<game::StatisticsPanel>(game.engine());
+    EXPECT_EQ(stats->advice->text, "Narrowest: Office: Loaders");
+    auto color = [&](int row) { return stats->rows[row]->GetComponent<engine::Image>()->color; };
+    EXPECT_NE(color(3).b, color(0).b);  // the deliveries' row, below the farm and the intake
+}
+
 TEST(StatisticsTest, AnOpenViewFollowsEachMoneyChange) {
     auto game = OneSlowFactory();
     auto* stats = FindOne<game::StatisticsPanel>(game->engine());
