@@ -58,7 +58,7 @@ std::unique_ptr<TestGame> OneSlowFactory() {
         save.Save("tutorialLevel", int32_t{6});
         save.Save("ownFactories", std::vector<int32_t>{0, 1});
         save.Save("isActiveFactory", true);
-        save.Save("factoriesLevels", std::vector<int32_t>{60, 0, 0, 0, 0});
+        save.Save("factoriesLevels", std::vector<int32_t>{10, 0, 0, 0, 0});
         save.Save("loaderLevel", int32_t{100});
         save.Save("vacuumPackagingLevel", int32_t{20});
         save.Save("shopTrucksAmount", int32_t{6});
@@ -96,7 +96,7 @@ TEST(StatisticsTest, AFastFactoryBeforeABareOfficeNamesTheLoaders) {
     auto* stats = FindOne<game::StatisticsPanel>(game.engine());
     EXPECT_EQ(stats->advice->text, "Narrowest: Office: Loaders");
     auto color = [&](int row) { return stats->rows[row]->GetComponent<engine::Image>()->color; };
-    EXPECT_NE(color(3).b, color(0).b);  // the deliveries' row, below the farm and the intake
+    EXPECT_NE(color(2).b, color(0).b);  // the deliveries' row, below the farm and the intake
 }
 
 TEST(StatisticsTest, AnOpenViewFollowsEachMoneyChange) {
