@@ -12,30 +12,21 @@
 
 #include "platform/data_dir.h"
 #include "platform/sqlite_save_store.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    std::string out;
-    int status = -1;
-};
+using Result = testing_support::CommandResult;
 
 // Runs the real binary headless on `content` with a script that would play on.
 Result RunHeadless(const std::string& content, const testing_support::TempDir& dir) {
     dir.Write("script.txt", "step 2\ntap marker\nwait 30\ndump\n");
-    std::string command = std::string(CARGOTOWN_BINARY) + " --headless --data-dir " + dir.path() +
-                          " --content '" + content + "' < '" + dir.File("script.txt") + "' 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testing_support::RunCommand(std::string(CARGOTOWN_BINARY) + " --headless --data-dir " +
+                                       dir.path() + " --content '" + content + "' < '" +
+                                       dir.File("script.txt") + "' 2>&1");
 }
 
 std::string ReadFile(const std::string& path) {

@@ -8,29 +8,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct Result {
-    std::string out;
-    int status = -1;
-};
+using Result = testing_support::CommandResult;
 
 // Runs the real binary with a script on standard input.
 Result RunBinary(const std::string& args, const std::string& script,
                  const testing_support::TempDir& dir) {
     dir.Write("script.txt", script);
-    std::string command =
-        std::string(CARGOTOWN_BINARY) + " " + args + " < '" + dir.File("script.txt") + "' 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testing_support::RunCommand(std::string(CARGOTOWN_BINARY) + " " + args + " < '" +
+                                       dir.File("script.txt") + "' 2>&1");
 }
 
 TEST(DriverTest, HelpListsEveryOptionAndCommand) {

@@ -16,6 +16,7 @@
 
 #include "platform/data_dir.h"
 #include "platform/sqlite_save_store.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -33,12 +34,8 @@ TEST(WindowTest, TheGameDrawsTheFactorySceneInAWindow) {
     std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' " +
                           std::string(CARGOTOWN_BINARY) + " --data-dir '" + dir.path() +
                           "' --frames 120 --stats --screenshot '" + shot + "' 2>&1";
-    std::string output;
-    FILE* run = popen(command.c_str(), "r");
-    ASSERT_NE(run, nullptr);
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, run)) output += buffer;
-    ASSERT_EQ(pclose(run), 0) << output;
+    auto [output, status] = testing_support::RunCommand(command);
+    ASSERT_EQ(status, 0) << output;
     std::smatch calls;
     ASSERT_TRUE(std::regex_search(output, calls, std::regex("world draw calls a frame: (\\d+)")))
         << output;

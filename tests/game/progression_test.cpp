@@ -12,6 +12,7 @@
 #include "game/progression/player_data.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/finders.h"
+#include "tests/support/run_command.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -66,12 +67,8 @@ TEST(SaveFileTest, TheSaveIsAnSqliteFileTheShellReads) {
     game.Enter();
     std::string command = "sqlite3 '" + game.dir.File(platform::kSaveFileName) +
                           "' 'select key from save order by key'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string keys;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) keys += buffer;
-    pclose(pipe);
+    auto [keys, status] = testing_support::RunCommand(command);
+    ASSERT_EQ(status, 0) << keys;
     EXPECT_NE(keys.find("timesLaunched"), std::string::npos) << keys;
     EXPECT_NE(keys.find("isActiveFactory"), std::string::npos) << keys;
 }

@@ -26,6 +26,7 @@
 #include "engine/log.h"
 #include "platform/data_dir.h"
 #include "tests/support/full_disk_vfs.h"
+#include "tests/support/run_command.h"
 
 namespace platform {
 namespace {
@@ -312,12 +313,8 @@ TEST_F(SaveStoreTest, TheSqliteShellReadsTheFile) {
     // Read while the store is open, as when inspecting a running game.
     std::string command =
         "sqlite3 '" + path_.string() + "' 'SELECT key, type, value FROM save ORDER BY key' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, pipe) != nullptr) output += buf;
-    EXPECT_EQ(pclose(pipe), 0) << output;
+    auto [output, status] = testing_support::RunCommand(command);
+    EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output,
               "cash|double|1234.5\n"
               "flags|int_list|[1,-2,3]\n"
@@ -517,13 +514,8 @@ TEST_F(SaveStoreTest, AReadOnlySaveIsLoadedAndNotWritten) {
     std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " +
                           std::string(CARGOTOWN_BINARY) + " --headless --data-dir '" +
                           dir_.string() + "' < '" + script + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
-    EXPECT_EQ(pclose(pipe), 0) << output;
+    auto [output, status] = testing_support::RunCommand(command);
+    EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("is read-only"), std::string::npos) << output;
     EXPECT_EQ(output.find("attempt to write"), std::string::npos) << output;
     // The player's progress, not a fresh game, with the reason shown.
@@ -540,13 +532,7 @@ TEST_F(SaveStoreTest, AMissingSaveInAReadOnlyFolderIsRefusedWithAClearReason) {
     std::string command = "echo dump | setpriv --reuid=65534 --regid=65534 --clear-groups " +
                           std::string(CARGOTOWN_BINARY) + " --headless --data-dir '" +
                           dir_.string() + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
-    pclose(pipe);
+    std::string output = testing_support::RunCommand(command).out;
     EXPECT_NE(output.find("the folder " + dir_.string() + " cannot be written"), std::string::npos)
         << output;
     EXPECT_EQ(output.find("attempt to write"), std::string::npos) << output;
