@@ -131,6 +131,9 @@ class Bot {
         std::string top = TopPanel();
         if (top.empty()) return false;
         React();
+        // A wait that lasts to the end of the location counts there.
+        bool complete = top == "LevelCompletePanel" || top == "PrestigePanel";
+        if (complete && waitingSince_ >= 0) EndWait();
         if (top == "LevelCompletePanel") {
             Mark("complete");
             Do("click NextLevelBtn");
@@ -204,9 +207,7 @@ class Bot {
             if (waitingSince_ < 0) waitingSince_ = Now();
             return false;
         }
-        if (waitingSince_ >= 0)
-            run_.longestWait = std::max(run_.longestWait, Now() - waitingSince_);
-        waitingSince_ = -1;
+        if (waitingSince_ >= 0) EndWait();
         React();
         bool bought = false;
         for (const std::string& command : choice->commands) {
@@ -223,6 +224,14 @@ class Bot {
         else
             blocked_[choice->name] = Now() + kBlockedRetry;
         return true;
+    }
+
+    void EndWait() {
+        double waited = Now() - waitingSince_;
+        run_.longestWait = std::max(run_.longestWait, waited);
+        double& here = run_.locations.back().longestWait;
+        here = std::max(here, waited);
+        waitingSince_ = -1;
     }
 
     // On an open upgrade panel, the manager's ad button.

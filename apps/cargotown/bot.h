@@ -29,6 +29,7 @@ struct BotLocation {
     int location = 0;
     double start = 0;
     std::vector<BotMilestone> milestones;
+    double longestWait = 0;  // the longest stretch here with nothing the strategy could buy
 };
 
 // A sample of the run for the plot.
