@@ -200,14 +200,19 @@ class Bot {
     }
 
     // Buys the strategy's choice when the money covers it; false when it has to wait.
+    // The stretch counts as waiting while the choice is out of reach, and also while nothing
+    // left to buy would bring the end of the phase nearer, whatever the bot buys meanwhile.
     bool BuyOrWait() {
         std::vector<BotCandidate> candidates = Candidates();
         const BotCandidate* choice = Choose(candidates);
-        if (!choice || Player().moneyAmount < choice->price) {
+        bool helps = std::any_of(candidates.begin(), candidates.end(),
+                                 [](const BotCandidate& c) { return c.advances; });
+        if (!helps || !choice || Player().moneyAmount < choice->price) {
             if (waitingSince_ < 0) waitingSince_ = Now();
-            return false;
+            if (helps) return false;
         }
-        if (waitingSince_ >= 0) EndWait();
+        if (!choice || Player().moneyAmount < choice->price) return false;
+        if (helps && waitingSince_ >= 0) EndWait();
         React();
         bool bought = false;
         for (const std::string& command : choice->commands) {

@@ -206,9 +206,6 @@ MAX_FACTORY_LEVEL = 400
 # Managers come from rewarded ads, and each level multiplies both a factory's loading and its
 # truckloads by 1.2; a low cap keeps the ads a shortcut rather than the way on.
 MAX_MANAGER_LEVEL = 3
-# The production factory stops at level 30 (three trucks), so a production phase has a floor
-# that money cannot buy away: boosted income reaches it sooner, but the goal still takes time.
-PRODUCTION_MAX_LEVEL = 30
 # Cumulative deliveries that complete each of the five city stages.
 CITY_DELIVERIES_LEVELS = [10, 25, 45, 70, 100]
 # Each location's production goal, in truckloads of its production factory at level 0 (whose
@@ -279,7 +276,6 @@ def factory_params(location, i):
         basicUnloadingSpeed=round(base["unloading"] * pace, 3),
         basicUpgradePrice=base["upgrade"],
         basicManagerUpgradePrice=base["manager"] * scale,
-        maxLevel=PRODUCTION_MAX_LEVEL if i == PRODUCTION_FACTORY else MAX_FACTORY_LEVEL,
     )
 
 
@@ -1300,7 +1296,7 @@ def build_factory(location, i):
         basicUnloadingSpeed=p["basicUnloadingSpeed"],
         basicUpgradePrice=p["basicUpgradePrice"],
         basicManagerUpgradePrice=p["basicManagerUpgradePrice"],
-        maxLevel=p["maxLevel"],
+        maxLevel=MAX_FACTORY_LEVEL,
         maxManagerLevel=MAX_MANAGER_LEVEL,
         buyPrice=p["buyPrice"],
         isProduction=production,
