@@ -42,7 +42,7 @@ std::unique_ptr<TestGame> StartWith(const std::string& key, const SaveValue& val
     return game;
 }
 
-// The shipped factory of location 0 with this id, as a saved game loads it.
+// The level caps that the shipped content gives location 0's factory with this id.
 struct FactoryCaps {
     int32_t level, manager;
 };
