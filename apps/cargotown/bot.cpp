@@ -131,6 +131,9 @@ class Bot {
         std::string top = TopPanel();
         if (top.empty()) return false;
         React();
+        // A wait that lasts to the end of the location counts there.
+        bool complete = top == "LevelCompletePanel" || top == "PrestigePanel";
+        if (complete && waitingSince_ >= 0) EndWait();
         if (top == "LevelCompletePanel") {
             Mark("complete");
             Do("click NextLevelBtn");
@@ -197,16 +200,19 @@ class Bot {
     }
 
     // Buys the strategy's choice when the money covers it; false when it has to wait.
+    // The stretch counts as waiting while the choice is out of reach, and also while nothing
+    // left to buy would bring the end of the phase nearer, whatever the bot buys meanwhile.
     bool BuyOrWait() {
         std::vector<BotCandidate> candidates = Candidates();
         const BotCandidate* choice = Choose(candidates);
-        if (!choice || Player().moneyAmount < choice->price) {
+        bool helps = std::any_of(candidates.begin(), candidates.end(),
+                                 [](const BotCandidate& c) { return c.advances; });
+        if (!helps || !choice || Player().moneyAmount < choice->price) {
             if (waitingSince_ < 0) waitingSince_ = Now();
-            return false;
+            if (helps) return false;
         }
-        if (waitingSince_ >= 0)
-            run_.longestWait = std::max(run_.longestWait, Now() - waitingSince_);
-        waitingSince_ = -1;
+        if (!choice || Player().moneyAmount < choice->price) return false;
+        if (helps && waitingSince_ >= 0) EndWait();
         React();
         bool bought = false;
         for (const std::string& command : choice->commands) {
@@ -223,6 +229,14 @@ class Bot {
         else
             blocked_[choice->name] = Now() + kBlockedRetry;
         return true;
+    }
+
+    void EndWait() {
+        double waited = Now() - waitingSince_;
+        run_.longestWait = std::max(run_.longestWait, waited);
+        double& here = run_.locations.back().longestWait;
+        here = std::max(here, waited);
+        waitingSince_ = -1;
     }
 
     // On an open upgrade panel, the manager's ad button.

@@ -29,6 +29,7 @@ struct BotLocation {
     int location = 0;
     double start = 0;
     std::vector<BotMilestone> milestones;
+    double longestWait = 0;  // the longest stretch here waiting for a purchase that helps
 };
 
 // A sample of the run for the plot.
@@ -46,7 +47,7 @@ struct BotRun {
     double endTime = 0;
     int upgrades = 0;
     int ads = 0;
-    double longestWait = 0;  // the longest stretch with nothing the strategy could buy
+    double longestWait = 0;  // the longest stretch waiting for a purchase that helps
 };
 
 // Reads --bot NAME and --ads all|none into settings; false with a message on bad names.

@@ -158,6 +158,11 @@ double Objective(const Snapshot& s) {
     return s.production ? r.production * kProductionWeight + r.income : r.income;
 }
 
+bool Advances(const Snapshot& now, const Snapshot& next) {
+    if (!now.production) return Objective(next) > Objective(now);
+    return Rates(next).production > Rates(now).production;
+}
+
 const char* DepartmentButton(Department d) {
     switch (d) {
         case Department::wrapping:
@@ -208,6 +213,7 @@ std::vector<BotCandidate> Candidates() {
             c.price = game::FactoryUpgradePrice(f.factory->basicUpgradePrice, f.level, pm);
         }
         c.gain = Objective(next) - before;
+        c.advances = Advances(now, next);
         out.push_back(std::move(c));
     }
     for (Department d : game::kDepartments) {
@@ -221,6 +227,7 @@ std::vector<BotCandidate> Candidates() {
         c.commands = {"tap office", std::string("click ") + DepartmentButton(d), "back"};
         c.price = game::DepartmentPrice(d, level, pm);
         c.gain = Objective(next) - before;
+        c.advances = Advances(now, next);
         out.push_back(std::move(c));
     }
     return out;

@@ -10,6 +10,9 @@ struct BotCandidate {
     std::vector<std::string> commands;  // tap the building, click the button, close the panel
     double price = 0;
     double gain = 0;  // rise of the bot's objective (money or production per second)
+    // It brings the end of the phase nearer: more income while the city is built, more
+    // production after (once the city stands, income alone finishes nothing).
+    bool advances = false;
 };
 
 // What the location earns now, as steady rates of its chain of factories and office.

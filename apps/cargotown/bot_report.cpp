@@ -37,6 +37,7 @@ void PrintBotRun(const BotRun& run, std::ostream& out) {
             out << "| " << m.what << " | " << Clock(m.time) << " | "
                 << Clock(m.time - location.start) << " | " << Money(m.money) << " | " << m.upgrades
                 << " | " << m.ads << " |\n";
+        out << "longest wait for the next purchase: " << Clock(location.longestWait) << "\n";
     }
     out << "\nprestige: "
         << (run.prestigeTime >= 0 ? Clock(run.prestigeTime)

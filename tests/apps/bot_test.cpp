@@ -11,6 +11,12 @@ namespace {
 // and no ads: shorter and there is nothing to learn, longer and the first session ends first.
 constexpr double kFirstLocationMin = 10 * 60;
 constexpr double kFirstLocationMax = 20 * 60;
+// The whole round to prestige is a few hours; no location is a wall (at most twice the one
+// before it), and the best move is never to wait with nothing to buy for longer than this.
+constexpr double kPrestigeMin = 2.5 * 3600;
+constexpr double kPrestigeMax = 4 * 3600;
+constexpr double kGrowthMax = 2;
+constexpr double kLongestWait = 3 * 60;
 
 driver::BotRun Play(const std::string& strategy, uint32_t seed, double hours) {
     driver::Options options;
@@ -47,6 +53,27 @@ TEST(BotTest, RoiWithoutAdsFinishesTheFirstLocationWithinTheBand) {
             last = m.time;
         }
         EXPECT_GT(Milestone(first, "production"), 0);
+        // The first purchases wait for the first deliveries, briefly.
+        EXPECT_GT(first.longestWait, 0);
+        EXPECT_LE(first.longestWait, kLongestWait);
+    }
+}
+
+TEST(BotTest, RoiWithoutAdsReachesPrestigeWithoutWallsOrLongWaits) {
+    driver::BotRun run = Play("roi", 1, 8);
+    ASSERT_EQ(run.locations.size(), 6u);
+    EXPECT_GE(run.prestigeTime, kPrestigeMin);
+    EXPECT_LE(run.prestigeTime, kPrestigeMax);
+    double before = 0;
+    for (const driver::BotLocation& location : run.locations) {
+        SCOPED_TRACE("location " + std::to_string(location.location));
+        double done = Milestone(location, "complete");
+        ASSERT_GT(done, 0);
+        if (before > 0) {
+            EXPECT_LE(done, kGrowthMax * before);
+        }
+        EXPECT_LE(location.longestWait, kLongestWait);
+        before = done;
     }
 }
 

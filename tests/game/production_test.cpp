@@ -250,14 +250,29 @@ TEST(PlayTest, BuyingTheFirstFactoryStartsTheWholeChain) {
     EXPECT_TRUE(bought);
 }
 
-// Buys whatever it can afford every minute, as a patient player without upgrades would, who
-// first puts away whatever popup came up (a rating prompt, a hint) with the back key.
+// Buys whatever it can afford every minute, as a patient player would: the factories, one
+// more level of each office department, and once the city is built the production factory's
+// levels. It first puts away whatever popup came up (a rating prompt, a hint) with the back key.
 bool PlayUntilComplete(TestGame& game, int maxMinutes) {
+    auto* controller = FindOne<game::MainController>(game.engine());
     for (int minute = 0; minute < maxMinutes && PlayerData::playerData->isActiveFactory; ++minute) {
         if (game.engine().panels.AnyOpen()) game.Run("back");
-        for (Factory* f : GameData::gameData->factories)
+        for (Factory* f : GameData::gameData->factories) {
+            std::string id = std::to_string(f->factoryID);
             if (!f->isActive && f->buyBtn->interactable)
-                game.Run("click factory:" + std::to_string(f->factoryID) + "/BuyBtn");
+                game.Run("click factory:" + id + "/BuyBtn");
+            if (f->isActive && f->isProduction && !controller->isConstruction) {
+                game.Run("tap factory:" + id);
+                while (game.Run("click factoryPanel.factoryUpgradeBtn").empty()) {
+                }
+                game.Run("back");
+            }
+        }
+        game.Run("tap office");
+        for (const char* department :
+             {"wrapping", "trucks", "stock", "loader", "workers", "engine", "vacuum"})
+            game.Run(std::string("click shopPanel.") + department + "Btn");
+        game.Run("back");
         game.Run("wait 60");
     }
     return !PlayerData::playerData->isActiveFactory;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <numeric>
 
+#include "game/production/factory.h"
+#include "game/production/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/finders.h"
@@ -40,6 +42,16 @@ std::unique_ptr<TestGame> StartWith(const std::string& key, const SaveValue& val
     return game;
 }
 
+// The level caps that the shipped content gives location 0's factory with this id.
+struct FactoryCaps {
+    int32_t level, manager;
+};
+FactoryCaps CapsOf(size_t factoryID) {
+    auto game = StartWith("isActiveFactory", true);
+    const game::Factory& f = *game::GameData::gameData->factories.at(factoryID);
+    return {f.maxLevel, f.maxManagerLevel};
+}
+
 std::vector<int32_t> Range(int32_t count) {
     std::vector<int32_t> list(static_cast<size_t>(count));
     std::iota(list.begin(), list.end(), 0);
@@ -53,7 +65,8 @@ TEST(SavedValuesTest, EveryKeyIsReadWithinItsRange) {
         json expected;
         bool reported;
     };
-    // The shipped content: five factories (levels up to 400, managers up to 10), five stages.
+    // The shipped content: five factories with the caps of factory 1 below, five stages.
+    const FactoryCaps caps = CapsOf(1);
     const std::vector<Case> cases = {
         {"currentLevel", int32_t{99}, 5, true},
         {"currentLevel", int32_t{-1}, 0, true},
@@ -70,10 +83,11 @@ TEST(SavedValuesTest, EveryKeyIsReadWithinItsRange) {
         {"packagesInStock", -3.0f, 0.0, true},
         {"packagesInStock", 1e9f, 10.0, true},
         {"packagesInStock", 9.5f, 9.5, false},
-        {"factoriesLevels", std::vector<int32_t>{-5, 1000, 3}, json({0, 400, 3, 0, 0}), true},
+        {"factoriesLevels", std::vector<int32_t>{-5, 1000, 3}, json({0, caps.level, 3, 0, 0}),
+         true},
         {"factoriesLevels", std::vector<int32_t>{400, 2}, json({400, 2, 0, 0, 0}), false},
         {"factoriesLevels", int32_t{4}, json({0, 0, 0, 0, 0}), true},
-        {"managersLevels", std::vector<int32_t>{0, 99, -1}, json({0, 10, 0, 1, 1}), true},
+        {"managersLevels", std::vector<int32_t>{0, 99, -1}, json({0, caps.manager, 0, 1, 1}), true},
         {"ownFactories", std::vector<int32_t>{99}, json::array(), true},
         {"ownFactories", std::vector<int32_t>{1, 1, 2, -1}, json({1, 2}), true},
         {"ownFactories", Range(100000), json({0, 1, 2, 3, 4}), true},

@@ -136,13 +136,18 @@ TEST(FactoryPanelTest, MoneyEqualToThePriceBuysAndTheLastLevelHidesTheButton) {
 }
 
 TEST(FactoryPanelTest, TheManagerBlockFollowsTheManagerLevel) {
+    const int32_t cap = [] {
+        auto game = Owned();
+        return game::GameData::gameData->factories.at(0)->maxManagerLevel;
+    }();
+    ASSERT_GE(cap, 2);
     const struct {
         int32_t level;
         bool upgradeShown, hireShown, photoShown;
     } cases[] = {{0, false, true, false},
                  {1, true, false, true},
-                 {9, true, false, true},
-                 {10, false, false, true}};
+                 {cap - 1, true, false, true},
+                 {cap, false, false, true}};
     for (const auto& c : cases) {
         auto game = Owned([&](platform::SaveStore& save) {
             save.Save("managersLevels", std::vector<int32_t>{c.level, 1, 1, 1, 1});

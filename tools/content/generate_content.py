@@ -203,18 +203,23 @@ def delivery_bar(path, name, position, sprite="bar_delivery", with_canvas=True):
 # lies above every level a factory can reach.
 FACTORY_NEW_TRUCK_LEVELS = [0, 10, 25, 50, 75, 100, 150, 200, 300, 400, 500, 1000]
 MAX_FACTORY_LEVEL = 400
-MAX_MANAGER_LEVEL = 10
+# Managers come from rewarded ads, and each level multiplies both a factory's loading and its
+# truckloads by 1.2; a low cap keeps the ads a shortcut rather than the way on.
+MAX_MANAGER_LEVEL = 3
 # Cumulative deliveries that complete each of the five city stages.
 CITY_DELIVERIES_LEVELS = [10, 25, 45, 70, 100]
-# Truckloads of the production phase that complete each location.
-PRODUCTION_AMOUNT_LEVELS = [30, 60, 120, 240, 480, 960]
+# Each location's production goal, in truckloads of its production factory at level 0 (whose
+# truckload doubles every location). The city ladder is the same everywhere, so the goal is
+# what makes every location take a little longer than the one before.
+PRODUCTION_TRUCKLOADS = [15, 450, 2200, 8000, 17500, 37000]
+PRODUCTION_AMOUNT_LEVELS = [t * 2 * 2 ** n for n, t in enumerate(PRODUCTION_TRUCKLOADS)]
 
 # The money a location starts with (the first one starts with the save's 100), and the
-# factor its prices get: the starting money over the first location's.
+# factor its buy prices get: the starting money over the first location's.
 STARTING_MONEY = [100, 1500, 25000, 335000, 4150000, 51250000]
 PRICE_SCALE = [m // STARTING_MONEY[0] for m in STARTING_MONEY]
-# What a delivery earns grows a little slower than the prices do, so every location asks
-# for a few more upgrades than the one before it.
+# What a delivery earns, and the factor on every level price (office and factories): the two
+# grow together, so an upgrade costs the same number of deliveries in every location.
 INCOME_MULTIPLIER = [1, 12, 200, 2500, 30000, 375000]
 PRICE_MULTIPLIER = INCOME_MULTIPLIER
 
@@ -241,19 +246,17 @@ PRODUCTION_ICONS = ["icon_bricks", "icon_cement", "icon_planks", "icon_steel", "
 
 # The first location's factories; the fifth one supplies the town parking.
 #   buy price, truck capacity, truck speed (units/s), production (truckloads/s),
-#   unloading (truckloads/s), upgrade price, manager upgrade price
+#   unloading (truckloads/s), upgrade price (before the location's price factor), manager
+#   upgrade price. The level prices are steep enough that a new player's first town takes about
+#   a quarter of an hour.
 BASE_FACTORIES = [
-    dict(buyPrice=50, capacity=1, speed=4.0, production=0.5, unloading=1.0, upgrade=10, manager=100),
-    dict(buyPrice=150, capacity=2, speed=4.5, production=0.4, unloading=1.0, upgrade=30, manager=300),
-    dict(buyPrice=400, capacity=4, speed=5.0, production=0.33, unloading=1.0, upgrade=80, manager=800),
-    dict(buyPrice=1000, capacity=8, speed=5.5, production=0.25, unloading=1.0, upgrade=200, manager=2000),
-    dict(buyPrice=250, capacity=2, speed=5.0, production=0.4, unloading=1.0, upgrade=50, manager=500),
+    dict(buyPrice=50, capacity=1, speed=4.0, production=0.5, unloading=1.0, upgrade=30, manager=100),
+    dict(buyPrice=150, capacity=2, speed=4.5, production=0.4, unloading=1.0, upgrade=90, manager=300),
+    dict(buyPrice=400, capacity=4, speed=5.0, production=0.33, unloading=1.0, upgrade=240, manager=800),
+    dict(buyPrice=1000, capacity=8, speed=5.5, production=0.25, unloading=1.0, upgrade=600, manager=2000),
+    dict(buyPrice=250, capacity=2, speed=5.0, production=0.4, unloading=1.0, upgrade=150, manager=500),
 ]
 PRODUCTION_FACTORY = 4
-# Each location's own factor on its factories' level prices, on top of its price scale: the
-# first location is stretched so that a new player's first town takes about a quarter of an
-# hour (its buy prices stay, so the tutorial's purchases fit the starting money).
-LOCATION_UPGRADE_PRICE = [3, 1, 1, 1, 1, 1]
 
 
 def factory_params(location, i):
@@ -271,7 +274,7 @@ def factory_params(location, i):
         basicSpeed=round(base["speed"] * pace, 3),
         basicProductionSpeed=round(base["production"] * pace, 3),
         basicUnloadingSpeed=round(base["unloading"] * pace, 3),
-        basicUpgradePrice=base["upgrade"] * scale * LOCATION_UPGRADE_PRICE[location],
+        basicUpgradePrice=base["upgrade"],
         basicManagerUpgradePrice=base["manager"] * scale,
     )
 
