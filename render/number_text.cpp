@@ -24,9 +24,13 @@ size_t SeparatorAt(const std::string& text, size_t at) {
 }  // namespace
 
 std::optional<NumberText> NumberText::Parse(const std::string& text) {
+    // The first digit outside rich-text tags such as "<sprite index=0>".
     size_t start = 0;
-    while (start < text.size() && !IsDigit(text[start])) ++start;
-    if (start == text.size()) return std::nullopt;
+    while (start < text.size() && !IsDigit(text[start])) {
+        size_t close = text[start] == '<' ? text.find('>', start) : std::string::npos;
+        start = close == std::string::npos ? start + 1 : close + 1;
+    }
+    if (start >= text.size()) return std::nullopt;
     std::vector<std::string> marks;
     std::vector<std::string> runs(1);  // the digit runs between the marks
     size_t at = start;
