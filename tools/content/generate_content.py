@@ -1076,13 +1076,13 @@ TUTORIAL_CLOSABLE = [5]  # the steps whose highlight the player closes to go on
 
 def build_balloon(rv):
     """A lucky balloon: a tappable sphere on the balloon layer with its picture."""
-    badge = [node("Badge", position=(0, -0.6, 0), components=[sprite("icon_video", 1.1, motion="sway")])] if rv else []
+    badge = [node("Badge", position=(0, -1.2, 0), components=[sprite("icon_video", 2.2, motion="sway")])] if rv else []
     return node("RVBalloon" if rv else "Balloon", layer=BALLOON_LAYER, components=[
         comp("SphereCollider", radius=BALLOON_RADIUS, center=[0, BALLOON_RADIUS, 0]),
         comp("Balloon", speed=BALLOON_SPEED, particles="prefabs/balloon_pop",
              balloonReward="prefabs/balloon_reward"),
     ], children=[
-        node("Look", position=(0, BALLOON_RADIUS, 0), components=[sprite("icon_balloon", 4.2, motion="sway")],
+        node("Look", position=(0, BALLOON_RADIUS, 0), components=[sprite("icon_balloon", 8, motion="sway")],
              children=badge),
     ])
 
