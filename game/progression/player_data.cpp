@@ -56,6 +56,7 @@ double StartingMoney(int32_t location) {
 void PlayerData::Awake() {
     PublishOrRemove(*this, playerData);
 }
+
 void PlayerData::Start() {
     reducedMotion = Saved().Bool(keys::kReducedMotion, false);
     engine().reducedMotion = reducedMotion;
