@@ -7,6 +7,7 @@
 #include "engine/effects.h"
 #include "engine/mesh_renderer.h"
 #include "engine/physics.h"
+#include "engine/sprite.h"
 
 namespace engine {
 
@@ -27,6 +28,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<RoadPath>("RoadPath");
     registry.Register<Atmosphere>("Atmosphere");
+    registry.Register<Sprite>("Sprite");
+    registry.Register<Counter>("Counter");
 }
 
 template <class F>

@@ -15,6 +15,7 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/scheduler.h"
+#include "engine/signals.h"
 #include "engine/ui.h"
 
 namespace engine {
@@ -56,6 +57,10 @@ class Engine {
     double time = 0;           // game seconds, advanced by frames
     int64_t stepCount = 0;     // fixed steps run
     bool audioPaused = false;  // every sound held, e.g. while an ad is on screen
+    // The player asked for a still screen: drawing keeps to what the game shows, without
+    // bobbing, swaying, flying or rolling effects.
+    bool reducedMotion = false;
+    Signals signals{time};  // moments announced for the feedback on screen
 
     // One fixed simulation step, then the deferred destruction and scene change.
     void FixedStep();

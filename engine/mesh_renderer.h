@@ -9,15 +9,19 @@ namespace engine {
 
 // Gives a node its look: a model from content/models by name, multiplied by `tint` and scaled
 // on top of the node's own scale. The renderer draws every enabled one on an active node.
+// `motion` asks for a drawn-only movement of the node and its subtree: "vehicle" bobs while
+// it moves and turns smoothly where its heading jumps; "pop" swells briefly when it appears.
 class MeshRenderer : public Component {
   public:
     std::string mesh;
     Color tint;
     Vec3 scale{1, 1, 1};
+    std::string motion;
     static void Describe(FieldSet<MeshRenderer>& f) {
         f.Editor("mesh", &MeshRenderer::mesh);
         f.Optional("tint", &MeshRenderer::tint);
         f.Optional("scale", &MeshRenderer::scale);
+        f.Optional("motion", &MeshRenderer::motion);
     }
 };
 

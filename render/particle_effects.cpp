@@ -14,6 +14,11 @@ double Lifetime(const std::string& kind) {
     return kind == "confetti" ? 1.4 : kind == "smoke" ? 1.6 : 0.8;
 }
 
+// Bursts that fly about; reduced motion keeps only the slow smoke.
+bool Moves(const std::string& kind) {
+    return kind != "smoke";
+}
+
 // A repeatable pseudo-random number in 0..1 for piece `i` of a burst.
 float Noise(uint32_t seed, uint32_t i) {
     uint32_t x = seed * 747796405u + i * 2891336453u;
@@ -42,13 +47,16 @@ void ParticleEffects::Update(engine::Engine& e) {
                 !fresh && (emitter->playCount > seen.plays || emitter->emitted > seen.emitted);
             seen.plays = emitter->playCount;
             seen.emitted = emitter->emitted;
-            if (fired && !emitter->effect.empty() && emitter->node().ActiveInHierarchy())
+            if (fired && !emitter->effect.empty() && emitter->node().ActiveInHierarchy() &&
+                !(e.reducedMotion && Moves(emitter->effect)))
                 bursts_.push_back(
                     {emitter->effect, emitter->node().WorldPosition(), e.time, nextSeed_++});
         }
     }
     std::erase_if(seen_, [](const auto& entry) { return !entry.second.alive; });
-    std::erase_if(bursts_, [&](const Burst& b) { return e.time - b.start > Lifetime(b.kind); });
+    std::erase_if(bursts_, [&](const Burst& b) {
+        return e.time - b.start > Lifetime(b.kind) || (e.reducedMotion && Moves(b.kind));
+    });
 }
 
 std::vector<ParticleEffects::Piece> ParticleEffects::Pieces(const engine::Engine& e) const {

@@ -14,6 +14,7 @@ namespace render {
 
 // The bodies the renderer gives the engine's particle emitters: each Play or Emit of an
 // emitter starts a short burst at its place in the world, in the renderer's own state.
+// Under reduced motion only smoke still puffs.
 class ParticleEffects {
   public:
     // One piece of a burst, ready to draw this frame.

@@ -1,6 +1,7 @@
 #include "render/ui_batch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace render {
@@ -104,14 +105,19 @@ void UiBatch::RoundRect(const engine::ScreenRect& r, engine::Color color, float 
 }
 
 void UiBatch::Glyph(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1,
-                    engine::Color color, Atlas atlas) {
+                    engine::Color color, Atlas atlas, float degrees, engine::Vec3 pivot) {
     float mode = atlas == Atlas::text ? 1.0f : 2.0f;
-    Vertex(x0, y0, s0, t0, color, 0, 0, 0, 0, mode);
-    Vertex(x1, y0, s1, t0, color, 0, 0, 0, 0, mode);
-    Vertex(x1, y1, s1, t1, color, 0, 0, 0, 0, mode);
-    Vertex(x0, y0, s0, t0, color, 0, 0, 0, 0, mode);
-    Vertex(x1, y1, s1, t1, color, 0, 0, 0, 0, mode);
-    Vertex(x0, y1, s0, t1, color, 0, 0, 0, 0, mode);
+    float c = std::cos(degrees * 0.01745329f), s = std::sin(degrees * 0.01745329f);
+    auto corner = [&](float x, float y, float u, float v) {
+        if (degrees != 0) {
+            float dx = x - pivot.x, dy = y - pivot.y;
+            x = pivot.x + dx * c - dy * s;
+            y = pivot.y + dx * s + dy * c;
+        }
+        Vertex(x, y, u, v, color, 0, 0, 0, 0, mode);
+    };
+    corner(x0, y0, s0, t0), corner(x1, y0, s1, t0), corner(x1, y1, s1, t1);
+    corner(x0, y0, s0, t0), corner(x1, y1, s1, t1), corner(x0, y1, s0, t1);
 }
 
 void UiBatch::Flush(int width, int height, GLuint textAtlas, GLuint iconAtlas) {

@@ -23,9 +23,10 @@ class UiBatch {
     // A rectangle with corners of `radius` pixels, its edge blurred over `softness` pixels.
     void RoundRect(const engine::ScreenRect& rect, engine::Color color, float radius,
                    float softness = 1.0f);
-    // A glyph's quad in pixels with its atlas coordinates.
+    // A glyph's quad in pixels with its atlas coordinates, turned by `degrees` (clockwise on
+    // the screen) about `pivot`.
     void Glyph(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1,
-               engine::Color color, Atlas atlas);
+               engine::Color color, Atlas atlas, float degrees = 0, engine::Vec3 pivot = {});
     // Draws everything collected, in order, with the two atlases bound.
     void Flush(int width, int height, GLuint textAtlas, GLuint iconAtlas);
 

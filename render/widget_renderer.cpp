@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera.h"
 #include "engine/panel.h"
 #include "engine/ui.h"
 #include "render/ad_card.h"
+#include "render/node_motion.h"
 
 namespace render {
 
@@ -61,7 +63,8 @@ WidgetRenderer::WidgetRenderer(const std::string& fontDir, const std::string& co
       text_(fontDir + "/ui.ttf", kTextBake, TextCodePoints()),
       icons_(fontDir + "/icons.ttf", kIconBake, styles_.IconCodePoints()) {}
 
-void WidgetRenderer::DrawIcon(int glyph, const engine::ScreenRect& rect, engine::Color color) {
+void WidgetRenderer::DrawIcon(int glyph, const engine::ScreenRect& rect, engine::Color color,
+                              float degrees) {
     float size = std::min(rect.width, rect.height);
     float x = 0, y = 0;
     stbtt_aligned_quad q;
@@ -69,8 +72,36 @@ void WidgetRenderer::DrawIcon(int glyph, const engine::ScreenRect& rect, engine:
     float k = size / kIconBake;
     float cx = rect.left + rect.width * 0.5f - (q.x0 + q.x1) * 0.5f * k;
     float cy = rect.top + rect.height * 0.5f - (q.y0 + q.y1) * 0.5f * k;
+    engine::Vec3 foot{rect.left + rect.width * 0.5f, rect.top + rect.height, 0};
     batch_.Glyph(cx + q.x0 * k, cy + q.y0 * k, cx + q.x1 * k, cy + q.y1 * k, q.s0, q.t0, q.s1, q.t1,
-                 color, UiBatch::Atlas::icons);
+                 color, UiBatch::Atlas::icons, degrees, foot);
+}
+
+void WidgetRenderer::DrawSprite(const engine::Sprite& sprite, const engine::Engine& e) {
+    const SpriteStyle& style = styles_.Of(sprite.asset);
+    engine::Vec3 centre;
+    float height = 0;
+    if (sprite.screenSpace) {
+        centre = sprite.node().WorldPosition() * scale_;
+        height = sprite.size * scale_;
+    } else {
+        const engine::Camera* camera = e.MainCamera();
+        if (!camera) return;
+        engine::Vec3 at = sprite.node().WorldPosition();
+        engine::Vec3 up = camera->node().WorldRotation().Rotate({0, 1, 0});
+        auto middle = camera->WorldToScreenPoint(at);
+        auto top = camera->WorldToScreenPoint(at + up * (sprite.size * 0.5f));
+        if (!middle || !top) return;
+        centre = *middle;
+        height = 2 * (*middle - *top).Length();
+    }
+    height *= sprite.scale;
+    engine::ScreenRect rect{centre.x - height * 0.5f, centre.y - height * 0.5f, height, height};
+    if (style.kind == SpriteStyle::Kind::icon)
+        DrawIcon(style.glyph, rect, Times(style.color, sprite.tint),
+                 sprite.motion == "sway" ? NodeMotion::SwayAngle(e) : 0);
+    else if (style.kind == SpriteStyle::Kind::shape)
+        DrawShape(style, rect, sprite.tint);
 }
 
 float WidgetRenderer::Line(const std::vector<int>& points, float x, float baseline, float size,
@@ -100,32 +131,30 @@ float WidgetRenderer::Line(const std::vector<int>& points, float x, float baseli
     return x - start;
 }
 
-void WidgetRenderer::DrawText(const engine::Label& label, const engine::ScreenRect& rect) {
-    std::vector<int> points = LabelPoints(label.text);
+void WidgetRenderer::DrawText(const std::string& text, engine::Color color,
+                              const std::string& align, const engine::ScreenRect& rect) {
+    std::vector<int> points = LabelPoints(text);
     if (points.empty() || rect.height <= 0) return;
     float size = rect.height * 0.66f;
-    float width = Line(points, 0, 0, size, label.color, false);
+    float width = Line(points, 0, 0, size, color, false);
     if (width > rect.width && width > 0) {
         size *= rect.width / width;
         width = rect.width;
     }
-    float x = label.align == "left"    ? rect.left
-              : label.align == "right" ? rect.left + rect.width - width
-                                       : rect.left + (rect.width - width) * 0.5f;
+    float x = align == "left"    ? rect.left
+              : align == "right" ? rect.left + rect.width - width
+                                 : rect.left + (rect.width - width) * 0.5f;
     float baseline = rect.top + rect.height * 0.5f + size * 0.36f;
     // White text over the scene gets a soft drop shadow to stay readable.
-    if (IsLight(label.color))
+    if (IsLight(color))
         Line(points, x, baseline + std::max(1.0f, size * 0.07f), size,
-             {0.05f, 0.07f, 0.15f, 0.55f * label.color.a}, true);
-    Line(points, x, baseline, size, label.color, true);
+             {0.05f, 0.07f, 0.15f, 0.55f * color.a}, true);
+    Line(points, x, baseline, size, color, true);
 }
 
 void WidgetRenderer::DrawCaption(const std::string& text, const engine::ScreenRect& rect,
                                  engine::Color color) {
-    engine::Label label;
-    label.text = text;
-    label.color = color;
-    DrawText(label, rect);
+    DrawText(text, color, "center", rect);
 }
 
 void WidgetRenderer::DrawShape(const SpriteStyle& style, const engine::ScreenRect& rect,
@@ -159,7 +188,9 @@ void WidgetRenderer::DrawWidget(const engine::Widget& widget, const engine::Scre
     const auto* button = node.GetComponent<engine::Button>();
     bool greyed = button && !button->interactable;
     if (auto* label = dynamic_cast<const engine::Label*>(&widget)) {
-        DrawText(*label, rect);
+        bool counter = engine_ && node.GetComponent<engine::Counter>();
+        DrawText(counter ? feedback_.CounterText(*label, engine_->time) : label->text, label->color,
+                 label->align, rect);
     } else if (auto* fill = dynamic_cast<const engine::FillImage*>(&widget)) {
         DrawFill(*fill, rect);
     } else if (auto* image = dynamic_cast<const engine::Image*>(&widget)) {
@@ -187,6 +218,9 @@ void WidgetRenderer::DrawTree(const engine::Node& node, bool screenPass, bool in
         insideScreenCanvas = canvas->screenSpace;
     if (auto* button = node.GetComponent<engine::Button>(); button && button == pressed_)
         squash = {button->Rect().Center(), 0.92f};
+    if (auto* sprite = node.GetComponent<engine::Sprite>();
+        sprite && sprite->enabled && sprite->screenSpace == screenPass && engine_)
+        DrawSprite(*sprite, *engine_);
     if (insideScreenCanvas == screenPass) {
         for (auto& component : node.components()) {
             auto* widget = dynamic_cast<const engine::Widget*>(component.get());
@@ -253,8 +287,33 @@ void WidgetRenderer::DrawEffects(const engine::Engine& e) {
     }
 }
 
-float WidgetRenderer::OpeningScale(const engine::Panel& panel, double now) {
-    float t = std::clamp(static_cast<float>((now - panel.openedAt) / 0.2), 0.0f, 1.0f);
+void WidgetRenderer::DrawFloaters(const engine::Engine& e) {
+    const engine::Camera* camera = e.MainCamera();
+    if (!camera) return;
+    for (const Feedback::Floater& f : feedback_.Floaters(e.time)) {
+        auto at = camera->WorldToScreenPoint(f.world);
+        if (!at) continue;
+        float width = 460 * scale_, height = 100 * scale_;
+        DrawCaption(
+            "<sprite index=0>" + f.text,
+            {at->x - width * 0.5f, at->y - (f.rise + 110) * scale_ - height * 0.5f, width, height},
+            {1, 0.95f, 0.55f, f.alpha});
+    }
+}
+
+void WidgetRenderer::DrawCoins(const engine::Engine& e) {
+    const SpriteStyle& coin = styles_.Of("icon_coin");
+    for (const Feedback::Coin& c : feedback_.Coins(e)) {
+        engine::Color color = coin.color;
+        color.a *= c.alpha;
+        DrawIcon(coin.glyph, {c.at.x - c.size * 0.5f, c.at.y - c.size * 0.5f, c.size, c.size},
+                 color);
+    }
+}
+
+float WidgetRenderer::OpeningScale(const engine::Panel& panel, const engine::Engine& e) {
+    if (e.reducedMotion) return 1;
+    float t = std::clamp(static_cast<float>((e.time - panel.openedAt) / 0.2), 0.0f, 1.0f);
     // An ease-out-back curve: past 1 a little, then settling.
     float u = t - 1;
     return 0.85f + 0.15f * (1 + 2.2f * u * u * u + 1.2f * u * u);
@@ -263,18 +322,24 @@ float WidgetRenderer::OpeningScale(const engine::Panel& panel, double now) {
 void WidgetRenderer::Draw(engine::Engine& e, int width, int height) {
     scale_ = std::min(static_cast<float>(width) / 1080.0f, static_cast<float>(height) / 1920.0f);
     pressed_ = e.ui.Pressed();
+    engine_ = &e;
     effects_.Update(e);
+    feedback_.Update(e);
     for (bool screenPass : {false, true}) {
         DrawTree(e.scenes.PersistentRoot(), screenPass, true, {});
         DrawTree(e.scenes.SceneRoot(), screenPass, true, {});
-        if (!screenPass) DrawEffects(e);  // above the world's bars, below the interface
+        if (screenPass) continue;
+        // Above the world's bars, below the interface.
+        DrawEffects(e);
+        DrawFloaters(e);
     }
+    DrawCoins(e);  // over the interface, which they fly into
     engine::Vec3 centre{static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f, 0};
     for (const engine::Panel* panel : e.panels.Panels()) {
         if (panel->dim)
             batch_.RoundRect({0, 0, static_cast<float>(width), static_cast<float>(height)}, kDim,
                              0);
-        Squash opening{centre, OpeningScale(*panel, e.time)};
+        Squash opening{centre, OpeningScale(*panel, e)};
         for (auto& child : panel->node().children()) DrawTree(*child, true, true, opening);
     }
     batch_.Flush(width, height, text_.texture(), icons_.texture());

@@ -4,7 +4,9 @@
 
 #include "engine/engine.h"
 #include "engine/panel.h"
+#include "engine/sprite.h"
 #include "platform/local_ad_provider.h"
+#include "render/feedback.h"
 #include "render/font.h"
 #include "render/particle_effects.h"
 #include "render/sprite_styles.h"
@@ -23,6 +25,8 @@ class WidgetRenderer {
     // The house ad over everything: the game's own title, a countdown and, once it may
     // close, the close button.
     void DrawAdCard(const platform::AdCardView& card, int width, int height);
+    // What the last frame showed of the game's events.
+    const Feedback& feedback() const { return feedback_; }
 
   private:
     // A press squashes a button: widgets of its subtree shrink about its centre.
@@ -36,25 +40,35 @@ class WidgetRenderer {
     void DrawWidget(const engine::Widget& widget, const engine::ScreenRect& rect);
     void DrawShape(const SpriteStyle& style, const engine::ScreenRect& rect, engine::Color tint);
     void DrawFill(const engine::FillImage& fill, const engine::ScreenRect& rect);
-    void DrawIcon(int glyph, const engine::ScreenRect& rect, engine::Color color);
-    void DrawText(const engine::Label& label, const engine::ScreenRect& rect);
+    // An icon centred in `rect`, leaning by `degrees` about the rect's foot.
+    void DrawIcon(int glyph, const engine::ScreenRect& rect, engine::Color color,
+                  float degrees = 0);
+    void DrawSprite(const engine::Sprite& sprite, const engine::Engine& engine);
+    void DrawText(const std::string& text, engine::Color color, const std::string& align,
+                  const engine::ScreenRect& rect);
     void DrawCaption(const std::string& text, const engine::ScreenRect& rect, engine::Color color);
     // Draws or measures a line: text glyphs and inline coin icons at `size` pixels.
     float Line(const std::vector<int>& points, float x, float baseline, float size,
                engine::Color color, bool draw);
 
     // A popup grows from 85 % with a slight overshoot over its first 0.2 s on the screen.
-    static float OpeningScale(const engine::Panel& panel, double now);
+    static float OpeningScale(const engine::Panel& panel, const engine::Engine& engine);
 
     void DrawEffects(const engine::Engine& engine);
+    // The rising "+$…" texts over the houses.
+    void DrawFloaters(const engine::Engine& engine);
+    // The coins on their way to the money counter.
+    void DrawCoins(const engine::Engine& engine);
 
     ParticleEffects effects_;
+    Feedback feedback_;
     SpriteStyles styles_;
     Font text_;
     Font icons_;
     UiBatch batch_;
     float scale_ = 1;  // reference pixels to screen pixels
     const engine::Button* pressed_ = nullptr;
+    const engine::Engine* engine_ = nullptr;  // of the frame being drawn
 };
 
 }  // namespace render

@@ -128,8 +128,14 @@ int WorldRenderer::MeshIndex(const std::string& name) {
     return index;
 }
 
-void WorldRenderer::Collect(const engine::Node& node) {
+void WorldRenderer::Collect(const engine::Node& node, const Mat4* parentDrawn) {
     if (!node.ActiveInHierarchy() || node.destroyed()) return;
+    Mat4 combined;
+    const Mat4* drawn = parentDrawn;
+    if (const Mat4* own = motion_.Correction(node)) {
+        combined = parentDrawn ? *parentDrawn * *own : *own;
+        drawn = &combined;
+    }
     for (const auto& component : node.components()) {
         if (!component->enabled) continue;
         if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(component.get())) {
@@ -137,6 +143,7 @@ void WorldRenderer::Collect(const engine::Node& node) {
             int index = MeshIndex(mesh->mesh);
             Mat4 model = Mat4::Trs(node.WorldPosition(), node.WorldRotation(),
                                    node.WorldScale().Scaled(mesh->scale));
+            if (drawn) model = *drawn * model;
             auto& out = instances_[index];
             out.insert(out.end(), model.m, model.m + 16);
             out.insert(out.end(), {mesh->tint.r, mesh->tint.g, mesh->tint.b, mesh->tint.a});
@@ -146,7 +153,7 @@ void WorldRenderer::Collect(const engine::Node& node) {
             atmosphere_ = dynamic_cast<const engine::Atmosphere*>(component.get());
         }
     }
-    for (const auto& child : node.children()) Collect(*child);
+    for (const auto& child : node.children()) Collect(*child, drawn);
 }
 
 void WorldRenderer::RefreshRoads() {
@@ -274,7 +281,8 @@ void WorldRenderer::Draw(engine::Engine& e, int width, int height) {
     for (auto& list : instances_) list.clear();
     roadNodes_.clear();
     atmosphere_ = nullptr;
-    Collect(e.scenes.SceneRoot());
+    motion_.Update(e);
+    Collect(e.scenes.SceneRoot(), nullptr);
     engine::Atmosphere fallback;
     const engine::Atmosphere& air = atmosphere_ ? *atmosphere_ : fallback;
     glClearColor(air.sky.r, air.sky.g, air.sky.b, 1);

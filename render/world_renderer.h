@@ -11,6 +11,7 @@
 #include "render/gl_program.h"
 #include "render/mat4.h"
 #include "render/model.h"
+#include "render/node_motion.h"
 #include "render/quality.h"
 
 namespace render {
@@ -28,6 +29,8 @@ class WorldRenderer {
     void Draw(engine::Engine& engine, int width, int height);
     // Draw calls of the last frame, both passes.
     int drawCalls() const { return drawCalls_; }
+    // How the nodes with a motion were drawn in the last frame.
+    const NodeMotion& motion() const { return motion_; }
 
   private:
     struct GpuMesh {
@@ -43,7 +46,9 @@ class WorldRenderer {
 
     int MeshIndex(const std::string& name);
     void Upload(GpuMesh& mesh, const MeshData& data);
-    void Collect(const engine::Node& node);
+    // `drawn` takes simulated world transforms to drawn ones (a parent's motion); null when
+    // they are the same.
+    void Collect(const engine::Node& node, const Mat4* drawn);
     void RefreshRoads();
     void EnsureShadowMap();
     Mat4 LightMatrix(const engine::Camera& camera, int width, int height) const;
@@ -57,6 +62,7 @@ class WorldRenderer {
     GLint depthLightMatrix_ = -1;
     std::string contentDir_;
     RenderQuality quality_;
+    NodeMotion motion_;
     std::vector<GpuMesh> meshes_;
     std::unordered_map<std::string, int> meshByName_;
     std::vector<std::vector<float>> instances_;  // per mesh: model matrix and tint

@@ -8,6 +8,7 @@
 #include "game/production/game_data.h"
 #include "game/production/house.h"
 #include "game/production/shop.h"
+#include "game/progression/game_helper.h"
 #include "game/progression/level.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
@@ -167,6 +168,11 @@ void MainController::FinalAnim() {
 
 void MainController::SuccessfulDelivery(House* _house, double _cost) {
     PlayerData::playerData->AddMoney(_cost, true);
+    if (_house && GameHelper::gameHelper) {
+        engine::Node* spot = _house->coinSpawn ? _house->coinSpawn : &_house->node();
+        engine().signals.Send("paid", spot->WorldPosition(),
+                              "+" + GameHelper::gameHelper->PriceFormat(_cost));
+    }
     if (_house) _house->SetLevel(StageFraction());
 }
 

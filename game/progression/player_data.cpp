@@ -56,6 +56,18 @@ double StartingMoney(int32_t location) {
 void PlayerData::Awake() {
     PublishOrRemove(*this, playerData);
 }
+
+void PlayerData::Start() {
+    reducedMotion = Saved().Bool(keys::kReducedMotion, false);
+    engine().reducedMotion = reducedMotion;
+}
+
+void PlayerData::SaveReducedMotion(bool _on) {
+    reducedMotion = _on;
+    engine().reducedMotion = _on;
+    Write(keys::kReducedMotion, _on);
+}
+
 void PlayerData::OnDestroy() {
     Unpublish(*this, playerData);
 }
@@ -405,6 +417,7 @@ void PlayerData::Describe(engine::FieldSet<PlayerData>& f) {
     f.State("exitTime", &PlayerData::exitTime);
     f.State("isActiveFactory", &PlayerData::isActiveFactory);
     f.State("isRated", &PlayerData::isRated);
+    f.State("reducedMotion", &PlayerData::reducedMotion);
     f.State("ratedRating", &PlayerData::ratedRating);
     f.State("rateAttempts", &PlayerData::rateAttempts);
     f.State("rateUsTime", &PlayerData::rateUsTime);

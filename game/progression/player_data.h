@@ -72,6 +72,8 @@ class PlayerData : public engine::Component {
     int32_t ratedRating = 0;
     int32_t rateAttempts = 0;
     std::optional<platform::DateTime> rateUsTime;
+    // The player's wish for a still screen; read at launch, kept apart from the progress.
+    bool reducedMotion = false;
     // Why progress does not reach the save file now (read-only, disk full); empty while it
     // does. Not saved; for the HUD to show.
     std::string saveProblem;
@@ -98,6 +100,8 @@ class PlayerData : public engine::Component {
     engine::Node* prestigePanel = nullptr;
 
     void Awake() override;
+    // Reads the player's settings that hold from the first scene on.
+    void Start() override;
     // Drops the links into a factory scene that is going away.
     void ForgetScene();
     void OnDestroy() override;
@@ -115,6 +119,8 @@ class PlayerData : public engine::Component {
     void ShopSave();
     void ActiveFactorySave();
     void DeleteSave();
+    // Turns the reduced motion on or off for the renderer and keeps the choice.
+    void SaveReducedMotion(bool _on);
 
     // Sets up city, office, HUD, tutorial and factories for the saved state.
     void PrepareLevel(const std::vector<Factory*>& _levelFactories);

@@ -35,5 +35,6 @@ inline constexpr char kRateUsTime[] = "rateUsTime";
 inline constexpr char kTimesLaunched[] = "timesLaunched";
 inline constexpr char kGdprAccepted[] = "gdprAccepted";
 inline constexpr char kIsSound[] = "isSound";
+inline constexpr char kReducedMotion[] = "reducedMotion";
 
 }  // namespace game::keys

@@ -27,6 +27,9 @@ void Settings::SetButtons() {
     bool on = AudioController::auduiController && AudioController::auduiController->isSound;
     Show(soundOffBtn, on);
     Show(soundOnBtn, !on);
+    bool still = PlayerData::playerData && PlayerData::playerData->reducedMotion;
+    Show(reduceMotionOnBtn, !still);
+    Show(reduceMotionOffBtn, still);
 }
 
 void Settings::SoundOn() {
@@ -36,6 +39,16 @@ void Settings::SoundOn() {
 
 void Settings::SoundOff() {
     if (AudioController::auduiController) AudioController::auduiController->SoundOff();
+    SetButtons();
+}
+
+void Settings::ReduceMotionOn() {
+    if (PlayerData::playerData) PlayerData::playerData->SaveReducedMotion(true);
+    SetButtons();
+}
+
+void Settings::ReduceMotionOff() {
+    if (PlayerData::playerData) PlayerData::playerData->SaveReducedMotion(false);
     SetButtons();
 }
 
@@ -70,9 +83,13 @@ void Settings::Describe(engine::FieldSet<Settings>& f) {
     f.Editor("languagePopup", &Settings::languagePopup);
     f.Editor("soundOnBtn", &Settings::soundOnBtn);
     f.Editor("soundOffBtn", &Settings::soundOffBtn);
+    f.Optional("reduceMotionOnBtn", &Settings::reduceMotionOnBtn);
+    f.Optional("reduceMotionOffBtn", &Settings::reduceMotionOffBtn);
     f.Method("ShowSettings", &Settings::ShowSettings);
     f.Method("SoundOn", &Settings::SoundOn);
     f.Method("SoundOff", &Settings::SoundOff);
+    f.Method("ReduceMotionOn", &Settings::ReduceMotionOn);
+    f.Method("ReduceMotionOff", &Settings::ReduceMotionOff);
     f.Method("LanguageMenu", &Settings::LanguageMenu);
     f.Method("ShowTerms", &Settings::ShowTerms);
     f.Method("ShowPrivacyPolicy", &Settings::ShowPrivacyPolicy);

@@ -10,8 +10,8 @@ namespace game {
 
 class RateUs;
 
-// The settings panel: sound on or off, the language popup, the terms and privacy links and
-// the rating prompt. Lives on the panel's own node.
+// The settings panel: sound on or off, reduced motion, the language popup, the terms and privacy
+// links and the rating prompt. Lives on the panel's own node.
 class Settings : public engine::Component {
   public:
     RateUs* rateUsPopup = nullptr;
@@ -19,13 +19,18 @@ class Settings : public engine::Component {
     engine::Node* languagePopup = nullptr;
     engine::Node* soundOnBtn = nullptr;
     engine::Node* soundOffBtn = nullptr;
+    engine::Node* reduceMotionOnBtn = nullptr;   // shown while the motion is full
+    engine::Node* reduceMotionOffBtn = nullptr;  // shown while it is reduced
 
     // The gear button: the rate button only in a factory scene and until a five-star rating.
     void ShowSettings();
-    // Shows the sound button that offers the opposite of the current state.
+    // Shows the sound and motion buttons that offer the opposite of the current state.
     void SetButtons();
     void SoundOn();
     void SoundOff();
+    // A still screen: no bobbing, swaying, flying coins or rolling numbers; and back.
+    void ReduceMotionOn();
+    void ReduceMotionOff();
     // Opens the language popup in place of the panel.
     void LanguageMenu();
     void ShowTerms();

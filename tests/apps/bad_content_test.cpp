@@ -55,7 +55,7 @@ TEST(BadContentTest, AnyBrokenFileStopsTheGameAtStartNamingFileAndField) {
          "\"townParking\": \"City/Nowhere\"", "$.components[0].townParking"},
         {"levels/level5.json", "\"type\": \"Level\"", "\"type\": \"Shop\"", "$.components"},
         {"levels/level5.json", "\"name\": \"Level5\",", "\"name\": \"Level5\",,", "$"},
-        {"prefabs/truck.json", "\"package\": \"Package\"", "\"package\": 7",
+        {"prefabs/truck.json", "\"package\": \"Body/Package\"", "\"package\": 7",
          "$.components[0].package"},
         {"scenes/FactoryScene.json", "\"type\": \"MainController\"",
          "\"type\": \"MainController\", \"speed\": 1", "speed"},

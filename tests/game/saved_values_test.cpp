@@ -128,6 +128,8 @@ TEST(SavedValuesTest, EveryKeyIsReadWithinItsRange) {
         {"isRated", int32_t{7}, false, true},
         {"ratedRating", int32_t{9}, 5, true},
         {"rateAttempts", int32_t{-2}, 0, true},
+        {"reducedMotion", int32_t{1}, true, false},
+        {"reducedMotion", 0.5, false, true},
         {"exitTime", int32_t{5}, nullptr, true},
     };
     for (const Case& c : cases) {

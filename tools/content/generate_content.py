@@ -137,6 +137,14 @@ def button(anchor=None, pos=None, size=None, on_click=None, interactable=None):
     return comp("Button", **fields)
 
 
+def sprite(asset, size, motion=None):
+    """A picture of the icon set standing in the world, `size` units tall, facing the camera."""
+    fields = {"asset": asset, "size": size}
+    if motion is not None:
+        fields["motion"] = motion
+    return comp("Sprite", **fields)
+
+
 def world_canvas():
     return comp("Canvas", screenSpace=False)
 
@@ -148,9 +156,12 @@ def waypoints(name, points, joins=None):
                 children=[node("P%d" % i, position=p) for i, p in enumerate(points)])
 
 
-def mesh(name, tint=None, scale=None):
-    """The look of a node: a model of content/models (tools/models/generate_models.py)."""
+def mesh(name, tint=None, scale=None, motion=None):
+    """The look of a node: a model of content/models (tools/models/generate_models.py), with an
+    optional drawn-only motion ("vehicle", "pop")."""
     fields = {"mesh": name}
+    if motion is not None:
+        fields["motion"] = motion
     if tint is not None:
         fields["tint"] = list(tint)
     if scale is not None:
@@ -421,9 +432,11 @@ TRUCK_PREFABS = {"prefabs/truck": "truck_factory", "prefabs/office_truck": "truc
 
 
 def build_truck(body_mesh):
-    return node("Truck", components=[comp("Truck", package="Package")], children=[
-        node("Body", components=[mesh(body_mesh)]),
-        node("Package", position=(0, 0.55, -0.38), active=False, components=[mesh("cargo")]),
+    # The cargo rides on the body, so that it bobs and turns with it.
+    return node("Truck", components=[comp("Truck", package="Body/Package")], children=[
+        node("Body", components=[mesh(body_mesh, motion="vehicle")], children=[
+            node("Package", position=(0, 0.55, -0.38), active=False, components=[mesh("cargo")]),
+        ]),
     ])
 
 
@@ -786,7 +799,8 @@ def build_hud(hud, mc):
     money_bar = node("MoneyBar", components=[comp("Image", sprite="hud_plate", **rect(top, (262, 96), (476, 150)))],
                      children=[
         node("MoneyIcon", components=[image("icon_coin", anchor=(0, 0.5), pos=(70, -14), size=(88, 88))]),
-        node("TotalMoney", components=[text("$100", anchor=(0, 0.5), pos=(290, -24), size=(340, 80), align="left")]),
+        node("TotalMoney", components=[text("$100", anchor=(0, 0.5), pos=(290, -24), size=(340, 80), align="left"),
+                                       comp("Counter", icon="HUD/MoneyBar/MoneyIcon")]),
         node("DeliveryMoney", components=[text("$5/<sprite index=0>", anchor=(0, 0.5), pos=(290, 42), size=(340, 44),
                                                align="left")]),
     ])
@@ -948,8 +962,8 @@ def build_settings_popup(hud):
 
     settings = comp("Settings", rateUsPopup=hud + "/RateUsPopup", rateUsBtn=card + "/RateUsBtn",
                     languagePopup=hud + "/LanguagePopup", soundOnBtn=card + "/SoundRow/SettingsSoundOnBtn",
-                    soundOffBtn=card + "/SoundRow/SettingsSoundOffBtn")
-    return popup("Settings", (800, 1000), [
+                    soundOffBtn=card + "/SoundRow/SettingsSoundOffBtn", **motion_row_fields(card))
+    return popup("Settings", (800, 1120), [
         node("SoundRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, 230), (560, 120)))],
              children=[
             node("Caption", components=[text("Sound", anchor=(0, 0.5), pos=(150, 0), size=(240, 60), align="left",
@@ -963,7 +977,26 @@ def build_settings_popup(hud):
         row("RateUsBtn", "ShowRateUs", "Rate us", 510),
         row("TermsBtn", "ShowTerms", "Terms of use", 680),
         row("PrivacyPolicyBtn", "ShowPrivacyPolicy", "Privacy policy", 810),
+        build_motion_row(path, 960),
     ], comps=[settings], title="Settings", close=("CloseSettingsBtn", call(path, "Settings.Close")))
+
+
+def build_motion_row(path, y):
+    """The reduced-motion switch of the settings: its pill names the current state."""
+    return node("MotionRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, y), (560, 120)))],
+                children=[
+        node("Caption", components=[text("Reduce motion", anchor=(0, 0.5), pos=(190, 0), size=(320, 60),
+                                         align="left", color=INK)]),
+        pill("ReduceMotionOnBtn", [call(path, "Settings.ReduceMotionOn")], (1, 0.5), (-95, 0), (150, 90),
+             sprite="btn_inactive", caption="Off"),
+        pill("ReduceMotionOffBtn", [call(path, "Settings.ReduceMotionOff")], (1, 0.5), (-95, 0), (150, 90),
+             caption="On", active=False),
+    ])
+
+
+def motion_row_fields(card):
+    return dict(reduceMotionOnBtn=card + "/MotionRow/ReduceMotionOnBtn",
+                reduceMotionOffBtn=card + "/MotionRow/ReduceMotionOffBtn")
 
 
 # Labels keep to one line, so the consent text comes in lines.
@@ -1043,16 +1076,14 @@ TUTORIAL_CLOSABLE = [5]  # the steps whose highlight the player closes to go on
 
 def build_balloon(rv):
     """A lucky balloon: a tappable sphere on the balloon layer with its picture."""
-    badge = [node("Badge", components=[image("icon_video", pos=(0, 40), size=(60, 50))])] if rv else []
+    badge = [node("Badge", position=(0, -1.2, 0), components=[sprite("icon_video", 2.2, motion="sway")])] if rv else []
     return node("RVBalloon" if rv else "Balloon", layer=BALLOON_LAYER, components=[
         comp("SphereCollider", radius=BALLOON_RADIUS, center=[0, BALLOON_RADIUS, 0]),
         comp("Balloon", speed=BALLOON_SPEED, particles="prefabs/balloon_pop",
              balloonReward="prefabs/balloon_reward"),
     ], children=[
-        node("Look", position=(0, BALLOON_RADIUS, 0), components=[world_canvas()], children=[
-            node("Icon", components=[image("icon_balloon", size=(130, 160))]),
-            *badge,
-        ]),
+        node("Look", position=(0, BALLOON_RADIUS, 0), components=[sprite("icon_balloon", 8, motion="sway")],
+             children=badge),
     ])
 
 
@@ -1185,7 +1216,8 @@ def build_house(base, stages, meshes, position, animated, roads, lanes, bar_heig
                   deliveryCanvas=base + "/DeliveryBar")]
     if animated:
         comps.append(comp("Animator", clip="house_idle"))
-    levels = [node(s, active=(k == 0), components=[mesh(m)]) for k, (s, m) in enumerate(zip(stages, meshes))]
+    levels = [node(s, active=(k == 0), components=[mesh(m, motion="pop")])
+              for k, (s, m) in enumerate(zip(stages, meshes))]
     return comps, [
         node("Levels", children=levels),
         relative_road("Entrance", entrance, position, {"from": lanes[0]}),
@@ -1240,6 +1272,14 @@ def build_city(location):
     ])
 
 
+def trucks_tag(name, pos):
+    """A truck count over a building: a dark plate with the truck icon and the number."""
+    return node(name, components=[image("hud_plate", pos=pos, size=(136, 72))], children=[
+        node("TruckIcon", components=[image("icon_truck", pos=(-34, 0), size=(50, 50))]),
+        node("TrucksAmount", components=[label("0", pos=(30, 0), size=(64, 66))]),
+    ])
+
+
 def build_office():
     fu, bu, fd, bd = office_roads()
     base = "Office"
@@ -1251,24 +1291,24 @@ def build_office():
                 pathBackDown=base + "/Roads/BackDown",
                 houses="City/Houses",
                 shopLevels=base + "/Levels",
-                trucksAmountText=base + "/StockCanvas/TrucksAmount",
+                trucksAmountText=base + "/StockCanvas/TrucksTag/TrucksAmount",
                 deliveryCanvasIncome=base + "/IncomeBar",
                 deliveryCanvasOutcome=base + "/OutcomeBar")
     office_pos = (0, 0, 0)
     return node("Office", layer=BUILDINGS_LAYER, position=office_pos,
                 components=[comp("BoxCollider", size=list(OFFICE_SIZE), center=[0, 2, 0]), shop], children=[
-        node("Levels", children=[node("Small", active=True, components=[mesh("office_small")]),
-                                 node("Medium", active=False, components=[mesh("office_medium")]),
-                                 node("Large", active=False, components=[mesh("office_large")])]),
+        node("Levels", children=[node("Small", active=True, components=[mesh("office_small", motion="pop")]),
+                                 node("Medium", active=False, components=[mesh("office_medium", motion="pop")]),
+                                 node("Large", active=False, components=[mesh("office_large", motion="pop")])]),
         node("Roads", children=[
             waypoints("ForwardUp", fu), waypoints("BackUp", bu),
             waypoints("ForwardDown", fd), waypoints("BackDown", bd),
         ]),
         node("StockCanvas", position=(0, 8, 0), components=[world_canvas()], children=[
-            node("StockBar", components=[fill_image("bar_stock", size=(160, 24), fill=0,
+            node("StockBar", components=[fill_image("bar_stock", size=(170, 28), fill=0,
                                                     color=(0.3137255, 0.6392157, 0.9019608, 1))]),
-            node("StockAmount", components=[label("0", pos=(0, -40), size=(180, 52))]),
-            node("TrucksAmount", components=[label("2", pos=(125, 0), size=(70, 52))]),
+            node("StockAmount", components=[label("0", pos=(0, -62), size=(220, 72))]),
+            trucks_tag("TrucksTag", (170, 0)),
         ]),
         delivery_bar("Office/IncomeBar", "IncomeBar", (0, 4, -3.5)),
         delivery_bar("Office/OutcomeBar", "OutcomeBar", (0, 4, 3.5)),
@@ -1313,7 +1353,7 @@ def build_factory(location, i):
         factoryPrice=base + "/BuyCanvas/Price",
         buyBtn=base + "/BuyCanvas/BuyBtn",
         confetti=base + "/Confetti",
-        trucksAmountText=base + "/MainCanvas/TrucksAmount",
+        trucksAmountText=base + "/MainCanvas/TrucksTag/TrucksAmount",
         deliveryCanvas=base + "/MainCanvas/DeliveryBar",
         trucksAmount=0,
     )
@@ -1321,12 +1361,12 @@ def build_factory(location, i):
     return node("Factory%d" % i, layer=BUILDINGS_LAYER, position=pos,
                 components=[comp("BoxCollider", size=list(FACTORY_SIZE), center=[0, 2, 0]), factory], children=[
         node("Levels", children=[
-            node(stage, active=(k == 0), components=[mesh(model, scale=FACTORY_STAGE_SCALES[k])])
+            node(stage, active=(k == 0), components=[mesh(model, scale=FACTORY_STAGE_SCALES[k], motion="pop")])
             for k, stage in enumerate(("Workshop", "Plant", "Complex"))]),
         relative_road("PathForward", forward, pos),
         relative_road("PathBack", back, pos),
         node("MainCanvas", active=False, position=(0, 5, 0), components=[world_canvas()], children=[
-            node("TrucksAmount", components=[label("0", pos=(-100, 0), size=(70, 52))]),
+            trucks_tag("TrucksTag", (0, -62)),
             delivery_bar(base + "/MainCanvas/DeliveryBar", "DeliveryBar", (0, 0, 0), with_canvas=False),
         ]),
         node("BuyCanvas", position=(0, 5, 0), components=[world_canvas()], children=[
@@ -2019,8 +2059,8 @@ def check_rules(files, errors):
     if len(data["factories"]) != FACTORIES_PER_LOCATION:
         fail("prefabs/core", "GameData.factories must list one entry per factory of a location")
     truck = files["prefabs/truck"]
-    if not Checker.find(truck, "Package"):
-        fail("prefabs/truck", "no Package child")
+    if not Checker.find(truck, "Body/Package"):
+        fail("prefabs/truck", "no Body/Package child")
 
     # The factory scene and one level, as the game puts them together.
     scene = files["scenes/FactoryScene"]
