@@ -28,6 +28,8 @@ class WorldRenderer {
     void Draw(engine::Engine& engine, int width, int height);
     // Draw calls of the last frame, both passes.
     int drawCalls() const { return drawCalls_; }
+    // Draws from the next frame on with `quality` (shadows off where the device has none).
+    void SetQuality(const RenderQuality& quality);
 
   private:
     struct GpuMesh {
@@ -46,11 +48,15 @@ class WorldRenderer {
     void Collect(const engine::Node& node);
     void RefreshRoads();
     void EnsureShadowMap();
+    // The offscreen target of a world drawn below the screen's resolution.
+    void EnsureSceneTarget(int width, int height);
     Mat4 LightMatrix(const engine::Camera& camera, int width, int height) const;
     // The meshes that stand up from the ground, or the flat ones.
     void DrawInstances(bool standing);
     void DrawRoad();
     void SortDraws();
+    // Both passes into `target` (0: the screen) of `width` x `height` pixels.
+    void DrawWorld(engine::Engine& engine, int width, int height, GLuint target);
 
     GlProgram scene_, depth_;
     SceneUniforms uniforms_{};
@@ -69,6 +75,9 @@ class WorldRenderer {
     const engine::Atmosphere* atmosphere_ = nullptr;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
+    bool noShadowMap_ = false;  // the device cannot render one
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
     int drawCalls_ = 0;
 };
 
