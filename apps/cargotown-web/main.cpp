@@ -6,7 +6,9 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "apps/cargotown/dump.h"
@@ -47,6 +49,9 @@ struct WebGame {
     std::vector<audio::Clip> clips;
     std::unique_ptr<audio::OpenAlOutput> sound;  // opened by the first tap
     double last = 0;
+    bool frozen = false;      // the game's time moves only by cargotown_steps (tests, screenshots)
+    bool drawn = false;       // the first frame is on the page
+    double firstFrameMs = 0;  // when it was, from the page's start
     bool touching = false;
     std::string reply;  // the last text handed to the page
 };
@@ -97,15 +102,33 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* /*data*/) {
     return EM_FALSE;
 }
 
+// One frame; the time between frames also lets the quality lower itself when they run long.
 void Frame() {
     WebGame& app = App();
     app.input->UpdateScale();
     double now = emscripten_get_now() / 1000.0;
-    app.loop->Advance(now - app.last);
-    app.last = now;
     engine::Engine& e = app.game->engine();
+    if (!app.frozen) {
+        app.loop->Advance(now - app.last);
+        if (app.drawn && app.renderer->AddFrameTime(e, now - app.last))
+            std::fprintf(stderr, "%s\n", e.log.Lines().back().c_str());
+    }
+    app.last = now;
     app.renderer->Draw(e, e.screenWidth, e.screenHeight, app.ads->Card());
     if (app.sound) app.sound->Update(e);
+    if (!app.drawn) {
+        app.drawn = true;
+        app.firstFrameMs = emscripten_get_now();
+    }
+}
+
+// The game's state with the quality the drawing settled on and the safe area in use.
+nlohmann::ordered_json DumpWithRender(engine::Engine& e) {
+    nlohmann::ordered_json out = driver::DumpGame(e);
+    out["render"] = {
+        {"quality", render::DescribeQuality(App().renderer->quality())},
+        {"safeArea", {e.safeArea.top, e.safeArea.right, e.safeArea.bottom, e.safeArea.left}}};
+    return out;
 }
 
 }  // namespace
@@ -115,7 +138,7 @@ extern "C" {
 // The game's state as the headless driver's `dump` prints it.
 EMSCRIPTEN_KEEPALIVE const char* cargotown_dump() {
     WebGame& app = App();
-    app.reply = app.game ? driver::DumpGame(app.game->engine()).dump() : "null";
+    app.reply = app.game ? DumpWithRender(app.game->engine()).dump() : "null";
     return app.reply.c_str();
 }
 
@@ -130,6 +153,31 @@ EMSCRIPTEN_KEEPALIVE void cargotown_back() {
 EMSCRIPTEN_KEEPALIVE void cargotown_pause(int hidden) {
     WebGame& app = App();
     if (app.input) app.input->Pause(hidden != 0);
+}
+
+// Milliseconds from the page's start to the game's first frame (0 before it).
+EMSCRIPTEN_KEEPALIVE double cargotown_first_frame() {
+    return App().firstFrameMs;
+}
+
+// Stops the game's own clock (1), so that only cargotown_steps moves it, or lets it run (0).
+EMSCRIPTEN_KEEPALIVE void cargotown_freeze(int frozen) {
+    App().frozen = frozen != 0;
+}
+
+// Runs `steps` fixed steps at once, each with its frame, as the headless driver's `step`.
+EMSCRIPTEN_KEEPALIVE void cargotown_steps(int steps) {
+    WebGame& app = App();
+    if (app.game) app.game->engine().RunSteps(steps);
+}
+
+// The page's safe area (notch, rounded corners) in canvas pixels from each edge.
+EMSCRIPTEN_KEEPALIVE void cargotown_safe_area(double top, double right, double bottom,
+                                              double left) {
+    WebGame& app = App();
+    if (app.game)
+        app.game->engine().safeArea = {static_cast<float>(top), static_cast<float>(right),
+                                       static_cast<float>(bottom), static_cast<float>(left)};
 }
 
 // Where a target ("marker", "office", "factory:ID" or a button name) is, in canvas pixels.
@@ -150,7 +198,25 @@ EMSCRIPTEN_KEEPALIVE const char* cargotown_target(const char* name) {
 }
 }
 
-int main() {
+// What the page passes (tests pin the game: "--seed N" and "--frozen").
+struct PageOptions {
+    std::optional<uint32_t> seed;
+    bool frozen = false;
+};
+
+PageOptions ReadPageOptions(int argc, char** argv) {
+    PageOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--frozen") options.frozen = true;
+        if (arg == "--seed" && i + 1 < argc)
+            options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    }
+    return options;
+}
+
+int main(int argc, char** argv) {
+    PageOptions options = ReadPageOptions(argc, argv);
     WebGame& app = App();
     if (!app.save.Unreadable().empty())
         std::fprintf(
@@ -169,9 +235,11 @@ int main() {
     try {
         app.renderer = std::make_unique<render::Renderer>(render::FontDir(), "/content");
         engine::EngineSettings settings = game::LoadSettings("/content");
-        settings.seed = static_cast<uint32_t>(emscripten_get_now());
+        settings.seed = options.seed ? *options.seed : static_cast<uint32_t>(emscripten_get_now());
         game::ServiceSettings services = game::LoadServiceSettings("/content");
         services.ads.seed = settings.seed;
+        // A frozen page's ads move only with the game, as in a headless run.
+        if (options.frozen) services.ads.timers = false;
         app.ads = std::make_unique<platform::LocalAdProvider>(services.ads);
         app.game = std::make_unique<game::Game>(
             settings, game::Platform{app.save, app.analytics, app.clock, app.reachability, *app.ads,
@@ -197,6 +265,7 @@ int main() {
     emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, OnMouse);
     app.last = emscripten_get_now() / 1000.0;
+    app.frozen = options.frozen;
     EM_ASM({
         if (Module.onGameReady) Module.onGameReady();
     });
