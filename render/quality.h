@@ -14,7 +14,7 @@ struct RenderQuality {
 };
 
 // The quality from the "render" object of settings.json in the content folder (defaults where
-// absent); a size outside 256..4096 is clamped.
+// absent); a size outside 256..4096 and a resolution scale outside 0.5..1 are clamped.
 RenderQuality LoadQuality(const std::string& contentDir);
 
 }  // namespace render

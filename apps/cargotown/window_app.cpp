@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "apps/cargotown/driver.h"
@@ -87,12 +89,29 @@ class Timings {
     std::string parts_;
 };
 
+// The sound output, opened once the first frame is on the screen so that the window shows
+// sooner; its clips are synthesised meanwhile on another thread.
+class LateSound {
+  public:
+    LateSound() : clips_(std::async(std::launch::async, audio::SynthesiseClips)) {}
+    void Open() {
+        if (!output_) output_ = std::make_unique<audio::OpenAlOutput>(clips_.get());
+    }
+    void Update(engine::Engine& e) {
+        if (output_) output_->Update(e);
+    }
+
+  private:
+    std::future<std::vector<audio::Clip>> clips_;
+    std::unique_ptr<audio::OpenAlOutput> output_;
+};
+
 }  // namespace
 
 // Plays in real time until the window closes (or for --frames frames), with sound. The time
 // between frames drives the quality, which lowers itself when frames run long.
 int PlayFrames(Session& session, const Options& options, GLFWwindow* window,
-               render::Renderer& renderer, audio::OpenAlOutput& sound, Timings& timings) {
+               render::Renderer& renderer, LateSound& sound, Timings& timings) {
     render::WindowInput input(window, session.engine());
     input.SetPressFilter([&](float x, float y) {
         const engine::Engine& e = session.engine();
@@ -127,7 +146,10 @@ int PlayFrames(Session& session, const Options& options, GLFWwindow* window,
         if (options.stats) glFinish();  // so that the frame's drawing is counted in it
         double work = glfwGetTime() - start;
         glfwSwapBuffers(window);
-        if (frame == 0) timings.FirstFrame();
+        if (frame == 0) {
+            timings.FirstFrame();
+            sound.Open();
+        }
         stats.Add(frame, work, glfwGetTime() - start, gameDone - now, renderer.worldDrawCalls());
     }
     if (options.stats) stats.Print(renderer.quality());
@@ -155,30 +177,38 @@ int RunScript(const Options& options, GLFWwindow* window, render::Renderer& rend
         timings.FirstFrame();
         return saved;
     });
-    audio::OpenAlOutput sound(audio::SynthesiseClips());
+    LateSound sound;
+    sound.Open();  // the script's sounds are heard as it plays
     int status = game.Run(script, std::cout);
     if (status != 0 || options.frames == 0) return status;
     return PlayFrames(game.session(), options, window, renderer, sound, timings);
 }
 
-int RunLoop(const Options& options, GLFWwindow* window, render::Renderer& renderer,
-            Timings& timings) {
-    Options sized = options;
-    glfwGetFramebufferSize(window, &sized.screenWidth, &sized.screenHeight);
-    Session session(sized);
-    timings.Mark("game");
-    audio::OpenAlOutput sound(audio::SynthesiseClips());
-    timings.Mark("sound");
-    return PlayFrames(session, options, window, renderer, sound, timings);
+// The game starts on another thread while the window and the renderer are made; the screen's
+// size is corrected from the window at the first frame.
+std::future<std::unique_ptr<Session>> StartSession(const Options& options) {
+    return std::async(std::launch::async, [options] {
+        Options sized = options;
+        sized.screenWidth = options.windowWidth;
+        sized.screenHeight = options.windowHeight;
+        return std::make_unique<Session>(sized);
+    });
 }
 
 int RunWindow(const Options& options, std::chrono::steady_clock::time_point started) {
     Timings timings(started, options.timings);
+    std::optional<LateSound> sound;
+    std::future<std::unique_ptr<Session>> session;
+    if (options.script.empty()) {
+        sound.emplace();
+        session = StartSession(options);
+    }
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit()) {
         std::fprintf(stderr, "error: no display to open a window on; try --headless\n");
         return 1;
     }
+    timings.Mark("display");
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -195,8 +225,13 @@ int RunWindow(const Options& options, std::chrono::steady_clock::time_point star
     try {
         render::Renderer renderer(render::FontDir(), options.contentDir);
         timings.Mark("renderer");
-        status = options.script.empty() ? RunLoop(options, window, renderer, timings)
-                                        : RunScript(options, window, renderer, timings);
+        if (options.script.empty()) {
+            std::unique_ptr<Session> game = session.get();
+            timings.Mark("game");
+            status = PlayFrames(*game, options, window, renderer, *sound, timings);
+        } else {
+            status = RunScript(options, window, renderer, timings);
+        }
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "error: %s\n", ex.what());
         status = 1;
