@@ -46,12 +46,14 @@ struct WebGame {
     std::unique_ptr<game::Game> game;
     std::unique_ptr<render::WindowInput> input;
     std::unique_ptr<engine::Loop> loop;
-    std::vector<audio::Clip> clips;
+    std::vector<audio::Clip> clips;              // made after the first frame
     std::unique_ptr<audio::OpenAlOutput> sound;  // opened by the first tap
     double last = 0;
     bool frozen = false;      // the game's time moves only by cargotown_steps (tests, screenshots)
     bool drawn = false;       // the first frame is on the page
     double firstFrameMs = 0;  // when it was, from the page's start
+    std::string startParts;   // how long each part of the start took, for the page's log
+    double lastMark = 0;
     bool touching = false;
     std::string reply;  // the last text handed to the page
 };
@@ -65,6 +67,7 @@ WebGame& App() {
 // inside the handler of the first tap, where the page may start it.
 void StartSound() {
     WebGame& app = App();
+    if (app.clips.empty()) app.clips = audio::SynthesiseClips();
     if (!app.sound) app.sound = std::make_unique<audio::OpenAlOutput>(app.clips);
 }
 
@@ -116,9 +119,13 @@ void Frame() {
     app.last = now;
     app.renderer->Draw(e, e.screenWidth, e.screenHeight, app.ads->Card());
     if (app.sound) app.sound->Update(e);
+    // The clips are made once the game shows, in good time for the first tap that opens sound.
+    if (app.drawn && app.clips.empty()) app.clips = audio::SynthesiseClips();
     if (!app.drawn) {
         app.drawn = true;
         app.firstFrameMs = emscripten_get_now();
+        std::printf("start-up: first frame after %.0f ms (%s, first frame %.0f ms)\n",
+                    app.firstFrameMs, app.startParts.c_str(), app.firstFrameMs - app.lastMark);
     }
 }
 
@@ -198,6 +205,17 @@ EMSCRIPTEN_KEEPALIVE const char* cargotown_target(const char* name) {
 }
 }
 
+// Notes how long a part of the start took, since the last note (or the page's start).
+void Mark(const char* part) {
+    WebGame& app = App();
+    double now = emscripten_get_now();
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%s %.0f ms", app.startParts.empty() ? "" : ", ", part,
+                  now - app.lastMark);
+    app.startParts += text;
+    app.lastMark = now;
+}
+
 // What the page passes (tests pin the game: "--seed N" and "--frozen").
 struct PageOptions {
     std::optional<uint32_t> seed;
@@ -217,6 +235,7 @@ PageOptions ReadPageOptions(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     PageOptions options = ReadPageOptions(argc, argv);
+    Mark("loading");
     WebGame& app = App();
     if (!app.save.Unreadable().empty())
         std::fprintf(
@@ -234,6 +253,7 @@ int main(int argc, char** argv) {
     glfwMakeContextCurrent(app.window);
     try {
         app.renderer = std::make_unique<render::Renderer>(render::FontDir(), "/content");
+        Mark("renderer");
         engine::EngineSettings settings = game::LoadSettings("/content");
         settings.seed = options.seed ? *options.seed : static_cast<uint32_t>(emscripten_get_now());
         game::ServiceSettings services = game::LoadServiceSettings("/content");
@@ -251,8 +271,8 @@ int main(int argc, char** argv) {
             return render::RouteAdPress(*app.ads, x, y, e.screenWidth, e.screenHeight);
         });
         app.loop = std::make_unique<engine::Loop>(app.game->engine());
-        app.clips = audio::SynthesiseClips();
         app.game->Start();
+        Mark("game");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;
