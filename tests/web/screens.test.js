@@ -74,7 +74,13 @@ function compareInPage(page, shot, reference) {
 
 // Checks (or with CARGOTOWN_UPDATE_REFERENCES stores) the canvas as the screen `name`.
 async function expectScreen(page, name, failures) {
-  await page.waitForTimeout(250);  // a few frames drawn since the last change
+  // The game draws from the page's animation frames: after three of them it has drawn since
+  // the last change.
+  await page.evaluate(() => new Promise((done) => {
+    let left = 3;
+    const next = () => (--left ? requestAnimationFrame(next) : done());
+    requestAnimationFrame(next);
+  }));
   const shot = await page.locator('#canvas').screenshot();
   const file = join(references, name + '.png');
   const reference = update ? null : await readFile(file).catch(() => null);
