@@ -54,6 +54,7 @@ class Engine {
     const float stepLength;
     const bool debug;
     int screenWidth, screenHeight;
+    SafeArea safeArea;         // set by the front end: a phone's notch, a test's insets
     double time = 0;           // game seconds, advanced by frames
     int64_t stepCount = 0;     // fixed steps run
     bool audioPaused = false;  // every sound held, e.g. while an ad is on screen

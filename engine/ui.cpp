@@ -30,28 +30,54 @@ const Widget* ParentWidget(const Node& node) {
     return nullptr;
 }
 
+// Reference pixels to screen pixels: the reference screen fits in the safe area.
 float UiScale(const Engine& e) {
-    return std::min(static_cast<float>(e.screenWidth) / 1080.0f,
-                    static_cast<float>(e.screenHeight) / 1920.0f);
+    const SafeArea& inset = e.safeArea;
+    float width = static_cast<float>(e.screenWidth) - inset.left - inset.right;
+    float height = static_cast<float>(e.screenHeight) - inset.top - inset.bottom;
+    return std::max(0.0f, std::min(width / 1080.0f, height / 1920.0f));
+}
+}  // namespace
+
+namespace {
+// Where a widget without a parent widget lies: the screen, or for a world canvas the point at
+// the node's projection; `safe` leaves out the safe area's insets.
+ScreenRect RootRect(const Widget& widget, bool safe) {
+    const Engine& e = widget.engine();
+    const Canvas* canvas = CanvasOf(widget.node());
+    if (!canvas || canvas->screenSpace) {
+        ScreenRect screen{0, 0, static_cast<float>(e.screenWidth),
+                          static_cast<float>(e.screenHeight)};
+        if (!safe) return screen;
+        const SafeArea& inset = e.safeArea;
+        return {inset.left, inset.top, std::max(0.0f, screen.width - inset.left - inset.right),
+                std::max(0.0f, screen.height - inset.top - inset.bottom)};
+    }
+    const Camera* camera = e.MainCamera();
+    auto projected =
+        camera ? camera->WorldToScreenPoint(widget.node().WorldPosition()) : std::nullopt;
+    if (!projected) return {-1, -1, -1, -1};
+    return {projected->x, projected->y, 0, 0};
 }
 }  // namespace
 
 ScreenRect Widget::ParentRect() const {
-    if (const Widget* parent = ParentWidget(node())) return parent->Rect();
-    const Engine& e = engine();
-    const Canvas* canvas = CanvasOf(node());
-    if (!canvas || canvas->screenSpace)
-        return {0, 0, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)};
-    const Camera* camera = e.MainCamera();
-    auto projected = camera ? camera->WorldToScreenPoint(node().WorldPosition()) : std::nullopt;
-    if (!projected) return {-1, -1, -1, -1};
-    return {projected->x, projected->y, 0, 0};
+    if (const Widget* parent = ParentWidget(node())) return parent->ChildRect();
+    return RootRect(*this, true);
+}
+
+ScreenRect Widget::ChildRect() const {
+    return stretch ? ParentRect() : Rect();
 }
 
 ScreenRect Widget::Rect() const {
+    if (stretch) {
+        const Widget* parent = ParentWidget(node());
+        ScreenRect whole = parent ? parent->Rect() : RootRect(*this, false);
+        return whole.width < 0 ? ScreenRect{} : whole;
+    }
     ScreenRect parent = ParentRect();
     if (parent.width < 0) return {};
-    if (stretch) return parent;
     float scale = UiScale(engine());
     float x = parent.left + anchor.x * parent.width + anchoredPosition.x * scale;
     float y = parent.top + anchor.y * parent.height + anchoredPosition.y * scale;

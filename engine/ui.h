@@ -16,6 +16,12 @@ class Canvas : public Component {
     static void Describe(FieldSet<Canvas>& f);
 };
 
+// Insets from the screen's edges, in pixels, that the interface keeps clear of: a phone's
+// notch, rounded corners and gesture bar.
+struct SafeArea {
+    float top = 0, right = 0, bottom = 0, left = 0;
+};
+
 struct ScreenRect {
     float left = 0, top = 0, width = 0, height = 0;
     bool Contains(Vec3 p) const {
@@ -25,9 +31,11 @@ struct ScreenRect {
 };
 
 // Base of the UI widgets: a rectangle placed in its parent's, as UI toolkits do. The parent is
-// the nearest ancestor node that carries a widget; without one it is the whole screen (screen
-// canvases) or a point at the node's projected world position (world canvases). Sizes and
-// offsets are in reference pixels of a 1080x1920 screen, scaled to the real one; y grows down.
+// the nearest ancestor node that carries a widget; without one it is the screen (screen
+// canvases) or a point at the node's projected world position (world canvases). On the screen,
+// widgets are placed within the safe area; a stretched widget (a backdrop) still fills the whole
+// screen, and what it holds is placed within the safe area. Sizes and offsets are in reference
+// pixels of a 1080x1920 screen, scaled to the real one; y grows down.
 class Widget : public Component {
   public:
     Vec3 anchor{0.5f, 0.5f, 0};  // the point of the parent's rectangle the widget centres on
@@ -40,6 +48,9 @@ class Widget : public Component {
     ScreenRect Rect() const;
     // The rectangle the widget is placed in.
     ScreenRect ParentRect() const;
+    // The rectangle the widget's children are placed in: its own, or for a stretched one the
+    // one it was placed in.
+    ScreenRect ChildRect() const;
     static void DescribeWidget(auto& f) {
         f.Optional("anchor", &Widget::anchor);
         f.Optional("anchoredPosition", &Widget::anchoredPosition);

@@ -17,6 +17,8 @@ RenderQuality LoadQuality(const std::string& contentDir) {
         quality.shadows = render["shadows"].get<bool>();
     if (render.contains("shadowMapSize") && render["shadowMapSize"].is_number_integer())
         quality.shadowMapSize = std::clamp(render["shadowMapSize"].get<int>(), 256, 4096);
+    if (render.contains("resolutionScale") && render["resolutionScale"].is_number())
+        quality.resolutionScale = std::clamp(render["resolutionScale"].get<float>(), 0.5f, 1.0f);
     return quality;
 }
 

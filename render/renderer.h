@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "render/quality_governor.h"
 #include "render/widget_renderer.h"
 #include "render/world_renderer.h"
 
@@ -12,15 +13,21 @@ namespace render {
 // (WidgetRenderer). Reads state, changes none.
 class Renderer {
   public:
-    // The interface's fonts come from `fontDir`, its icon table from `contentDir`.
+    // The interface's fonts come from `fontDir`, its icon table and the starting quality from
+    // `contentDir`.
     Renderer(const std::string& fontDir, const std::string& contentDir);
     // The scene, its interface and, while one shows, the house ad's card over them.
     void Draw(engine::Engine& engine, int width, int height,
               const std::optional<platform::AdCardView>& ad = std::nullopt);
     // Draw calls of the last frame's world.
     int worldDrawCalls() const { return world_.drawCalls(); }
+    // Feeds how long the last frame took; the quality lowers itself when frames run long. The
+    // change, if any, is written to the engine's log; true when there was one.
+    bool AddFrameTime(engine::Engine& engine, double seconds);
+    const RenderQuality& quality() const { return governor_.current(); }
 
   private:
+    QualityGovernor governor_;
     WorldRenderer world_;
     WidgetRenderer widgets_;
 };

@@ -72,6 +72,33 @@ WorldRenderer::~WorldRenderer() {
     glDeleteBuffers(1, &instanceVbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    GLuint buffers[] = {sceneColor_, sceneDepth_};
+    glDeleteRenderbuffers(2, buffers);
+}
+
+void WorldRenderer::SetQuality(const RenderQuality& quality) {
+    quality_ = quality;
+    if (noShadowMap_) quality_.shadows = false;
+}
+
+void WorldRenderer::EnsureSceneTarget(int width, int height) {
+    if (sceneWidth_ == width && sceneHeight_ == height) return;
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void WorldRenderer::Upload(GpuMesh& mesh, const MeshData& data) {
@@ -204,6 +231,7 @@ void WorldRenderer::EnsureShadowMap() {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         std::fprintf(stderr, "error: no shadow map on this device; drawing without shadows\n");
         quality_.shadows = false;
+        noShadowMap_ = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -272,11 +300,31 @@ void WorldRenderer::SortDraws() {
     });
 }
 
-void WorldRenderer::Draw(engine::Engine& e, int width, int height) {
-    if (contentDir_.empty()) {
-        contentDir_ = e.resources.contentDir();
-        quality_ = LoadQuality(contentDir_);
+void WorldRenderer::Draw(engine::Engine& e, int screenWidth, int screenHeight) {
+    if (contentDir_.empty()) contentDir_ = e.resources.contentDir();
+    // Below full resolution the world is drawn offscreen, then stretched over the screen.
+    bool scaled = quality_.resolutionScale < 1;
+    int width = screenWidth, height = screenHeight;
+    if (scaled) {
+        width = std::max(1, static_cast<int>(std::lround(screenWidth * quality_.resolutionScale)));
+        height =
+            std::max(1, static_cast<int>(std::lround(screenHeight * quality_.resolutionScale)));
+        EnsureSceneTarget(width, height);
     }
+    GLuint target = scaled ? sceneFbo_ : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    DrawWorld(e, width, height, target);
+    if (!scaled) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+}
+
+void WorldRenderer::DrawWorld(engine::Engine& e, int width, int height, GLuint target) {
     drawCalls_ = 0;
     for (auto& list : instances_) list.clear();
     roadNodes_.clear();
@@ -307,7 +355,7 @@ void WorldRenderer::Draw(engine::Engine& e, int width, int height) {
                  GL_STREAM_DRAW);
 
     glEnable(GL_DEPTH_TEST);
-    Mat4 light = LightMatrix(*camera, width, height);
+    Mat4 light = LightMatrix(*camera, e.screenWidth, e.screenHeight);
     EnsureShadowMap();
     if (quality_.shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -319,9 +367,9 @@ void WorldRenderer::Draw(engine::Engine& e, int width, int height) {
         glUniformMatrix4fv(depthLightMatrix_, 1, GL_FALSE, light.m);
         DrawInstances(true);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
 
     Mat4 viewProjection = CameraViewProjection(*camera, width, height);
     glUseProgram(scene_.id());

@@ -31,6 +31,8 @@ class WorldRenderer {
     int drawCalls() const { return drawCalls_; }
     // How the nodes with a motion were drawn in the last frame.
     const NodeMotion& motion() const { return motion_; }
+    // Draws from the next frame on with `quality` (shadows off where the device has none).
+    void SetQuality(const RenderQuality& quality);
 
   private:
     struct GpuMesh {
@@ -51,11 +53,15 @@ class WorldRenderer {
     void Collect(const engine::Node& node, const Mat4* drawn);
     void RefreshRoads();
     void EnsureShadowMap();
+    // The offscreen target of a world drawn below the screen's resolution.
+    void EnsureSceneTarget(int width, int height);
     Mat4 LightMatrix(const engine::Camera& camera, int width, int height) const;
     // The meshes that stand up from the ground, or the flat ones.
     void DrawInstances(bool standing);
     void DrawRoad();
     void SortDraws();
+    // Both passes into `target` (0: the screen) of `width` x `height` pixels.
+    void DrawWorld(engine::Engine& engine, int width, int height, GLuint target);
 
     GlProgram scene_, depth_;
     SceneUniforms uniforms_{};
@@ -75,6 +81,9 @@ class WorldRenderer {
     const engine::Atmosphere* atmosphere_ = nullptr;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
+    bool noShadowMap_ = false;  // the device cannot render one
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
     int drawCalls_ = 0;
 };
 

@@ -6,7 +6,9 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "apps/cargotown/dump.h"
@@ -44,9 +46,14 @@ struct WebGame {
     std::unique_ptr<game::Game> game;
     std::unique_ptr<render::WindowInput> input;
     std::unique_ptr<engine::Loop> loop;
-    std::vector<audio::Clip> clips;
+    std::vector<audio::Clip> clips;              // made after the first frame
     std::unique_ptr<audio::OpenAlOutput> sound;  // opened by the first tap
     double last = 0;
+    bool frozen = false;      // the game's time moves only by cargotown_steps (tests, screenshots)
+    bool drawn = false;       // the first frame is on the page
+    double firstFrameMs = 0;  // when it was, from the page's start
+    std::string startParts;   // how long each part of the start took, for the page's log
+    double lastMark = 0;
     bool touching = false;
     std::string reply;  // the last text handed to the page
 };
@@ -60,6 +67,7 @@ WebGame& App() {
 // inside the handler of the first tap, where the page may start it.
 void StartSound() {
     WebGame& app = App();
+    if (app.clips.empty()) app.clips = audio::SynthesiseClips();
     if (!app.sound) app.sound = std::make_unique<audio::OpenAlOutput>(app.clips);
 }
 
@@ -97,15 +105,37 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* /*data*/) {
     return EM_FALSE;
 }
 
+// One frame; the time between frames also lets the quality lower itself when they run long.
 void Frame() {
     WebGame& app = App();
     app.input->UpdateScale();
     double now = emscripten_get_now() / 1000.0;
-    app.loop->Advance(now - app.last);
-    app.last = now;
     engine::Engine& e = app.game->engine();
+    if (!app.frozen) {
+        app.loop->Advance(now - app.last);
+        if (app.drawn && app.renderer->AddFrameTime(e, now - app.last))
+            std::fprintf(stderr, "%s\n", e.log.Lines().back().c_str());
+    }
+    app.last = now;
     app.renderer->Draw(e, e.screenWidth, e.screenHeight, app.ads->Card());
     if (app.sound) app.sound->Update(e);
+    // The clips are made once the game shows, in good time for the first tap that opens sound.
+    if (app.drawn && app.clips.empty()) app.clips = audio::SynthesiseClips();
+    if (!app.drawn) {
+        app.drawn = true;
+        app.firstFrameMs = emscripten_get_now();
+        std::printf("start-up: first frame after %.0f ms (%s, first frame %.0f ms)\n",
+                    app.firstFrameMs, app.startParts.c_str(), app.firstFrameMs - app.lastMark);
+    }
+}
+
+// The game's state with the quality the drawing settled on and the safe area in use.
+nlohmann::ordered_json DumpWithRender(engine::Engine& e) {
+    nlohmann::ordered_json out = driver::DumpGame(e);
+    out["render"] = {
+        {"quality", render::DescribeQuality(App().renderer->quality())},
+        {"safeArea", {e.safeArea.top, e.safeArea.right, e.safeArea.bottom, e.safeArea.left}}};
+    return out;
 }
 
 }  // namespace
@@ -115,7 +145,7 @@ extern "C" {
 // The game's state as the headless driver's `dump` prints it.
 EMSCRIPTEN_KEEPALIVE const char* cargotown_dump() {
     WebGame& app = App();
-    app.reply = app.game ? driver::DumpGame(app.game->engine()).dump() : "null";
+    app.reply = app.game ? DumpWithRender(app.game->engine()).dump() : "null";
     return app.reply.c_str();
 }
 
@@ -130,6 +160,31 @@ EMSCRIPTEN_KEEPALIVE void cargotown_back() {
 EMSCRIPTEN_KEEPALIVE void cargotown_pause(int hidden) {
     WebGame& app = App();
     if (app.input) app.input->Pause(hidden != 0);
+}
+
+// Milliseconds from the page's start to the game's first frame (0 before it).
+EMSCRIPTEN_KEEPALIVE double cargotown_first_frame() {
+    return App().firstFrameMs;
+}
+
+// Stops the game's own clock (1), so that only cargotown_steps moves it, or lets it run (0).
+EMSCRIPTEN_KEEPALIVE void cargotown_freeze(int frozen) {
+    App().frozen = frozen != 0;
+}
+
+// Runs `steps` fixed steps at once, each with its frame, as the headless driver's `step`.
+EMSCRIPTEN_KEEPALIVE void cargotown_steps(int steps) {
+    WebGame& app = App();
+    if (app.game) app.game->engine().RunSteps(steps);
+}
+
+// The page's safe area (notch, rounded corners) in canvas pixels from each edge.
+EMSCRIPTEN_KEEPALIVE void cargotown_safe_area(double top, double right, double bottom,
+                                              double left) {
+    WebGame& app = App();
+    if (app.game)
+        app.game->engine().safeArea = {static_cast<float>(top), static_cast<float>(right),
+                                       static_cast<float>(bottom), static_cast<float>(left)};
 }
 
 // Where a target ("marker", "office", "factory:ID" or a button name) is, in canvas pixels.
@@ -150,7 +205,37 @@ EMSCRIPTEN_KEEPALIVE const char* cargotown_target(const char* name) {
 }
 }
 
-int main() {
+// Notes how long a part of the start took, since the last note (or the page's start).
+void Mark(const char* part) {
+    WebGame& app = App();
+    double now = emscripten_get_now();
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%s %.0f ms", app.startParts.empty() ? "" : ", ", part,
+                  now - app.lastMark);
+    app.startParts += text;
+    app.lastMark = now;
+}
+
+// What the page passes (tests pin the game: "--seed N" and "--frozen").
+struct PageOptions {
+    std::optional<uint32_t> seed;
+    bool frozen = false;
+};
+
+PageOptions ReadPageOptions(int argc, char** argv) {
+    PageOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--frozen") options.frozen = true;
+        if (arg == "--seed" && i + 1 < argc)
+            options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    }
+    return options;
+}
+
+int main(int argc, char** argv) {
+    PageOptions options = ReadPageOptions(argc, argv);
+    Mark("loading");
     WebGame& app = App();
     if (!app.save.Unreadable().empty())
         std::fprintf(
@@ -168,10 +253,13 @@ int main() {
     glfwMakeContextCurrent(app.window);
     try {
         app.renderer = std::make_unique<render::Renderer>(render::FontDir(), "/content");
+        Mark("renderer");
         engine::EngineSettings settings = game::LoadSettings("/content");
-        settings.seed = static_cast<uint32_t>(emscripten_get_now());
+        settings.seed = options.seed ? *options.seed : static_cast<uint32_t>(emscripten_get_now());
         game::ServiceSettings services = game::LoadServiceSettings("/content");
         services.ads.seed = settings.seed;
+        // A frozen page's ads move only with the game, as in a headless run.
+        if (options.frozen) services.ads.timers = false;
         app.ads = std::make_unique<platform::LocalAdProvider>(services.ads);
         app.game = std::make_unique<game::Game>(
             settings, game::Platform{app.save, app.analytics, app.clock, app.reachability, *app.ads,
@@ -183,8 +271,8 @@ int main() {
             return render::RouteAdPress(*app.ads, x, y, e.screenWidth, e.screenHeight);
         });
         app.loop = std::make_unique<engine::Loop>(app.game->engine());
-        app.clips = audio::SynthesiseClips();
         app.game->Start();
+        Mark("game");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;
@@ -197,6 +285,7 @@ int main() {
     emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, OnMouse);
     app.last = emscripten_get_now() / 1000.0;
+    app.frozen = options.frozen;
     EM_ASM({
         if (Module.onGameReady) Module.onGameReady();
     });

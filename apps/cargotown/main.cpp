@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "apps/cargotown/window_app.h"
 
 int main(int argc, char** argv) {
+    auto started = std::chrono::steady_clock::now();
     std::string error;
     auto options = driver::ParseOptions(argc, argv, error);
     if (!options) {
@@ -35,7 +37,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (!options->headless) return driver::RunWindow(*options);
+    if (!options->headless) return driver::RunWindow(*options, started);
     try {
         driver::Driver game(*options);
         if (options->script.empty()) return game.Run(std::cin, std::cout);

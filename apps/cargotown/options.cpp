@@ -32,6 +32,19 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
     height = static_cast<int>(h);
     return true;
 }
+// Four whole numbers of pixels, each up to 4096, separated by commas.
+bool ParseInsets(const std::string& text, int (&insets)[4]) {
+    size_t at = 0;
+    for (int k = 0; k < 4; ++k) {
+        size_t comma = text.find(',', at);
+        if ((comma == std::string::npos) != (k == 3)) return false;
+        uint32_t value = 0;
+        if (!ParseUint(text.substr(at, comma - at).c_str(), value) || value > 4096) return false;
+        insets[k] = static_cast<int>(value);
+        at = comma + 1;
+    }
+    return true;
+}
 }  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -54,12 +67,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             options.debug = true;
         else if (arg == "--stats")
             options.stats = true;
+        else if (arg == "--timings")
+            options.timings = true;
         else if (arg == "--help" || arg == "-h")
             options.help = true;
         else if (arg == "--script" || arg == "--data-dir" || arg == "--content" ||
                  arg == "--epoch" || arg == "--seed" || arg == "--screen" || arg == "--window" ||
                  arg == "--frames" || arg == "--screenshot" || arg == "--save-from" ||
-                 arg == "--bot" || arg == "--ads" || arg == "--bot-hours" || arg == "--plot") {
+                 arg == "--bot" || arg == "--ads" || arg == "--bot-hours" || arg == "--plot" ||
+                 arg == "--safe-area") {
             const char* v = value(arg.c_str());
             if (!v) return std::nullopt;
             if (arg == "--script")
@@ -85,7 +101,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 options.ads = v;
             else if (arg == "--plot")
                 options.plot = v;
-            else if (arg == "--bot-hours") {
+            else if (arg == "--safe-area" && !ParseInsets(v, options.safeArea)) {
+                error =
+                    "--safe-area expects TOP,RIGHT,BOTTOM,LEFT in pixels, e.g. 90,0,60,0, got \"" +
+                    std::string(v) + "\"";
+                return std::nullopt;
+            } else if (arg == "--bot-hours") {
                 char* end = nullptr;
                 options.botHours = std::strtod(v, &end);
                 if (!*v || *end || !(options.botHours > 0) || options.botHours > 1000) {
@@ -153,7 +174,12 @@ Options:
                      for N frames (e.g. to hear what the script did)
   --screenshot FILE  windowed: write the last frame as a PNG (with --frames)
   --stats            windowed: at the end, print frames a second (after the first 30 frames),
-                     the time a frame takes to update and draw, and the world's draw calls
+                     the time a frame takes to update and draw, the game's own work a frame,
+                     the world's draw calls, the cores and the quality the frames settled on
+                     (the quality lowers itself while frames run long, and says so)
+  --timings          windowed: print how long the start took, up to the first frame
+  --safe-area T,R,B,L  pixels at the top, right, bottom and left edges that the interface
+                     keeps clear of (a phone's notch and rounded corners), e.g. 90,0,60,0
   --bot STRATEGY     headless: play by itself from a new save (default --data-dir :memory:),
                      through taps and clicks as a person would, with a person's reaction times
                      and idle gaps (seeded by --seed); prints a table per location and the time

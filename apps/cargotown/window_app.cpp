@@ -3,10 +3,15 @@
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "apps/cargotown/driver.h"
 #include "apps/cargotown/session.h"
@@ -22,6 +27,8 @@ namespace driver {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 void OnGlfwError(int code, const char* description) {
     std::fprintf(stderr, "error: window (%d): %s\n", code, description);
 }
@@ -31,27 +38,80 @@ struct FrameStats {
     static constexpr int kWarmup = 30;
     int frames = 0, drawCalls = 0;
     double work = 0, total = 0;
-    void Add(int frame, double workSeconds, double totalSeconds, int calls) {
+    void Add(int frame, double workSeconds, double totalSeconds, double gameSeconds, int calls) {
         if (frame < kWarmup) return;
         ++frames;
+        game += gameSeconds;
         work += workSeconds;
         total += totalSeconds;
         drawCalls = calls;
     }
-    void Print() const {
+    void Print(const render::RenderQuality& quality) const {
         if (frames == 0) return;
         std::printf(
-            "frames: %d, frames a second: %.1f, update and draw: %.2f ms a frame, world draw "
-            "calls a frame: %d\n",
-            frames, frames / total, work * 1000 / frames, drawCalls);
+            "frames: %d, frames a second: %.1f, update and draw: %.2f ms a frame, game work: "
+            "%.3f ms a frame, world draw calls a frame: %d, cores: %u, render quality: %s\n",
+            frames, frames / total, work * 1000 / frames, game * 1000 / frames, drawCalls,
+            std::thread::hardware_concurrency(), render::DescribeQuality(quality).c_str());
     }
+    double game = 0;  // the fixed steps and frame updates alone, without drawing
+};
+
+double Milliseconds(Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+// Start-up split into its parts, from the process's start to the first frame on the screen,
+// printed once with --timings.
+class Timings {
+  public:
+    Timings(Clock::time_point started, bool print) : started_(started), print_(print) {}
+    void Mark(const char* part) {
+        double now = Milliseconds(started_);
+        parts_ += std::string(parts_.empty() ? "" : ", ") + part + " " +
+                  std::to_string(static_cast<int>(std::lround(now - lastMark_))) + " ms";
+        lastMark_ = now;
+    }
+    void FirstFrame() {
+        if (!print_ || done_) return;
+        done_ = true;
+        Mark("first frame");
+        std::printf("start-up: first frame after %.0f ms (%s)\n", Milliseconds(started_),
+                    parts_.c_str());
+        std::fflush(stdout);
+    }
+
+  private:
+    Clock::time_point started_;
+    bool print_;
+    bool done_ = false;
+    double lastMark_ = 0;
+    std::string parts_;
+};
+
+// The sound output, opened once the first frame is on the screen so that the window shows
+// sooner; its clips are synthesised meanwhile on another thread.
+class LateSound {
+  public:
+    LateSound() : clips_(std::async(std::launch::async, audio::SynthesiseClips)) {}
+    void Open() {
+        if (!output_) output_ = std::make_unique<audio::OpenAlOutput>(clips_.get());
+    }
+    void Update(engine::Engine& e) {
+        if (output_) output_->Update(e);
+    }
+
+  private:
+    std::future<std::vector<audio::Clip>> clips_;
+    std::unique_ptr<audio::OpenAlOutput> output_;
 };
 
 }  // namespace
 
-// Plays in real time until the window closes (or for --frames frames), with sound.
+// Plays in real time until the window closes (or for --frames frames), with sound. The time
+// between frames drives the quality, which lowers itself when frames run long.
 int PlayFrames(Session& session, const Options& options, GLFWwindow* window,
-               render::Renderer& renderer, audio::OpenAlOutput& sound) {
+               render::Renderer& renderer, LateSound& sound, Timings& timings) {
     render::WindowInput input(window, session.engine());
     input.SetPressFilter([&](float x, float y) {
         const engine::Engine& e = session.engine();
@@ -70,7 +130,10 @@ int PlayFrames(Session& session, const Options& options, GLFWwindow* window,
         engine::Engine& e = session.engine();
         double now = glfwGetTime();
         loop.Advance(now - last);
+        if (frame > 0 && renderer.AddFrameTime(e, now - last))
+            std::fprintf(stderr, "%s\n", e.log.Lines().back().c_str());
         last = now;
+        double gameDone = glfwGetTime();
         sound.Update(e);
         renderer.Draw(e, e.screenWidth, e.screenHeight, session.ads().Card());
         bool lastFrame = options.frames != 0 && frame + 1 == options.frames;
@@ -83,15 +146,20 @@ int PlayFrames(Session& session, const Options& options, GLFWwindow* window,
         if (options.stats) glFinish();  // so that the frame's drawing is counted in it
         double work = glfwGetTime() - start;
         glfwSwapBuffers(window);
-        stats.Add(frame, work, glfwGetTime() - start, renderer.worldDrawCalls());
+        if (frame == 0) {
+            timings.FirstFrame();
+            sound.Open();
+        }
+        stats.Add(frame, work, glfwGetTime() - start, gameDone - now, renderer.worldDrawCalls());
     }
-    if (options.stats) stats.Print();
+    if (options.stats) stats.Print(renderer.quality());
     return status;
 }
 
 // Plays a driver script in the window: the clock is the script's, and `screenshot` draws.
 // With --frames the game then plays on in real time, so that what the script did is heard.
-int RunScript(const Options& options, GLFWwindow* window, render::Renderer& renderer) {
+int RunScript(const Options& options, GLFWwindow* window, render::Renderer& renderer,
+              Timings& timings) {
     std::ifstream script(options.script);
     if (!script) {
         std::fprintf(stderr, "error: cannot read the script %s\n", options.script.c_str());
@@ -106,28 +174,41 @@ int RunScript(const Options& options, GLFWwindow* window, render::Renderer& rend
         renderer.Draw(e, e.screenWidth, e.screenHeight, game.session().ads().Card());
         bool saved = render::SaveScreenshot(file, e.screenWidth, e.screenHeight);
         glfwSwapBuffers(window);
+        timings.FirstFrame();
         return saved;
     });
-    audio::OpenAlOutput sound(audio::SynthesiseClips());
+    LateSound sound;
+    sound.Open();  // the script's sounds are heard as it plays
     int status = game.Run(script, std::cout);
     if (status != 0 || options.frames == 0) return status;
-    return PlayFrames(game.session(), options, window, renderer, sound);
+    return PlayFrames(game.session(), options, window, renderer, sound, timings);
 }
 
-int RunLoop(const Options& options, GLFWwindow* window, render::Renderer& renderer) {
-    Options sized = options;
-    glfwGetFramebufferSize(window, &sized.screenWidth, &sized.screenHeight);
-    Session session(sized);
-    audio::OpenAlOutput sound(audio::SynthesiseClips());
-    return PlayFrames(session, options, window, renderer, sound);
+// The game starts on another thread while the window and the renderer are made; the screen's
+// size is corrected from the window at the first frame.
+std::future<std::unique_ptr<Session>> StartSession(const Options& options) {
+    return std::async(std::launch::async, [options] {
+        Options sized = options;
+        sized.screenWidth = options.windowWidth;
+        sized.screenHeight = options.windowHeight;
+        return std::make_unique<Session>(sized);
+    });
 }
 
-int RunWindow(const Options& options) {
+int RunWindow(const Options& options, std::chrono::steady_clock::time_point started) {
+    Timings timings(started, options.timings);
+    std::optional<LateSound> sound;
+    std::future<std::unique_ptr<Session>> session;
+    if (options.script.empty()) {
+        sound.emplace();
+        session = StartSession(options);
+    }
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit()) {
         std::fprintf(stderr, "error: no display to open a window on; try --headless\n");
         return 1;
     }
+    timings.Mark("display");
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -139,11 +220,18 @@ int RunWindow(const Options& options) {
     }
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
+    timings.Mark("window");
     int status = 0;
     try {
         render::Renderer renderer(render::FontDir(), options.contentDir);
-        status = options.script.empty() ? RunLoop(options, window, renderer)
-                                        : RunScript(options, window, renderer);
+        timings.Mark("renderer");
+        if (options.script.empty()) {
+            std::unique_ptr<Session> game = session.get();
+            timings.Mark("game");
+            status = PlayFrames(*game, options, window, renderer, *sound, timings);
+        } else {
+            status = RunScript(options, window, renderer, timings);
+        }
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "error: %s\n", ex.what());
         status = 1;

@@ -42,6 +42,19 @@ TEST(WindowTest, TheGameDrawsTheFactorySceneInAWindow) {
     // Buildings, trucks, cargo, trees and ground are drawn in batches, one a mesh kind and pass.
     EXPECT_GE(std::stoi(calls[1]), 10) << output;
     EXPECT_LE(std::stoi(calls[1]), 100) << output;
+    // It says which quality the frames settled on: the last one it lowered (or raised) to, or
+    // the settings' own when frames kept within the budget.
+    std::smatch settled;
+    ASSERT_TRUE(std::regex_search(
+        output, settled,
+        std::regex("render quality: ((no shadows|shadows \\d+), resolution \\d+%)")))
+        << output;
+    std::string last = "shadows 2048, resolution 100%";
+    std::regex change("render quality (lowered|raised) to ([^\\n]+)");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), change);
+         it != std::sregex_iterator(); ++it)
+        last = (*it)[2];
+    EXPECT_EQ(settled[1], last) << output;
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
     ASSERT_NE(pixels, nullptr);

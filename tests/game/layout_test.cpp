@@ -99,3 +99,53 @@ TEST(LayoutTest, NoLabelOfAnyPanelOverlapsAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every shown widget of the HUD that is not a backdrop: what a notch may not cover.
+std::vector<const engine::Widget*> HudWidgets(engine::Node& hud) {
+    std::vector<const engine::Widget*> out;
+    for (auto* widget : hud.GetComponentsInChildren<engine::Widget>())
+        if (widget->node().ActiveInHierarchy() && !widget->stretch && &widget->node() != &hud)
+            out.push_back(widget);
+    return out;
+}
+
+// A phone at 9:16 and at 9:19.5 with a notch, rounded corners and a gesture bar, and a desktop
+// window resized wider and shorter than a phone: the HUD lies wholly inside the safe area and
+// no label covers another.
+TEST(LayoutTest, TheHudKeepsOutOfTheNotchAndTheRoundedCorners) {
+    struct Case {
+        const char* what;
+        int width, height;
+        engine::SafeArea inset;
+    } cases[] = {
+        {"9:16 with a notch", 1080, 1920, {96, 0, 72, 0}},
+        {"9:19.5 with a notch and a gesture bar", 1080, 2340, {132, 0, 102, 0}},
+        {"9:19.5 turned, the notch at the left", 1080, 2340, {40, 40, 40, 130}},
+        {"a desktop window made wide", 1280, 900, {0, 0, 0, 0}},
+        {"a desktop window made small, with insets", 420, 700, {30, 12, 24, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGame game([](platform::SaveStore& save) {
+            save.Save("tutorialLevel", int32_t{6});
+            save.Save("ownFactories", std::vector<int32_t>{0});
+            save.Save("isActiveFactory", true);
+        });
+        game.Run("step 2");
+        engine::Engine& e = game.engine();
+        e.screenWidth = c.width;
+        e.screenHeight = c.height;
+        auto* gui = FindOne<game::GameGUI>(e);
+        e.safeArea = c.inset;
+        engine::ScreenRect safe{c.inset.left, c.inset.top, c.width - c.inset.left - c.inset.right,
+                                c.height - c.inset.top - c.inset.bottom};
+        for (const engine::Widget* widget : HudWidgets(gui->node()))
+            EXPECT_TRUE(Inside(widget->Rect(), safe))
+                << widget->node().Path() << " leaves the safe area";
+        ExpectReadable(e, gui->node(), c.what);
+    }
+}
+
+}  // namespace

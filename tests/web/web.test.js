@@ -2,42 +2,15 @@
 // on a factory's price sign, the picture, and the save kept in the browser across a reload.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { execFileSync } from 'node:child_process';
-import { dirname, extname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-
-const webDir = resolve(process.env.CARGOTOWN_WEB_DIR ?? join(dirname(fileURLToPath(import.meta.url)), '../../build-web/web'));
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-}
+import { join } from 'node:path';
+import { dump, launchBrowser, openGame as open, startServer, until, webDir, where } from './support.js';
 
 let server, browser, origin;
 
 before(async () => {
-  server = createServer(async (request, response) => {
-    const path = new URL(request.url, 'http://localhost').pathname;
-    const file = join(webDir, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(webDir)) return response.writeHead(403).end();
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' }).end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
+  server = await startServer();
+  origin = server.origin;
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -45,32 +18,7 @@ after(async () => {
   server?.close();
 });
 
-async function openGame(page) {
-  await page.goto(origin + '/');
-  await page.waitForFunction(() => window.cargotownReady === true, null, { timeout: 60000 });
-  await page.waitForTimeout(300);  // the first frames start the scene
-}
-
-const dump = (page) => page.evaluate(() => window.cargotownDump());
-
-// A target's position in page coordinates.
-async function where(page, name) {
-  return page.evaluate((target) => {
-    const pixel = window.cargotownTarget(target);
-    if (!pixel) return null;
-    const canvas = document.getElementById('canvas');
-    const box = canvas.getBoundingClientRect();
-    return { x: box.left + pixel[0] * box.width / canvas.width, y: box.top + pixel[1] * box.height / canvas.height };
-  }, name);
-}
-
-async function until(page, check, what) {
-  for (let i = 0; i < 300; i++) {  // 30 s: software rendering on a busy machine is slow
-    if (check(await dump(page))) return;
-    await page.waitForTimeout(100);
-  }
-  assert.fail(`timed out waiting for ${what}`);
-}
+const openGame = (page) => open(page, origin + '/');
 
 test('a phone enters the first location, buys a factory and finds it again after a reload', async () => {
   const context = await browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true, isMobile: true });

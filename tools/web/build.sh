@@ -7,5 +7,14 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 if [ ! -f "$root/build-web/build.ninja" ]; then
   emcmake cmake -S "$root" -B "$root/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
 fi
-cmake --build "$root/build-web" >&2
-echo "$root/build-web/web"
+cmake --build "$root/build-web" -j5 >&2
+# What a phone downloads, compressed as a web server sends it.
+web="$root/build-web/web"
+total=0
+for file in cargotown.wasm cargotown.js cargotown.data index.html; do
+  size=$(gzip -9c "$web/$file" | wc -c)
+  total=$((total + size))
+  printf 'bundle: %-15s %8d bytes gzip\n' "$file" "$size" >&2
+done
+awk -v t="$total" 'BEGIN { printf "bundle: total %d bytes gzip (%.2f MB; target 1.5 MB)\n", t, t / 1048576 }' >&2
+echo "$web"

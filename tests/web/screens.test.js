@@ -1,0 +1,213 @@
+// The browser build's screens against stored references, how soon its first frame shows, and
+// the HUD keeping out of a phone's notch.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { dump, launchBrowser, openGame, repoDir, startServer, webDir, where } from './support.js';
+
+const references = join(repoDir, 'tests/screens/web');
+const diffs = join(webDir, '..', 'screens-diff');
+const update = Boolean(process.env.CARGOTOWN_UPDATE_REFERENCES);
+// As in the window's reference test: compared at half size, a pixel has changed when a channel
+// moves by more than 16 of 255 (rounding stays within a few levels, a real colour change is
+// twenty and more), and a screen passes with at most 0.1 % of its pixels changed (stray edge
+// pixels; a changed word is more).
+const tolerance = 16;
+const shareAllowed = 0.001;
+
+let server, browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// Halves the picture in the page and compares it with the reference; returns the counts, the
+// halved picture and a picture of reference, screen and differences side by side.
+function compareInPage(page, shot, reference) {
+  return page.evaluate(async ({ shot, reference, tolerance }) => {
+    const load = async (base64) => createImageBitmap(
+      await (await fetch('data:image/png;base64,' + base64)).blob(),
+      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const encode = async (canvas) => {
+      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    };
+    const screen = await load(shot);
+    const width = Math.floor(screen.width / 2), height = Math.floor(screen.height / 2);
+    const half = new OffscreenCanvas(width, height);
+    const g = half.getContext('2d');
+    g.imageSmoothingQuality = 'low';
+    g.drawImage(screen, 0, 0, width, height);
+    const result = { half: await encode(half), total: width * height, differing: width * height };
+    if (!reference) return result;
+    const expected = await load(reference);
+    if (expected.width !== width || expected.height !== height) return result;
+    const side = new OffscreenCanvas(width * 3, height);
+    const s = side.getContext('2d');
+    s.drawImage(expected, 0, 0);
+    s.drawImage(half, width, 0);
+    const a = s.getImageData(0, 0, width, height), b = s.getImageData(width, 0, width, height);
+    const marks = s.createImageData(width, height);
+    result.differing = 0;
+    for (let i = 0; i < a.data.length; i += 4) {
+      const d = Math.max(Math.abs(a.data[i] - b.data[i]), Math.abs(a.data[i + 1] - b.data[i + 1]),
+                         Math.abs(a.data[i + 2] - b.data[i + 2]));
+      const differs = d > tolerance;
+      result.differing += differs;
+      for (let c = 0; c < 3; c++) marks.data[i + c] = differs ? (c === 0 ? 255 : 0) : 160 + a.data[i + c] / 4;
+      marks.data[i + 3] = 255;
+    }
+    s.putImageData(marks, width * 2, 0);
+    result.diff = await encode(side);
+    return result;
+  }, { shot: shot.toString('base64'), reference: reference?.toString('base64'), tolerance });
+}
+
+// Checks (or with CARGOTOWN_UPDATE_REFERENCES stores) the canvas as the screen `name`.
+async function expectScreen(page, name, failures) {
+  // The game draws from the page's animation frames: after three of them it has drawn since
+  // the last change.
+  await page.evaluate(() => new Promise((done) => {
+    let left = 3;
+    const next = () => (--left ? requestAnimationFrame(next) : done());
+    requestAnimationFrame(next);
+  }));
+  const shot = await page.locator('#canvas').screenshot();
+  const file = join(references, name + '.png');
+  const reference = update ? null : await readFile(file).catch(() => null);
+  const result = await compareInPage(page, shot, reference);
+  if (update) {
+    await mkdir(references, { recursive: true });
+    await writeFile(file, Buffer.from(result.half, 'base64'));
+    return;
+  }
+  if (!reference) return failures.push(`${name}: no reference (tools/screens/update_references.sh)`);
+  if (result.differing / result.total <= shareAllowed) return;
+  let where = '';
+  if (result.diff) {
+    await mkdir(diffs, { recursive: true });
+    where = join(diffs, name + '.png');
+    await writeFile(where, Buffer.from(result.diff, 'base64'));
+  }
+  failures.push(`${name}: ${result.differing} of ${result.total} pixels differ ${where}`);
+}
+
+const steps = (page, count) => page.evaluate((n) => Module.ccall('cargotown_steps', null, ['number'], [n]), count);
+
+// Runs steps until the game's state passes `check`.
+async function stepUntil(page, check, what) {
+  for (let i = 0; i < 500; i++) {
+    if (check(await dump(page))) return;
+    await steps(page, 5);
+  }
+  assert.fail(`no ${what} after 2500 steps`);
+}
+
+async function tapAt(page, target) {
+  const at = await where(page, target);
+  assert.ok(at, `${target} is on the screen`);
+  await page.touchscreen.tap(at.x, at.y);
+  await page.waitForTimeout(50);
+}
+
+const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+
+test('every screen in the browser looks as its reference', async () => {
+  const failures = [];
+  // A new player on the map, then in the first location.
+  let context = await browser.newContext(phone);
+  let page = await context.newPage();
+  await openGame(page, server.origin + '/?seed=7&frozen=1');
+  await steps(page, 2);
+  await expectScreen(page, 'world-map', failures);
+  await tapAt(page, 'marker');
+  await stepUntil(page, (state) => state.scene === 'FactoryScene' && state.playerData?.moneyAmount === 100, 'factory scene');
+  await steps(page, 10);
+  await expectScreen(page, 'new-factory-scene', failures);
+  await context.close();
+
+  // Every factory owned and the office's trucks on the road, then each panel and popup.
+  context = await browser.newContext(phone);
+  page = await context.newPage();
+  await page.addInitScript(() => {
+    const put = (key, type, value) => localStorage.setItem('SaveData/' + key, JSON.stringify({ type, value }));
+    put('isActiveFactory', 'bool', true);
+    put('tutorialLevel', 'int', 6);
+    put('ownFactories', 'int_list', [0, 1, 2, 3, 4]);
+    put('factoriesLevels', 'int_list', [50, 50, 50, 50, 50]);
+    put('shopTrucksAmount', 'int', 52);
+    put('moneyAmount', 'double', '1e15');
+  });
+  await openGame(page, server.origin + '/?seed=7&frozen=1');
+  await stepUntil(page, (state) => state.scene === 'FactoryScene', 'saved location');
+  await steps(page, 1000);
+  await expectScreen(page, 'mid-game', failures);
+  for (const [open, panel, close, name] of [['factory:0', 'FactoryPanel', 'CloseFactoryBtn', 'factory-panel'],
+                                            ['office', 'ShopPanel', 'CloseShopBtn', 'office-panel'],
+                                            ['SettingsBtn', 'Settings', 'CloseSettingsBtn', 'settings'],
+                                            ['StatisticsBtn', 'Statistics', null, 'statistics']]) {
+    await tapAt(page, open);
+    await stepUntil(page, (state) => state.panels?.[0] === panel, panel);
+    await steps(page, 25);  // past the popup's opening
+    await expectScreen(page, name, failures);
+    if (close) await tapAt(page, close);
+    else await page.goBack();
+    await stepUntil(page, (state) => state.panels?.length === 0, `${panel} closed`);
+  }
+  await context.close();
+  assert.deepEqual(failures, []);
+});
+
+// Prints how soon the first frame shows, with the page's own split of the start (a figure to
+// read, not a pass mark: the machine's load moves it).
+test('the first frame shows, and how soon is printed', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (message) => { if (message.text().startsWith('start-up')) lines.push(message.text()); });
+  await openGame(page, server.origin + '/');
+  const firstFrame = await page.evaluate(() => Module.ccall('cargotown_first_frame', 'number', [], []));
+  console.log(`browser ${lines[0] ?? 'start-up: not reported'} (target 1500 ms)`);
+  assert.ok(firstFrame > 0, 'a first frame was drawn');
+  await context.close();
+});
+
+test('on a tall phone with a notch the HUD keeps out of the safe area', async () => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 780 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    const put = (key, type, value) => localStorage.setItem('SaveData/' + key, JSON.stringify({ type, value }));
+    put('isActiveFactory', 'bool', true);
+    put('tutorialLevel', 'int', 6);
+    put('ownFactories', 'int_list', [0]);
+  });
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+  await openGame(page, server.origin + '/');
+  await page.evaluate(() => window.cargotownSafeArea());
+  const state = await dump(page);
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { width: c.width, height: c.height, scale: c.width / c.getBoundingClientRect().width };
+  });
+  assert.deepEqual(state.render.safeArea.map(Math.round), [47, 0, 34, 0].map((v) => Math.round(v * canvas.scale)));
+  // The HUD's top controls move down by the notch, its bottom ones up by the gesture bar.
+  const inset = { SettingsBtn: 47, TapSpeedBtn: -34 };
+  const withInsets = {};
+  for (const button of Object.keys(inset)) withInsets[button] = await where(page, button);
+  await page.evaluate(() => Module.ccall('cargotown_safe_area', null, ['number', 'number', 'number', 'number'], [0, 0, 0, 0]));
+  for (const [button, shift] of Object.entries(inset)) {
+    const without = await where(page, button);
+    assert.ok(Math.abs(withInsets[button].y - without.y - shift) < 1, `${button}: ${without.y} -> ${withInsets[button].y}`);
+  }
+  await context.close();
+});
