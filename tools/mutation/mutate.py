@@ -14,6 +14,9 @@ and after a hard kill restores it on its next start from the journal it keeps in
   tools/mutation/mutate.py --only wrapping     # the mutations whose name contains "wrapping"
   tools/mutation/mutate.py --list              # what would be tried
   tools/mutation/mutate.py --source /tmp/clone # mutate a clean clone while working here
+  tools/mutation/mutate.py --target cargotown --target cargotown_tests   # quicker builds
+  tools/mutation/mutate.py --tests 'CityStageTest|OfficeTest' --all-failures
+                                               # which of these tests each change breaks
 """
 
 import argparse
@@ -125,8 +128,10 @@ class Runner:
         self.log = log
 
     def build(self):
-        status, _ = run(["cmake", "--build", str(self.args.build_dir), f"-j{self.args.jobs}"],
-                        self.args.build_timeout, self.log)
+        command = ["cmake", "--build", str(self.args.build_dir), f"-j{self.args.jobs}"]
+        for target in self.args.target or []:
+            command += ["--target", target]
+        status, _ = run(command, self.args.build_timeout, self.log)
         return status == 0
 
     def suite(self):
@@ -134,6 +139,8 @@ class Runner:
                    "--timeout", str(self.args.test_timeout), "--output-on-failure"]
         if not self.args.all_failures:
             command.append("--stop-on-failure")
+        if self.args.tests:
+            command += ["-R", self.args.tests]
         if self.args.exclude:
             command += ["-E", self.args.exclude]
         status, output = run(command, self.args.suite_timeout, self.log)
@@ -150,7 +157,10 @@ def main():
     parser.add_argument("--build-dir", type=Path, help="default: build/ in the checkout")
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--only", help="run the mutations whose name contains this text")
+    parser.add_argument("--tests", help="a ctest -R pattern: run only these tests")
     parser.add_argument("--exclude", help="a ctest -E pattern of tests to leave out")
+    parser.add_argument("--target", action="append",
+                        help="build only this target (repeatable; default: every target)")
     parser.add_argument("--test-timeout", type=int, default=120, help="seconds per test")
     parser.add_argument("--suite-timeout", type=int, default=1200, help="seconds per suite run")
     parser.add_argument("--build-timeout", type=int, default=1800, help="seconds per build")
