@@ -243,7 +243,8 @@ def try_mutation(m, runner, journal, log):
         passed, failures = runner.suite()
         if passed:
             return "SURVIVED"
-        return "killed by " + ", ".join(failures[:3]) + (" ..." if len(failures) > 3 else "")
+        shown = failures if runner.args.all_failures else failures[:3]
+        return "killed by " + ", ".join(shown) + (" ..." if len(failures) > len(shown) else "")
     finally:
         path.write_text(original, encoding="utf-8")
         journal.done()
