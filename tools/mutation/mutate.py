@@ -156,7 +156,8 @@ def main():
                         help="the checkout to mutate (default: the one holding this script)")
     parser.add_argument("--build-dir", type=Path, help="default: build/ in the checkout")
     parser.add_argument("--jobs", type=int, default=4)
-    parser.add_argument("--only", help="run the mutations whose name contains this text")
+    parser.add_argument("--only", action="append",
+                        help="run the mutations whose name contains this text (repeatable)")
     parser.add_argument("--tests", help="a ctest -R pattern: run only these tests")
     parser.add_argument("--exclude", help="a ctest -E pattern of tests to leave out")
     parser.add_argument("--target", action="append",
@@ -175,7 +176,7 @@ def main():
 
     mutations = load_mutations()
     if args.only:
-        mutations = [m for m in mutations if args.only in m["name"]]
+        mutations = [m for m in mutations if any(text in m["name"] for text in args.only)]
     if args.list:
         stale = 0
         for m in mutations:
