@@ -384,7 +384,7 @@ TEST(CityStageTest, AStageCompletedByADeliveryIsKeptAcrossARelaunch) {
     constexpr int32_t kLast = -1;  // the last stage of the content's ladder
     const struct {
         int32_t stage;
-        int32_t short_;  // deliveries missing before the paid one
+        int32_t missing;  // deliveries short of the entry before the paid one
         bool completes;
     } cases[] = {{0, 1, true}, {0, 2, false}, {1, 1, true}, {kLast, 1, true}, {kLast, 2, false}};
     for (const auto& c : cases) {
@@ -396,7 +396,7 @@ TEST(CityStageTest, AStageCompletedByADeliveryIsKeptAcrossARelaunch) {
         const std::vector<int32_t> ladder = Ladder();
         const auto stages = static_cast<int32_t>(ladder.size());
         int32_t stage = c.stage == kLast ? stages - 1 : c.stage;
-        int32_t deliveries = ladder[static_cast<size_t>(stage)] - c.short_;
+        int32_t deliveries = ladder[static_cast<size_t>(stage)] - c.missing;
         game.RelaunchWith([&](platform::SaveStore& save) {
             save.Save("cityLevel", stage);
             save.Save("deliveriesAmount", deliveries);
