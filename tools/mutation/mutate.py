@@ -162,8 +162,8 @@ def main():
     parser.add_argument("--exclude", help="a ctest -E pattern of tests to leave out")
     parser.add_argument("--target", action="append",
                         help="build only this target (repeatable; default: every target)")
-    parser.add_argument("--test-timeout", type=int, default=120, help="seconds per test")
-    parser.add_argument("--suite-timeout", type=int, default=1200, help="seconds per suite run")
+    parser.add_argument("--test-timeout", type=int, default=600, help="seconds per test")
+    parser.add_argument("--suite-timeout", type=int, default=2400, help="seconds per suite run")
     parser.add_argument("--build-timeout", type=int, default=1800, help="seconds per build")
     parser.add_argument("--all-failures", action="store_true",
                         help="run the whole suite for each mutation, not only to the first failure")
