@@ -196,6 +196,7 @@ def main():
         sys.exit("the worktree has uncommitted changes; commit or stash them first:\n"
                  + dirty_worktree())
 
+    signal.signal(signal.SIGINT, on_signal)  # also when started with Ctrl-C ignored
     signal.signal(signal.SIGTERM, on_signal)
     signal.signal(signal.SIGHUP, on_signal)
     log_path = args.build_dir / "mutation.log"
