@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <set>
 
 #include "game/engagement/balloon.h"
@@ -290,6 +292,69 @@ TEST(CoinTest, ATapOnACoinPaysItsAmount) {
     EXPECT_EQ(PlayerData::playerData->moneyAmount - money, 34.5);
     EXPECT_TRUE(Coins(*game).empty());
     EXPECT_TRUE(FindOne<MainController>(game->engine())->coinHouses.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Taps `target` until `caught` holds, as a player would tap again.
+bool TapUntil(TestGame& game, const std::string& target, const std::function<bool()>& caught) {
+    for (int i = 0; i < 100 && !caught(); ++i) game.Run("tap " + target + "\nstep 5");
+    return caught();
+}
+
+// Each catch pays 1.15 to the power of the location's count of that kind, carried on from the
+// save, times the location's income factor, prestige and the kind's base (25 a balloon, 500 the
+// offer of an advertising one, 30 a coin); every fourth balloon is an advertising one. The new
+// counts survive a relaunch.
+TEST(BalloonTest, CatchesPayByTheSavedCountsWhichSurviveARelaunch) {
+    const struct {
+        int32_t location, prestige, balloons, coins;
+    } cases[] = {{1, 1, 10, 4}, {3, 3, 6, 20}, {5, 1, 42, 1}, {2, 3, 7, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "location " << c.location << ", prestige " << c.prestige << ", "
+                     << c.balloons << " balloons, " << c.coins << " coins");
+        TestGame game([&](platform::SaveStore& save) {
+            save.Save("currentLevel", c.location);
+            save.Save("prestige", c.prestige);
+            save.Save("tutorialLevel", int32_t{6});
+            save.Save("cityLevel", int32_t{2});
+            save.Save("balloons", c.balloons);
+            save.Save("bonusCoins", c.coins);
+            save.Save("isActiveFactory", true);
+        });
+        game.Run("step 2");
+        auto* mc = FindOne<MainController>(game.engine());
+        PlayerData& player = *PlayerData::playerData;
+        double scale = mc->currentLevel->incomeMultiplier * c.prestige;
+        auto pay = [&](int32_t count, double base) { return std::pow(1.15, count) * scale * base; };
+
+        Balloon* balloon = WaitForBalloon(game);
+        ASSERT_NE(balloon, nullptr);
+        bool advertising = (c.balloons + 1) % 4 == 0;
+        EXPECT_EQ(balloon->isRV, advertising);
+        double money = player.moneyAmount;
+        balloon->Catch();  // its tap; the touch path is pinned above
+        game.Run("step 1");
+        EXPECT_EQ(player.balloons, c.balloons + 1);
+        if (advertising)
+            EXPECT_NEAR(mc->ballonRVReward / pay(c.balloons + 1, 500), 1, 1e-5);
+        else
+            EXPECT_NEAR((player.moneyAmount - money) / pay(c.balloons + 1, 25), 1, 1e-5);
+        game.Run("back");  // declines an offer
+
+        for (int i = 0; i < 400 && Coins(game).empty(); ++i) game.Run("wait 0.1");
+        ASSERT_FALSE(Coins(game).empty());
+        money = player.moneyAmount;
+        ASSERT_TRUE(TapUntil(game, "coin", [&] { return player.bonusCoins > c.coins; }));
+        EXPECT_NEAR((player.moneyAmount - money) / pay(c.coins + 1, 30), 1, 1e-5);
+
+        game.Run("restart\nstep 2");
+        EXPECT_EQ(PlayerData::playerData->balloons, c.balloons + 1);
+        EXPECT_EQ(PlayerData::playerData->bonusCoins, c.coins + 1);
+    }
 }
 
 }  // namespace

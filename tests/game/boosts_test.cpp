@@ -2,11 +2,14 @@
 
 #include "game/production/game_data.h"
 #include "game/production/tap_speed_btn.h"
+#include "game/progression/main_controller.h"
+#include "tests/support/finders.h"
 #include "tests/support/test_game.h"
 
 namespace {
 
 using game::GameData;
+using testing_support::FindOne;
 using testing_support::TestGame;
 
 // A factory scene past the tutorial, so that the boost buttons are shown.
@@ -110,6 +113,31 @@ TEST(TapBonusTest, ARunThatPeakedAt036Over46SecondsReports136And5) {
             EXPECT_EQ(e["params"]["time"], "5");
         }
     EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Each tap adds 0.04 to the bonus up to 1, which doubles every rate; the bonus drains by 0.1 a
+// second, and a relaunch starts without it.
+TEST(TapBonusTest, EachTapAddsUpToTheCapAndTheBonusDrainsAtATenthASecond) {
+    const struct {
+        int taps;
+        float bonus;
+    } cases[] = {{1, 0.04f}, {7, 0.28f}, {24, 0.96f}, {25, 1}, {26, 1}, {40, 1}};
+    for (const auto& c : cases) {
+        auto game = BoostScene();
+        GameData& data = *GameData::gameData;
+        auto* controller = FindOne<game::MainController>(game->engine());
+        for (int i = 0; i < c.taps; ++i) controller->TapTapSpeed();  // the button's action
+        EXPECT_NEAR(data.tapSpeedUp, c.bonus, 1e-5) << c.taps;
+        EXPECT_NEAR(data.RateFactor(), 1 + c.bonus, 1e-5) << c.taps;
+        game->Run("wait 0.2");
+        EXPECT_NEAR(data.tapSpeedUp, c.bonus - 0.02f, 1e-4) << c.taps;
+        game->Run("restart\nstep 2");
+        EXPECT_EQ(GameData::gameData->tapSpeedUp, 0) << c.taps;
+    }
 }
 
 }  // namespace

@@ -361,3 +361,126 @@ TEST(OfficeTest, ATruckloadAboveTheStockCapTakesAFullStockAndDeliveriesGoOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A started location past the tutorial with factory 0 owned; `later` is written into the save
+// once the content is loaded, and the game relaunched on it.
+std::unique_ptr<TestGame> RelaunchedWith(const std::function<void(platform::SaveStore&)>& later,
+                                         int32_t location = 0) {
+    auto game = std::make_unique<TestGame>([&](platform::SaveStore& save) {
+        save.Save("currentLevel", location);
+        save.Save("tutorialLevel", int32_t{6});
+        save.Save("ownFactories", std::vector<int32_t>{0});
+        save.Save("isActiveFactory", true);
+    });
+    game->Run("step 2");
+    game->RelaunchWith(later);
+    return game;
+}
+
+// Runs until the stock rises and returns the rise: the next truckload a factory delivered.
+float NextGoods(TestGame& game) {
+    PlayerData& player = *PlayerData::playerData;
+    for (int step = 0; step < 100000; ++step) {
+        float before = player.packagesInStock;
+        game.Run("step 1");
+        if (player.packagesInStock > before) return player.packagesInStock - before;
+    }
+    return 0;
+}
+
+// Single-precision powers of high levels are close to the exact ones, not equal.
+void ExpectClose(double actual, double expected, const char* what) {
+    EXPECT_NEAR(actual / expected, 1, 1e-4) << what << ": " << actual << " for " << expected;
+}
+
+// Each value grows by its own rate per factory level and the manager scales all but the speed,
+// in a table from the first levels to the caps of the content.
+TEST(FactoryTest, LevelAndManagerSetEveryRateAndHoldAcrossARelaunch) {
+    constexpr int32_t kCap = -1;  // the content's cap of that factory
+    const struct { int32_t level, manager; } cases[] = {{1, 1}, {12, 2}, {37, 0}, {kCap, kCap}};
+    for (const auto& c : cases) {
+        int32_t level = c.level, manager = c.manager;
+        auto game = RelaunchedWith([&](platform::SaveStore& save) {
+            const Factory& f = *FirstFactory();
+            if (level == kCap) level = f.maxLevel;
+            if (manager == kCap) manager = f.maxManagerLevel;
+            save.Save("factoriesLevels", std::vector<int32_t>{level});
+            save.Save("managersLevels", std::vector<int32_t>{manager});
+            save.Save("stockLevel", int32_t{100});  // room for the first truckload
+        });
+        for (int launch = 0; launch < 2; ++launch) {
+            SCOPED_TRACE(testing::Message() << "level " << level << ", manager " << manager
+                                            << (launch ? ", relaunched" : ""));
+            const Factory& f = *FirstFactory();
+            double l = level, m = std::pow(1.2, manager - 1);
+            ExpectClose(f.truckCapacity, f.basicCapacity * std::pow(1.1, l), "capacity");
+            ExpectClose(f.trucksSpeed, f.basicSpeed * std::pow(1.014, l), "speed");
+            ExpectClose(f.productionSpeed, f.basicProductionSpeed * std::pow(1.04, l), "loading");
+            ExpectClose(f.unloadingSpeed, f.basicUnloadingSpeed * std::pow(1.04, l), "unloading");
+            ExpectClose(f.managerMultiplier, m, "manager");
+            EXPECT_EQ(f.managerLevel, manager);
+            double load = f.truckCapacity * m;
+            if (load < PlayerData::playerData->StockCapacity()) {
+                ExpectClose(NextGoods(*game), load, "truckload");
+            }
+            game->Run("restart\nstep 2");
+        }
+    }
+}
+
+// The office's rates from its department levels, its manager, the location and prestige.
+TEST(OfficeTest, DepartmentsManagerAndPrestigeSetTheRatesAndAPaidDelivery) {
+    const struct {
+        int32_t location, prestige, wrapping, vacuum, loader, workers, engine, manager;
+    } cases[] = {
+        {0, 1, 3, 5, 7, 9, 11, 3},
+        {2, 3, 10, 1, 0, 2, 4, 1},
+        {1, 1, 99, 100, 100, 100, 100, 50},  // every department at its cap
+        {5, 3, 100, 0, 1, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        auto game = RelaunchedWith(
+            [&](platform::SaveStore& save) {
+                save.Save("prestige", c.prestige);
+                save.Save("wrappingLevel", c.wrapping);
+                save.Save("vacuumPackagingLevel", c.vacuum);
+                save.Save("loaderLevel", c.loader);
+                save.Save("workersLevel", c.workers);
+                save.Save("truckEngineLevel", c.engine);
+                save.Save("shopManagerLevel", c.manager);
+                save.Save("stockLevel", int32_t{40});
+                save.Save("packagesInStock", 0.0f);
+            },
+            c.location);
+        auto* controller = FindOne<game::MainController>(game->engine());
+        for (int launch = 0; launch < 2; ++launch) {
+            SCOPED_TRACE(testing::Message()
+                         << "location " << c.location << ", wrapping " << c.wrapping << ", manager "
+                         << c.manager << (launch ? ", relaunched" : ""));
+            const game::Shop& shop = *controller->shop;
+            double a = std::pow(1.07, c.manager - 1);
+            double basic = controller->currentLevel->incomeMultiplier * c.prestige * 5.0;
+            ExpectClose(shop.truckCapacity, 1 + a * c.vacuum * 0.25, "capacity");
+            ExpectClose(shop.productionSpeed, a * (0.3 + c.loader * 0.04), "loading");
+            ExpectClose(shop.unloadingSpeed, a * (0.3 + c.workers * 0.04), "unloading");
+            ExpectClose(shop.trucksSpeed, 4 + c.engine * 0.2, "speed");
+            EXPECT_EQ(shop.basicPrice, basic);
+            ExpectClose(shop.price, a * basic * std::pow(1.07, c.wrapping), "price");
+            game->Run("restart\nstep 2");
+            controller = FindOne<game::MainController>(game->engine());
+        }
+        // One truckload in stock: its delivery pays the price for each package.
+        PlayerData& player = *PlayerData::playerData;
+        const game::Shop& shop = *controller->shop;
+        player.AddPackages(shop.truckCapacity);
+        double money = player.moneyAmount;
+        for (int second = 0; second < 600 && player.deliveriesAmount == 0; ++second)
+            game->Run("wait 1");
+        ASSERT_EQ(player.deliveriesAmount, 1);
+        EXPECT_NEAR((player.moneyAmount - money) / (shop.price * shop.truckCapacity), 1, 1e-9);
+    }
+}
+
+}  // namespace

@@ -262,7 +262,9 @@ TEST(MoneyTest, SpendingNeverCountsADelivery) {
 }
 
 // A location whose city is complete and whose goal is met: the next paid delivery completes it.
-std::unique_ptr<TestGame> CompleteLocation(int32_t location) {
+// `extra` writes more of the location's state into the save.
+std::unique_ptr<TestGame> CompleteLocation(
+    int32_t location, const std::function<void(platform::SaveStore&)>& extra = {}) {
     auto game = std::make_unique<TestGame>([&](platform::SaveStore& save) {
         save.Save("currentLevel", location);
         save.Save("isActiveFactory", true);
@@ -275,6 +277,7 @@ std::unique_ptr<TestGame> CompleteLocation(int32_t location) {
     save.Save("cityLevel", stages);
     save.Save("deliveriesAmount", data.cityDeliveriesLevels.back());
     save.Save("productionAmount", data.ProductionGoal(location));
+    if (extra) extra(save);
     game->Run("step 2");
     auto* controller = FindOne<MainController>(game->engine());
     controller->SuccessfulDelivery(nullptr, 5);
@@ -363,6 +366,110 @@ TEST(TutorialTest, TheDeliveryStepEndsOnTheTwelfthPaidDelivery) {
     controller->SuccessfulDelivery(nullptr, 5);
     EXPECT_EQ(PlayerData::playerData->tutorialLevel, 5);
     EXPECT_EQ(game.session().save().Get<int32_t>("tutorialLevel", 0), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The content's stage ladder, read from a game that has loaded it.
+std::vector<int32_t> Ladder() {
+    return GameData::gameData->cityDeliveriesLevels;
+}
+
+// Each paid delivery that reaches the next entry of the ladder completes one stage, and the stage
+// is saved at once: a relaunch opens the city as that delivery left it, from the first stage to
+// the last, which starts the production phase.
+TEST(CityStageTest, AStageCompletedByADeliveryIsKeptAcrossARelaunch) {
+    constexpr int32_t kLast = -1;  // the last stage of the content's ladder
+    const struct {
+        int32_t stage;
+        int32_t missing;  // deliveries short of the entry before the paid one
+        bool completes;
+    } cases[] = {{0, 1, true}, {0, 2, false}, {1, 1, true}, {kLast, 1, true}, {kLast, 2, false}};
+    for (const auto& c : cases) {
+        TestGame game([](platform::SaveStore& save) {
+            save.Save("tutorialLevel", int32_t{6});
+            save.Save("isActiveFactory", true);
+        });
+        game.Run("step 2");
+        const std::vector<int32_t> ladder = Ladder();
+        const auto stages = static_cast<int32_t>(ladder.size());
+        int32_t stage = c.stage == kLast ? stages - 1 : c.stage;
+        int32_t deliveries = ladder[static_cast<size_t>(stage)] - c.missing;
+        game.RelaunchWith([&](platform::SaveStore& save) {
+            save.Save("cityLevel", stage);
+            save.Save("deliveriesAmount", deliveries);
+        });
+        auto* controller = FindOne<MainController>(game.engine());
+        controller->SuccessfulDelivery(controller->shop->TargetHouse(), 5);
+        int32_t expected = stage + (c.completes ? 1 : 0);
+        SCOPED_TRACE(testing::Message() << "stage " << stage << ", " << deliveries << " + 1");
+        EXPECT_EQ(PlayerData::playerData->cityLevel, expected);
+        game.Run("restart\nstep 2");
+        controller = FindOne<MainController>(game.engine());
+        EXPECT_EQ(PlayerData::playerData->cityLevel, expected);
+        EXPECT_EQ(PlayerData::playerData->deliveriesAmount, deliveries + 1);
+        EXPECT_EQ(controller->isConstruction, expected < stages);
+        for (int32_t slot = 0; slot < static_cast<int32_t>(controller->cityHouses->ChildCount());
+             ++slot)
+            EXPECT_EQ(controller->cityHouses->Child(static_cast<size_t>(slot))->activeSelf(),
+                      slot <= expected)
+                << "slot " << slot;
+        for (size_t j = 0; j < controller->cityEnvironment->ChildCount(); ++j)
+            EXPECT_EQ(controller->cityEnvironment->Child(j)->activeSelf(),
+                      static_cast<int32_t>(j) <= expected)
+                << "surroundings " << j;
+    }
+}
+
+// Going on to the next location resets everything of the location just played and nothing
+// else, in memory and in the save, and sets the new location's starting money.
+TEST(AdvancementTest, GoingOnResetsTheLocationsWholeStateAcrossARelaunch) {
+    const struct {
+        const char* key;
+        int32_t played;  // the level reached in the location just completed
+        int32_t reset;
+    } resets[] = {
+        {"wrappingLevel", 7, 0},        {"shopTrucksAmount", 9, 2}, {"stockLevel", 6, 0},
+        {"loaderLevel", 5, 0},          {"workersLevel", 4, 0},     {"truckEngineLevel", 3, 0},
+        {"vacuumPackagingLevel", 8, 0}, {"shopManagerLevel", 4, 1}, {"balloons", 5, 0},
+        {"bonusCoins", 6, 0},
+    };
+    const double startingMoney[] = {1500, 25000, 335000, 4150000, 51250000, 100};
+    for (int32_t location = 0; location < 6; ++location) {
+        auto game = CompleteLocation(location, [&](platform::SaveStore& save) {
+            for (const auto& r : resets) save.Save(r.key, r.played);
+            save.Save("packagesInStock", 3.0f);
+            save.Save("ownFactories", std::vector<int32_t>{0, 1});
+            save.Save("factoriesLevels", std::vector<int32_t>{12, 3});
+            save.Save("managersLevels", std::vector<int32_t>{2, 0});
+        });
+        bool prestige = location == 5;
+        EXPECT_EQ(game->Run(prestige ? "click PrestigeBtn\nstep 1" : "click NextLevelBtn\nstep 1"),
+                  "");
+        int32_t next = (location + 1) % 6;
+        for (int launch = 0; launch < 2; ++launch) {
+            SCOPED_TRACE(testing::Message()
+                         << "from location " << location << (launch ? ", relaunched" : ""));
+            auto player = game->Dump()["playerData"];
+            EXPECT_EQ(player["currentLevel"], next);
+            EXPECT_EQ(player["moneyAmount"], startingMoney[location]);
+            EXPECT_EQ(player["prestige"], prestige ? 3 : 1);
+            for (const auto& r : resets) EXPECT_EQ(player[r.key], r.reset) << r.key;
+            EXPECT_EQ(player["cityLevel"], 0);
+            EXPECT_EQ(player["deliveriesAmount"], 0);
+            EXPECT_EQ(player["packagesInStock"], 0.0);
+            EXPECT_EQ(player["ownFactories"], std::vector<int32_t>{});
+            for (int32_t level : player["factoriesLevels"]) EXPECT_EQ(level, 0);
+            for (int32_t manager : player["managersLevels"]) EXPECT_EQ(manager, 1);
+            EXPECT_EQ(player["tutorialLevel"], 6);
+            EXPECT_EQ(player["totalOwnFactories"], (std::vector<int32_t>{1, 2}));
+            // The map shows the new location; entering it loads the reset state from the save.
+            game->Run("restart\nstep 1\ntap marker\nstep 2");
+            ASSERT_EQ(game->Dump()["scene"], "FactoryScene");
+        }
+    }
 }
 
 }  // namespace

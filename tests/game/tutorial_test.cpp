@@ -230,3 +230,70 @@ TEST(TutorialTest, TheDeliveryThatCompletesTheCityShowsItsLocationsFinalPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The office step ends when an office refresh finds exactly one office upgrade bought: at the
+// upgrade itself, or when the scene starts on a save that holds it. A save with more bought never
+// ends it that way, nor does any other step. What the start decides is saved.
+TEST(TutorialTest, TheOfficeStepEndsOnExactlyOneOfficeUpgrade) {
+    const struct {
+        int32_t step;
+        const char* department;
+        int32_t level;
+        int32_t after;
+    } cases[] = {
+        {3, "wrappingLevel", 1, 4},        {3, "shopTrucksAmount", 3, 4},
+        {3, "vacuumPackagingLevel", 1, 4}, {3, "stockLevel", 2, 3},
+        {3, "shopTrucksAmount", 4, 3},     {3, "loaderLevel", 0, 3},
+        {2, "wrappingLevel", 1, 2},
+    };
+    for (const auto& c : cases) {
+        TestGame game([&](platform::SaveStore& save) {
+            save.Save("tutorialLevel", c.step);
+            save.Save(c.department, c.level);
+            save.Save("ownFactories", std::vector<int32_t>{0});
+            save.Save("isActiveFactory", true);
+        });
+        game.Run("step 2");
+        SCOPED_TRACE(testing::Message()
+                     << "step " << c.step << ", " << c.department << " " << c.level);
+        EXPECT_EQ(PlayerData::playerData->tutorialLevel, c.after);
+        game.Run("restart\nstep 2");
+        EXPECT_EQ(PlayerData::playerData->tutorialLevel, c.after);
+        EXPECT_EQ(ShownHighlight(*FindOne<MainController>(game.engine())), c.after);
+    }
+}
+
+// Goods reaching the office end the waiting step only: before it (a factory other than the first
+// bought) and after it they change nothing.
+TEST(TutorialTest, OnlyTheWaitingStepEndsWithTheFirstGoods) {
+    const struct { int32_t step, after; } cases[] = {{0, 0}, {1, 2}, {2, 2}};
+    for (const auto& c : cases) {
+        TestGame game([&](platform::SaveStore& save) {
+            save.Save("tutorialLevel", c.step);
+            save.Save("ownFactories", std::vector<int32_t>{1});
+            save.Save("isActiveFactory", true);
+        });
+        game.Run("step 2");
+        PlayerData& player = *PlayerData::playerData;
+        ASSERT_TRUE(RunUntil(
+            game, [&] { return player.packagesInStock > 0; }, 120))
+            << c.step;
+        EXPECT_EQ(player.tutorialLevel, c.after) << c.step;
+    }
+}
+
+// The boost and free-money buttons show at the scene's start from step 6 of the saved tutorial.
+TEST(TutorialTest, TheBoostButtonsShowAtStartFromTheLastStep) {
+    for (int32_t step : {4, 5, 6, 7}) {
+        TestGame game([&](platform::SaveStore& save) {
+            save.Save("tutorialLevel", step);
+            save.Save("isActiveFactory", true);
+        });
+        game.Run("step 2");
+        EXPECT_EQ(BoostButtonsShown(), step >= 6) << step;
+    }
+}
+
+}  // namespace

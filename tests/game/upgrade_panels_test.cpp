@@ -7,6 +7,7 @@
 #include "game/production/shop.h"
 #include "game/production/upgrade_prices.h"
 #include "game/progression/game_helper.h"
+#include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/ui/factory_upgrade_panel.h"
@@ -279,6 +280,98 @@ TEST(ShopPanelTest, TheOfficeManagerBlock) {
         EXPECT_EQ(w["shopPanel.managerUpgradeBtn"]["shown"], c.upgradeShown);
         EXPECT_EQ(w["shopPanel.hireManagerBtn"]["shown"], c.hireShown);
         EXPECT_EQ(w["shopPanel.managerPhoto"]["shown"], c.level != 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A started location past the tutorial with factory 0 owned and `money` to spend.
+std::unique_ptr<TestGame> PlayingAt(int32_t location, double money,
+                                    const std::function<void(platform::SaveStore&)>& extra) {
+    auto game = std::make_unique<TestGame>([&](platform::SaveStore& save) {
+        save.Save("currentLevel", location);
+        save.Save("moneyAmount", money);
+        save.Save("tutorialLevel", int32_t{6});
+        save.Save("ownFactories", std::vector<int32_t>{0});
+        save.Save("isActiveFactory", true);
+        extra(save);
+    });
+    game->Run("step 2");
+    return game;
+}
+
+float LocationPriceFactor(TestGame& game) {
+    return static_cast<float>(
+        FindOne<game::MainController>(game.engine())->currentLevel->priceMultiplier);
+}
+
+// Each department's next level costs its base × its growth per level bought × the location's
+// price factor. An upgrade charges exactly that and the level it bought survives a relaunch; the
+// last level can still be bought, after which the button is gone for good.
+TEST(ShopPanelTest, EachDepartmentChargesItsGrowingPriceUpToItsCap) {
+    const struct {
+        const char* key;
+        const char* button;
+        double base, growth;
+        int32_t first, last;
+    } departments[] = {
+        {"wrappingLevel", "wrappingBtn", 5, 1.25, 0, 100},
+        {"shopTrucksAmount", "trucksBtn", 25, 2, 2, 52},
+        {"stockLevel", "stockBtn", 10, 1.25, 0, 100},
+        {"loaderLevel", "loaderBtn", 7.5, 1.2, 0, 100},
+        {"workersLevel", "workersBtn", 7.5, 1.2, 0, 100},
+        {"truckEngineLevel", "engineBtn", 10, 1.3, 0, 100},
+        {"vacuumPackagingLevel", "vacuumBtn", 15, 1.25, 0, 100},
+    };
+    for (const auto& d : departments) {
+        for (int32_t location : {1, 4}) {
+            for (int32_t level : {d.first + 6, d.last - 1}) {
+                SCOPED_TRACE(testing::Message() << d.key << " " << level << " at " << location);
+                // Money for exactly two upgrades at the expected price.
+                double expected = d.base * std::pow(d.growth, level - d.first);
+                auto game = PlayingAt(location, 0,
+                                      [&](platform::SaveStore& save) { save.Save(d.key, level); });
+                expected *= LocationPriceFactor(*game);
+                PlayerData::playerData->AddMoney(2 * expected, false);
+                game->Run("tap office");
+                std::string button = std::string("shopPanel.") + d.button;
+                ASSERT_EQ(game->Run("click " + button), "");
+                EXPECT_NEAR(PlayerData::playerData->moneyAmount / expected, 1, 1e-4);
+                game->Run("restart\nstep 2\nclick CollectBtn\ntap office");
+                EXPECT_EQ(game->Dump()["playerData"][d.key], level + 1);
+                EXPECT_EQ(Widget(*game, button)["shown"], level + 1 < d.last);
+            }
+        }
+    }
+}
+
+// A factory's next level costs its base price × 1.4 per level × the location's price factor,
+// charged by the upgrade, which raises the level for good; the level below the cap is the last.
+TEST(FactoryPanelTest, TheUpgradeChargesItsGrowingPriceUpToTheCap) {
+    const struct {
+        int32_t level;
+        bool belowCap;  // the factory's cap is the next level
+    } cases[] = {{1, false}, {23, false}, {60, true}};
+    for (int32_t location : {0, 3}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "level " << c.level << " at " << location);
+            auto game = PlayingAt(location, 0, [&](platform::SaveStore& save) {
+                save.Save("factoriesLevels", std::vector<int32_t>{c.level});
+            });
+            game::Factory& factory = *game::GameData::gameData->factories[0];
+            if (c.belowCap) factory.maxLevel = c.level + 1;
+            double expected =
+                factory.basicUpgradePrice * std::pow(1.4, c.level) * LocationPriceFactor(*game);
+            PlayerData::playerData->AddMoney(2 * expected, false);
+            game->Run("tap factory:0");
+            ASSERT_EQ(game->Run("click factoryPanel.factoryUpgradeBtn"), "");
+            EXPECT_NEAR(PlayerData::playerData->moneyAmount / expected, 1, 1e-5);
+            EXPECT_EQ(Widget(*game, "factoryPanel.factoryUpgradeBtn")["shown"], !c.belowCap);
+            game->Run("restart\nstep 2");
+            EXPECT_EQ(PlayerData::playerData->factoriesLevels[0], c.level + 1);
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
+#include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/ui/game_gui.h"
@@ -158,6 +160,48 @@ TEST(WelcomeTest, TheBackKeyClosesTheTopPanelAsItsOwnButtonWould) {
     ASSERT_EQ(game->Dump()["panels"].size(), 1u);
     game->Run("back");
     EXPECT_EQ(game->Dump()["panels"].size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// At the scene's start the reward is the time away, up to the cap, times the office's departments
+// less one, times the location's income factor; collected, it is kept across a relaunch.
+TEST(WelcomeTest, TheRewardAtStartFollowsTheDepartmentsAndTheLocationUpToTheCap) {
+    constexpr int kCap = 300000;
+    const struct {
+        int32_t location;
+        double secondsAway;
+        int32_t trucks, others;  // the truck count and every other department's level
+    } cases[] = {
+        {0, kCap - 1, 2, 0}, {2, kCap, 5, 3}, {3, kCap + 1, 52, 100}, {1, 1e7, 9, 1}, {4, 61, 3, 7},
+    };
+    for (const auto& c : cases) {
+        TestGame game([&](platform::SaveStore& save) {
+            platform::DateTime start;
+            platform::DateTime::FromIso("2026-06-01T12:00:00", start);
+            save.Save("exitTime", start.PlusSeconds(-c.secondsAway));
+            save.Save("currentLevel", c.location);
+            save.Save("moneyAmount", 10.0);
+            save.Save("shopTrucksAmount", c.trucks);
+            for (const char* key : {"wrappingLevel", "stockLevel", "loaderLevel", "workersLevel",
+                                    "truckEngineLevel", "vacuumPackagingLevel"})
+                save.Save(key, c.others);
+            save.Save("tutorialLevel", int32_t{6});
+            save.Save("isActiveFactory", true);
+        });
+        game.Run("step 2");
+        SCOPED_TRACE(testing::Message() << c.secondsAway << " s away at " << c.location);
+        auto* gui = FindOne<GameGUI>(game.engine());
+        double income =
+            FindOne<game::MainController>(game.engine())->currentLevel->incomeMultiplier;
+        double seconds = std::min(c.secondsAway, double{kCap});
+        double expected = seconds * (c.trucks + 6.0 * c.others - 1) * income;
+        EXPECT_EQ(gui->returnReward, expected);
+        game.Run("click CollectBtn\nrestart\nstep 2");
+        EXPECT_EQ(PlayerData::playerData->moneyAmount, 10 + expected);
+    }
 }
 
 }  // namespace

@@ -67,6 +67,12 @@ class TestGame {
     driver::Session& session() { return game->session(); }
     // Enters the location from the world map.
     void Enter() { Run("step 1\ntap marker\nstep 2"); }
+    // Writes keys into the save of the running game, then relaunches the game on it: for saves
+    // that need the loaded content to be written.
+    void RelaunchWith(const std::function<void(platform::SaveStore&)>& edit) {
+        edit(session().save());
+        Run("restart\nstep 2");
+    }
 
     TempDir dir;
     std::unique_ptr<driver::Driver> game;
