@@ -63,7 +63,8 @@ nlohmann::json Resources::Json(const std::string& name) const {
 nlohmann::json Resources::ParseJson(const std::string& text, const std::string& file) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse errors: a number too large for a double is an out-of-range error.
         throw ContentError(file, "$", std::string("malformed JSON: ") + e.what());
     }
 }
