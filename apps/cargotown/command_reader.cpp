@@ -55,7 +55,7 @@ CommandError Refuse(const std::string& message) {
     return {message};
 }
 
-// The step count of a stretch of simulated seconds, as the loop runs it.
+// The most steps one command may run at this step length.
 int64_t MostSteps(double stepLength) {
     double most = std::floor(kMaxCommandSeconds / stepLength);
     return most < static_cast<double>(kMaxCommandSteps) ? static_cast<int64_t>(most)
@@ -152,7 +152,7 @@ Result WithArguments(Command command, const std::vector<std::string>& args, doub
             command.networkOn = args[0] == "on";
             return command;
         default:
-            // The rest take nothing; words after them were never read, and still are not.
+            // The rest take no arguments; words after them are ignored.
             return command;
     }
     // tap and hold: the target's form is checked here, whether it is on screen when run.
