@@ -48,7 +48,8 @@ Resources::Resources(std::string contentDir, const ComponentRegistry& registry)
     : contentDir_(std::move(contentDir)), registry_(registry) {}
 
 bool Resources::Exists(const std::string& name) const {
-    return std::filesystem::is_regular_file(contentDir_ + "/" + name + ".json");
+    std::error_code error;
+    return std::filesystem::is_regular_file(contentDir_ + "/" + name + ".json", error);
 }
 
 nlohmann::json Resources::Json(const std::string& name) const {

@@ -132,6 +132,8 @@ TEST_F(EngineTest, BadContentIsRefusedWithFileJsonPathAndReason) {
          "Probe has no method \"Pong\""},
         {R"({"name": "x", "children": [})", "malformed JSON"},
         {R"({"name": "x", "position": [1e400, 0, 0]})", "malformed JSON"},
+        {R"({"name": "x", "prefab": ")" + std::string(300, 'p') + "\"}",
+         "$.prefab: no resource \"ppp"},
         {R"({"name": "x", "colour": 1})", "$: unknown node key \"colour\""},
         // Numbers beyond the field's type, which would wrap or turn infinite.
         {R"({"name": "x", "layer": 4294967297})",
