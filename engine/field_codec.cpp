@@ -16,7 +16,10 @@ const char* JsonTypeName(const nlohmann::json& value) {
 }
 
 void CheckPrefabExists(const std::string& path, const ValueSite& site) {
-    if (!std::filesystem::is_regular_file(site.contentDir + "/" + path + ".json"))
+    // The error_code form: a name the file system refuses (too long, say) is no resource
+    // either, not an exception of another kind.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(site.contentDir + "/" + path + ".json", error))
         site.Fail("no resource \"" + path + "\"");
 }
 

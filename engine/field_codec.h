@@ -1,7 +1,12 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -69,6 +74,10 @@ struct ValueSite {
 using FieldSetter = std::function<void(Component&, LinkContext&)>;
 
 const char* JsonTypeName(const nlohmann::json& value);
+// "[i]", a list entry's step of a JSON path.
+inline std::string Index(size_t i) {
+    return "[" + std::to_string(i) + "]";
+}
 void CheckPrefabExists(const std::string& path, const ValueSite& site);
 void CheckMethodExists(const std::string& component, const std::string& method,
                        const ValueSite& site);
@@ -100,6 +109,13 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
     static V Read(const nlohmann::json& j, const ValueSite& site) {
         if (!j.is_number_integer())
             site.Fail(std::string("expected a whole number, got ") + JsonTypeName(j));
+        // Checked before the conversion, which would wrap a wider number silently.
+        bool fits = j.is_number_unsigned() ? std::in_range<V>(j.get<uint64_t>())
+                                           : std::in_range<V>(j.get<int64_t>());
+        if (!fits)
+            site.Fail("expected a whole number from " +
+                      std::to_string(std::numeric_limits<V>::min()) + " to " +
+                      std::to_string(std::numeric_limits<V>::max()));
         return j.get<V>();
     }
     static Apply<V> Parse(const nlohmann::json& j, const ValueSite& site) {
@@ -120,7 +136,15 @@ template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static V Read(const nlohmann::json& j, const ValueSite& site) {
         if (!j.is_number()) site.Fail(std::string("expected a number, got ") + JsonTypeName(j));
-        return j.get<V>();
+        // A larger one would turn into an infinity.
+        double value = j.get<double>();
+        if (!(std::fabs(value) <= std::numeric_limits<V>::max())) {
+            char most[32];
+            std::snprintf(most, sizeof most, "%g",
+                          static_cast<double>(std::numeric_limits<V>::max()));
+            site.Fail(std::string("expected a number from -") + most + " to " + most);
+        }
+        return static_cast<V>(value);
     }
     static Apply<V> Parse(const nlohmann::json& j, const ValueSite& site) {
         return Constant(Read(j, site));
@@ -143,7 +167,8 @@ struct FieldCodec<Vec3> {
         if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
             !j[2].is_number())
             site.Fail("expected [x, y, z]");
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        auto part = [&](size_t i) { return FieldCodec<float>::Read(j[i], site.At(Index(i))); };
+        return {part(0), part(1), part(2)};
     }
     static Apply<Vec3> Parse(const nlohmann::json& j, const ValueSite& site) {
         return Constant(Read(j, site));
@@ -157,8 +182,8 @@ struct FieldCodec<Color> {
         if (!j.is_array() || j.size() != 4) site.Fail("expected [r, g, b, a]");
         for (auto& part : j)
             if (!part.is_number()) site.Fail("expected [r, g, b, a]");
-        return Constant(
-            Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()});
+        auto part = [&](size_t i) { return FieldCodec<float>::Read(j[i], site.At(Index(i))); };
+        return Constant(Color{part(0), part(1), part(2), part(3)});
     }
     static nlohmann::json Dump(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 };

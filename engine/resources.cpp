@@ -48,16 +48,24 @@ Resources::Resources(std::string contentDir, const ComponentRegistry& registry)
     : contentDir_(std::move(contentDir)), registry_(registry) {}
 
 bool Resources::Exists(const std::string& name) const {
-    return std::filesystem::is_regular_file(contentDir_ + "/" + name + ".json");
+    std::error_code error;
+    return std::filesystem::is_regular_file(contentDir_ + "/" + name + ".json", error);
 }
 
 nlohmann::json Resources::Json(const std::string& name) const {
     std::string file = contentDir_ + "/" + name + ".json";
     std::ifstream in(file);
     if (!in) throw ContentError(file, "$", "cannot open the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseJson(text.str(), file);
+}
+
+nlohmann::json Resources::ParseJson(const std::string& text, const std::string& file) {
     try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse errors: a number too large for a double is an out-of-range error.
         throw ContentError(file, "$", std::string("malformed JSON: ") + e.what());
     }
 }
@@ -67,15 +75,26 @@ const NodeTemplate& Resources::Template(const std::string& name) {
     std::string file = contentDir_ + "/" + name + ".json";
     if (std::find(loading_.begin(), loading_.end(), name) != loading_.end())
         throw ContentError(file, "$", "the template contains itself");
+    // Popped however the load ends, so that a template refused once is not later taken for
+    // one that contains itself.
+    struct Loading {
+        std::vector<std::string>& names;
+        ~Loading() { names.pop_back(); }
+    };
     loading_.push_back(name);
-    nlohmann::json j = Json(name);
+    Loading loading{loading_};
+    auto node = std::make_unique<NodeTemplate>(Check(Json(name), name));
+    return *(cache_[name] = std::move(node));
+}
+
+NodeTemplate Resources::Check(const nlohmann::json& tree, const std::string& name) {
+    std::string file = contentDir_ + "/" + name + ".json";
     std::vector<PendingReference> references;
     ValueSite site{file, "$", &references, &registry_, contentDir_};
-    auto node = std::make_unique<NodeTemplate>(ParseNode(j, site));
-    node->linkRoot = true;
-    CheckReferences(*node, references, file);
-    loading_.pop_back();
-    return *(cache_[name] = std::move(node));
+    NodeTemplate node = ParseNode(tree, site);
+    node.linkRoot = true;
+    CheckReferences(node, references, file);
+    return node;
 }
 
 NodeTemplate Resources::ParseNode(const nlohmann::json& j, const ValueSite& site) {

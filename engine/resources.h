@@ -42,8 +42,13 @@ class Resources {
     const std::string& contentDir() const { return contentDir_; }
     // The checked template of a resource; loaded once and kept.
     const NodeTemplate& Template(const std::string& name);
+    // A node tree given in memory, checked as the file of resource `name` would be, and not
+    // kept; the templates it names come from the content folder.
+    NodeTemplate Check(const nlohmann::json& tree, const std::string& name);
     // A plain JSON file of the content folder, e.g. "settings".
     nlohmann::json Json(const std::string& name) const;
+    // JSON text, as the content file `file` would hold it; a ContentError when malformed.
+    static nlohmann::json ParseJson(const std::string& text, const std::string& file);
     bool Exists(const std::string& name) const;
 
   private:

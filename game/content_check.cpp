@@ -95,30 +95,28 @@ const json* FindComponent(const json& node, const std::string& type, const std::
     return nullptr;
 }
 
+}  // namespace
+
 // The tuning tables the city and the levels depend on.
-void CheckTuningTables(engine::Resources& resources) {
-    const std::string name = "prefabs/core";
-    json core = resources.Json(name);
+void CheckTuningTables(const json& core, const std::string& file) {
     std::string at;
     const json* data = FindComponent(core, "GameData", "$", at);
-    if (!data) throw engine::ContentError(FileOf(resources, name), "$", "expected a GameData");
+    if (!data) throw engine::ContentError(file, "$", "expected a GameData");
     const auto ladder = (*data)["cityDeliveriesLevels"].get<std::vector<int>>();
     bool rising =
         std::adjacent_find(ladder.begin(), ladder.end(), std::greater<>()) == ladder.end();
     if (ladder.empty() || ladder.front() <= 0 || !rising)
-        throw engine::ContentError(FileOf(resources, name), at + ".cityDeliveriesLevels",
+        throw engine::ContentError(file, at + ".cityDeliveriesLevels",
                                    "expected at least one stage, each a positive number of "
                                    "deliveries and none below the one before");
     if ((*data)["productionAmountLevels"].size() < static_cast<size_t>(kLocationCount))
-        throw engine::ContentError(FileOf(resources, name), at + ".productionAmountLevels",
+        throw engine::ContentError(file, at + ".productionAmountLevels",
                                    "expected a production goal for each of the " +
                                        std::to_string(kLocationCount) + " locations");
 }
 
-void CheckLevel(engine::Resources& resources, const std::string& name) {
-    const std::string file = FileOf(resources, name);
-    const engine::NodeTemplate& root = resources.Template(name);
-    json content = resources.Json(name);
+void CheckLevel(engine::Resources& resources, const json& content, const engine::NodeTemplate& root,
+                const std::string& file) {
     auto components = content.value("components", json::array());
     auto it = std::find_if(components.begin(), components.end(),
                            [](const json& c) { return c.value("type", "") == "Level"; });
@@ -161,15 +159,16 @@ void CheckLevel(engine::Resources& resources, const std::string& name) {
                                   ", each once, got " + json(ids).dump());
 }
 
-}  // namespace
-
 void CheckContent(engine::Resources& resources) {
     for (const char* scene : {"scenes/World", "scenes/FactoryScene"}) resources.Template(scene);
     // Prefabs that only code instantiates (trucks, progress steps) are reached here.
     for (const std::string& prefab : TemplatesIn(resources, "prefabs")) resources.Template(prefab);
-    CheckTuningTables(resources);
-    for (int32_t location = 0; location < kLocationCount; ++location)
-        CheckLevel(resources, "levels/level" + std::to_string(location));
+    CheckTuningTables(resources.Json("prefabs/core"), FileOf(resources, "prefabs/core"));
+    for (int32_t location = 0; location < kLocationCount; ++location) {
+        std::string name = "levels/level" + std::to_string(location);
+        const engine::NodeTemplate& root = resources.Template(name);
+        CheckLevel(resources, resources.Json(name), root, FileOf(resources, name));
+    }
 }
 
 }  // namespace game

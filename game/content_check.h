@@ -1,8 +1,12 @@
 #pragma once
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 class Resources;
-}
+struct NodeTemplate;
+}  // namespace engine
 
 namespace game {
 
@@ -10,5 +14,11 @@ namespace game {
 // stops the game at start with a ContentError naming the file and the field, never later in
 // a half-started game.
 void CheckContent(engine::Resources& resources);
+
+// The tuning tables of the core prefab, `core` as the file `file` holds it.
+void CheckTuningTables(const nlohmann::json& core, const std::string& file);
+// One level description: `content` as the file `file` holds it, `root` its checked template.
+void CheckLevel(engine::Resources& resources, const nlohmann::json& content,
+                const engine::NodeTemplate& root, const std::string& file);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,16 @@ bool ParseNumber(const nlohmann::json& j, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return !text.empty() && *end == '\0';
+}
+
+// A whole number that an int32 holds; a wider one would wrap silently.
+bool ParseInt(const nlohmann::json& j, int32_t& out) {
+    if (!j.is_number_integer()) return false;
+    bool fits = j.is_number_unsigned() ? std::in_range<int32_t>(j.get<uint64_t>())
+                                       : std::in_range<int32_t>(j.get<int64_t>());
+    if (!fits) return false;
+    out = j.get<int32_t>();
+    return true;
 }
 
 }  // namespace
@@ -55,8 +66,9 @@ bool DecodeSaveValue(const std::string& text, SaveValue& out) {
     const std::string type = j["type"];
     const nlohmann::json& v = j["value"];
     double number = 0;
-    if (type == "int" && v.is_number_integer()) {
-        out = v.get<int32_t>();
+    int32_t whole = 0;
+    if (type == "int" && ParseInt(v, whole)) {
+        out = whole;
     } else if (type == "bool" && v.is_boolean()) {
         out = v.get<bool>();
     } else if (type == "float" && ParseNumber(v, number)) {
@@ -66,8 +78,8 @@ bool DecodeSaveValue(const std::string& text, SaveValue& out) {
     } else if (type == "int_list" && v.is_array()) {
         std::vector<int32_t> list;
         for (auto& item : v) {
-            if (!item.is_number_integer()) return false;
-            list.push_back(item.get<int32_t>());
+            if (!ParseInt(item, whole)) return false;
+            list.push_back(whole);
         }
         out = list;
     } else if (type == "datetime" && v.is_string()) {

@@ -1,11 +1,11 @@
 #include "apps/cargotown/driver.h"
 
-#include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
 
 #include "apps/cargotown/ads_commands.h"
+#include "apps/cargotown/command_reader.h"
 #include "apps/cargotown/dump.h"
 #include "apps/cargotown/targets.h"
 #include "apps/cargotown/widget_paths.h"
@@ -13,11 +13,6 @@
 #include "platform/local_analytics.h"
 
 namespace driver {
-
-namespace {
-// The longest stretch one command runs; a longer run is a script's mistake, not a wait.
-constexpr double kMaxCommandSeconds = 1e6;
-}  // namespace
 
 Driver::Driver(const Options& options) : options_(options), session_(options) {}
 
@@ -38,11 +33,6 @@ int Driver::Run(std::istream& in, std::ostream& out) {
         out.flush();
     }
     return 0;
-}
-
-void Driver::Wait(double seconds) {
-    auto steps = static_cast<int64_t>(std::llround(seconds / session_.engine().stepLength));
-    session_.Steps(steps);
 }
 
 void Driver::PressAt(engine::Vec3 pixel) {
@@ -69,91 +59,91 @@ bool Driver::Click(const std::string& name, std::ostream& out) {
     return true;
 }
 
-bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
-    std::string line = rawLine.substr(0, rawLine.find('#'));
-    std::istringstream words(line);
-    std::string command;
-    if (!(words >> command)) return true;
-    std::vector<std::string> args;
-    for (std::string arg; words >> arg;) args.push_back(arg);
+bool Driver::Execute(const std::string& line, std::ostream& out) {
     engine::Engine& e = session_.engine();
-    auto number = [&](size_t i, double& value) {
-        return i < args.size() && ParseDriverNumber(args[i], value);
-    };
-    double a = 0, b = 0;
+    auto parsed = ParseCommand(line, e.stepLength);
+    if (auto* refused = std::get_if<CommandError>(&parsed)) return Fail(out, refused->message);
+    const Command& command = std::get<Command>(parsed);
     try {
-        if (command == "step") {
-            double most = std::floor(kMaxCommandSeconds / session_.engine().stepLength);
-            if (args.size() != 1 || !number(0, a) || a < 0 || a != std::floor(a) || a > most)
-                return Fail(out, "step expects a whole number of steps from 0 to " +
-                                     std::to_string(static_cast<int64_t>(most)));
-            session_.Steps(static_cast<int64_t>(a));
-        } else if (command == "wait") {
-            if (args.size() != 1 || !number(0, a) || a < 0 || a > kMaxCommandSeconds)
-                return Fail(out, "wait expects seconds from 0 to 1000000");
-            Wait(a);
-        } else if (command == "press" || command == "move") {
-            if (args.size() != 2 || !number(0, a) || !number(1, b))
-                return Fail(out, command + " expects X Y pixels");
-            if (command == "press")
-                e.input.QueuePress(static_cast<float>(a), static_cast<float>(b));
-            else
-                e.input.QueueMove(static_cast<float>(a), static_cast<float>(b));
-        } else if (command == "release") {
+        return Run(command, out);
+    } catch (const std::exception& ex) {
+        return Fail(out, ex.what());
+    }
+}
+
+bool Driver::Run(const Command& command, std::ostream& out) {
+    engine::Engine& e = session_.engine();
+    switch (command.verb) {
+        case Verb::kNone:
+            return true;
+        case Verb::kStep:
+        case Verb::kWait:
+            session_.Steps(command.steps);
+            return true;
+        case Verb::kPress:
+            e.input.QueuePress(command.x, command.y);
+            return true;
+        case Verb::kMove:
+            e.input.QueueMove(command.x, command.y);
+            return true;
+        case Verb::kRelease:
             e.input.QueueRelease();
-        } else if (command == "tap" || command == "hold") {
-            bool hold = command == "hold";
-            if (args.size() != (hold ? 2u : 1u) ||
-                (hold && (!number(1, a) || a < 0 || a > kMaxCommandSeconds)))
-                return Fail(out, hold ? "hold expects TARGET and seconds from 0 to 1000000"
-                                      : "tap expects TARGET");
+            return true;
+        case Verb::kTap:
+        case Verb::kHold: {
             std::string error;
-            auto pixel = TargetPixel(args[0], error);
+            auto pixel = TargetPixel(command.name, error);
             if (!pixel) return Fail(out, error);
             PressAt(*pixel);
             session_.Steps(1);
-            if (hold) Wait(a);
+            if (command.verb == Verb::kHold) session_.Steps(command.steps);
             e.input.QueueRelease();
             session_.Steps(1);
-        } else if (command == "click") {
-            if (args.size() != 1) return Fail(out, "click expects a button NAME");
-            return Click(args[0], out);
-        } else if (command == "clock") {
-            if (args.size() != 1 || !number(0, a))
-                return Fail(out, "clock expects +S or -S seconds");
-            session_.ShiftClock(a);
-        } else if (command == "screenshot") {
-            if (args.size() != 1) return Fail(out, "screenshot expects a FILE");
+            return true;
+        }
+        case Verb::kClick:
+            return Click(command.name, out);
+        case Verb::kClock:
+            session_.ShiftClock(command.seconds);
+            return true;
+        case Verb::kScreenshot:
             if (!screenshot_)
                 return Fail(out, "screenshot needs a window: run the script without --headless");
             if (e.HasPendingStarts()) session_.Steps(1);
-            if (!screenshot_(args[0])) return Fail(out, "cannot write the screenshot " + args[0]);
-        } else if (command == "pause" || command == "resume") {
-            e.ApplicationPause(command == "pause");
-        } else if (command == "back") {
+            if (!screenshot_(command.name))
+                return Fail(out, "cannot write the screenshot " + command.name);
+            return true;
+        case Verb::kPause:
+        case Verb::kResume:
+            e.ApplicationPause(command.verb == Verb::kPause);
+            return true;
+        case Verb::kBack:
             e.input.QueueKey(engine::Input::kBack, true);
             session_.Steps(1);
             e.input.QueueKey(engine::Input::kBack, false);
             session_.Steps(1);
-        } else if (command == "ads" || command == "network") {
+            return true;
+        case Verb::kAds: {
             std::string error;
-            bool ok = command == "ads" ? RunAdsCommand(session_, args, error)
-                                       : RunNetworkCommand(session_, args, error);
-            if (!ok) return Fail(out, error);
-        } else if (command == "restart") {
+            if (!RunAdsCommand(session_, command, error)) return Fail(out, error);
+            return true;
+        }
+        case Verb::kNetwork:
+            session_.reachability().Set(command.networkOn);
+            return true;
+        case Verb::kRestart:
             session_.Restart();
-        } else if (command == "dump") {
+            return true;
+        case Verb::kDump: {
             auto dump = DumpGame(e);
             dump["ads"] = DumpAds(session_.ads());
             out << dump.dump() << "\n";
-        } else if (command == "events") {
+            return true;
+        }
+        case Verb::kEvents:
             for (auto& event : session_.analytics().TakeReported())
                 out << platform::EventJsonLine(event) << "\n";
-        } else {
-            return Fail(out, "unknown command \"" + command + "\" (see --help)");
-        }
-    } catch (const std::exception& ex) {
-        return Fail(out, ex.what());
+            return true;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/cargotown/command_reader.h"
 #include "apps/cargotown/options.h"
 #include "apps/cargotown/session.h"
 #include "engine/math.h"
@@ -28,7 +29,7 @@ class Driver {
 
   private:
     bool Fail(std::ostream& out, const std::string& message);
-    void Wait(double seconds);
+    bool Run(const Command& command, std::ostream& out);
     std::optional<engine::Vec3> TargetPixel(const std::string& target, std::string& error);
     bool Click(const std::string& name, std::ostream& out);
     void PressAt(engine::Vec3 pixel);

@@ -1,9 +1,8 @@
 #include "apps/cargotown/targets.h"
 
+#include "apps/cargotown/command_reader.h"
 #include "apps/cargotown/widget_paths.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "engine/camera.h"
@@ -19,13 +18,6 @@
 namespace driver {
 
 namespace {
-
-bool ParseNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return *end == '\0' && std::isfinite(out);
-}
 
 void FindButtons(engine::Node& node, const std::string& name, std::vector<engine::Button*>& out) {
     if (node.destroyed()) return;
@@ -60,10 +52,6 @@ game::Factory* FactoryById(int id) {
 }
 }  // namespace
 
-bool ParseDriverNumber(const std::string& text, double& out) {
-    return ParseNumber(text, out);
-}
-
 std::optional<engine::Vec3> TargetPixel(engine::Engine& e, const std::string& target,
                                         std::string& error) {
     engine::Camera* camera = e.MainCamera();
@@ -88,9 +76,8 @@ std::optional<engine::Vec3> TargetPixel(engine::Engine& e, const std::string& ta
         }
         node = &controller->shop->node();
     } else if (target.rfind("factory:", 0) == 0) {
-        double id = 0;
         game::Factory* factory = nullptr;
-        if (ParseNumber(target.substr(8), id)) factory = FactoryById(static_cast<int>(id));
+        if (auto id = ParseFactoryId(target.substr(8))) factory = FactoryById(*id);
         if (!factory || e.scenes.SceneName() != "FactoryScene") {
             error = "no factory \"" + target.substr(8) + "\" in this location";
             return std::nullopt;
@@ -151,10 +138,9 @@ engine::Button* PressableButton(engine::Engine& e, const std::string& name, std:
         std::string buttonName = name;
         if (name.rfind("factory:", 0) == 0) {
             size_t slash = name.find('/');
-            double id = 0;
             game::Factory* factory = nullptr;
-            if (slash != std::string::npos && ParseNumber(name.substr(8, slash - 8), id))
-                factory = FactoryById(static_cast<int>(id));
+            if (slash != std::string::npos)
+                if (auto id = ParseFactoryId(name.substr(8, slash - 8))) factory = FactoryById(*id);
             if (!factory) return fail("no factory button \"" + name + "\"");
             root = &factory->node();
             buttonName = name.substr(slash + 1);

@@ -15,7 +15,4 @@ std::optional<engine::Vec3> TargetPixel(engine::Engine& e, const std::string& ta
 // press it now: shown, interactable and not covered.
 engine::Button* PressableButton(engine::Engine& e, const std::string& name, std::string& error);
 
-// A finite number, the whole text.
-bool ParseDriverNumber(const std::string& text, double& out);
-
 }  // namespace driver

@@ -17,7 +17,10 @@ TEST(DriverBoundsTest, CountsAndDurationsBeyondTheBoundAreRefused) {
     int64_t before = game.engine().stepCount;
     for (const char* command :
          {"wait 1e12", "wait 1e308", "wait 1000000.5", "step 1e18", "step 9223372036854775808",
-          "step 60000000", "hold factory:0 1e12", "hold office 1e308", "wait -1", "step -1"}) {
+          "step 60000000", "hold factory:0 1e12", "hold office 1e308", "wait -1", "step -1",
+          // Factory IDs and pixels beyond what the game's numbers hold.
+          "tap factory:1e300", "hold factory:-1e300 1", "click factory:1e300/BuyBtn",
+          "click factory:4294967296/BuyBtn", "press 1e300 0", "move 0 -1e300"}) {
         std::string out = game.Run(command);
         EXPECT_EQ(out.rfind("error: ", 0), 0u) << command << ": " << out;
         EXPECT_EQ(game.engine().stepCount, before) << command;

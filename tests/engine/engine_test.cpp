@@ -131,7 +131,15 @@ TEST_F(EngineTest, BadContentIsRefusedWithFileJsonPathAndReason) {
         {R"({"name": "x", "components": [{"type": "Button", "onClick": [{"target": ".", "method": "Probe.Pong"}]}]})",
          "Probe has no method \"Pong\""},
         {R"({"name": "x", "children": [})", "malformed JSON"},
+        {R"({"name": "x", "position": [1e400, 0, 0]})", "malformed JSON"},
+        {R"({"name": "x", "prefab": ")" + std::string(300, 'p') + "\"}",
+         "$.prefab: no resource \"ppp"},
         {R"({"name": "x", "colour": 1})", "$: unknown node key \"colour\""},
+        // Numbers beyond the field's type, which would wrap or turn infinite.
+        {R"({"name": "x", "layer": 4294967297})",
+         "$.layer: expected a whole number from -2147483648 to 2147483647"},
+        {R"({"name": "x", "position": [0, 1e300, 0]})",
+         "$.position[1]: expected a number from -3.40282e+38 to 3.40282e+38"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         std::string name = "bad/case" + std::to_string(i);
@@ -144,6 +152,14 @@ TEST_F(EngineTest, BadContentIsRefusedWithFileJsonPathAndReason) {
             EXPECT_NE(what.find(content.File(name + ".json")), std::string::npos) << what;
             EXPECT_NE(what.find(cases[i].expected), std::string::npos) << what;
         }
+    }
+    // Asked again, a refused template gives the same reason, not a loop of itself.
+    try {
+        engine->resources.Template("bad/case0");
+        ADD_FAILURE() << "accepted bad/case0";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("unknown component \"Nope\""), std::string::npos)
+            << e.what();
     }
 }
 

@@ -61,7 +61,11 @@ TEST(SaveValueTextTest, TextItCannotReadIsRefused) {
          {"", "not json", "[]", R"({"type": "int"})", R"({"type": "int", "value": "3"})",
           R"({"type": "int", "value": 1.5})", R"({"type": "float", "value": 3})",
           R"({"type": "double", "value": "3x"})", R"({"type": "int_list", "value": [1, "2"]})",
-          R"({"type": "datetime", "value": "yesterday"})", R"({"type": "colour", "value": 1})"}) {
+          R"({"type": "datetime", "value": "yesterday"})", R"({"type": "colour", "value": 1})",
+          // Whole numbers wider than 32 bits, which would wrap to another value.
+          R"({"type": "int", "value": 4294967296})", R"({"type": "int", "value": -2147483649})",
+          R"({"type": "int", "value": 18446744073709551615})",
+          R"({"type": "int_list", "value": [1, 2147483648]})"}) {
         SaveValue out = int32_t{7};
         EXPECT_FALSE(DecodeSaveValue(text, out)) << text;
         EXPECT_EQ(std::get<int32_t>(out), 7) << text;
