@@ -13,4 +13,4 @@ CARGOTOWN_UPDATE_REFERENCES=1 "$root/build/tests/cargotown_tests" \
 rm -rf "$root/tests/screens/web"
 cd "$root/tests/web"
 [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error
-CARGOTOWN_UPDATE_REFERENCES=1 node --test --test-name-pattern='reference' web.test.js
+CARGOTOWN_UPDATE_REFERENCES=1 node --test --test-name-pattern='reference' screens.test.js
