@@ -5,6 +5,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "apps/cargotown/ads_commands.h"
 #include "apps/cargotown/dump.h"
 #include "apps/cargotown/targets.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/component_registry.h"
 #include "game/production/game_data.h"
 #include "game/progression/main_controller.h"
@@ -30,8 +32,7 @@ void Collect(const engine::Component& from, const engine::Node& root, const std:
     const engine::ComponentType* type = from.type();
     if (!type) return;
     for (const engine::FieldInfo& field : type->fields) {
-        if (!field.links) continue;
-        auto links = field.links(from);
+        auto links = field.Links(from);
         for (size_t i = 0; i < links.size(); ++i) {
             const engine::FieldLink& link = links[i];
             if (!link.node) continue;

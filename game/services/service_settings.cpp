@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/component_registry.h"
 #include "engine/content_error.h"
 #include "engine/resources.h"
