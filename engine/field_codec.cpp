@@ -84,11 +84,20 @@ Apply ParseComponent(const ComponentRefType& type, const Json& j, const ValueSit
 
 Apply ParseValue(const FieldType& type, const Json& j, const ValueSite& site);
 
+// "[i]". Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about the inlined
+// copy in "[" + std::string.
+std::string IndexSuffix(size_t i) {
+    std::string suffix = "[";
+    suffix += std::to_string(i);
+    suffix += ']';
+    return suffix;
+}
+
 Apply ParseList(const ListType& type, const Json& j, const ValueSite& site) {
     if (!j.is_array()) site.Fail(std::string("expected a list, got ") + JsonTypeName(j));
     std::vector<Apply> items;
     for (size_t i = 0; i < j.size(); ++i)
-        items.push_back(ParseValue(*type.element, j[i], site.At("[" + std::to_string(i) + "]")));
+        items.push_back(ParseValue(*type.element, j[i], site.At(IndexSuffix(i))));
     return [items, reset = type.reset, at = type.at](void* field, LinkContext& links) {
         reset(field, items.size());
         for (size_t i = 0; i < items.size(); ++i) items[i](at(field, i), links);

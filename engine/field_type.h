@@ -78,12 +78,15 @@ template <class V>
 inline constexpr bool kIsComponentPointer =
     std::is_pointer_v<V>&& std::is_base_of_v<Component, std::remove_pointer_t<V>>;
 
+// The integer type a whole number or an enum is stored in.
+template <class V>
+using Stored = typename std::conditional_t<std::is_enum_v<V>, std::underlying_type<V>,
+                                           std::type_identity<V>>::type;
+
 template <class V>
 constexpr int64_t Max() {
-    using N =
-        std::conditional_t<std::is_enum_v<V>, std::underlying_type<V>, std::type_identity<V>>::type;
-    constexpr auto max = std::numeric_limits<N>::max();
-    if constexpr (std::is_unsigned_v<N>)
+    constexpr auto max = std::numeric_limits<Stored<V>>::max();
+    if constexpr (std::is_unsigned_v<Stored<V>>)
         return static_cast<int64_t>(std::min<uint64_t>(max, std::numeric_limits<int64_t>::max()));
     else
         return max;
@@ -91,9 +94,7 @@ constexpr int64_t Max() {
 
 template <class V>
 constexpr int64_t Min() {
-    using N =
-        std::conditional_t<std::is_enum_v<V>, std::underlying_type<V>, std::type_identity<V>>::type;
-    return std::numeric_limits<N>::min();
+    return std::numeric_limits<Stored<V>>::min();
 }
 
 template <class V>

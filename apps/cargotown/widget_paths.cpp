@@ -36,7 +36,9 @@ void Collect(const engine::Component& from, const engine::Node& root, const std:
         for (size_t i = 0; i < links.size(); ++i) {
             const engine::FieldLink& link = links[i];
             if (!link.node) continue;
-            std::string key = prefix + field.name + (field.isList ? "." + std::to_string(i) : "");
+            std::string key = prefix + field.name;
+            // Appended, not "." + text: GCC 12 at -O3 warns falsely (-Wrestrict) about that copy.
+            if (field.isList) key.append(".").append(std::to_string(i));
             auto* widget = dynamic_cast<engine::Widget*>(link.component);
             if (!link.component || widget) {
                 out.push_back({key, link.node, link.component});
