@@ -45,11 +45,4 @@ std::vector<const ComponentType*> ComponentRegistry::All() const {
     return all;
 }
 
-nlohmann::ordered_json DumpComponent(const Component& component) {
-    nlohmann::ordered_json out;
-    if (!component.type()) return out;
-    for (auto& field : component.type()->fields) out[field.name] = field.dump(component);
-    return out;
-}
-
 }  // namespace engine

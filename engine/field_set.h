@@ -4,10 +4,9 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/component.h"
-#include "engine/field_codec.h"
+#include "engine/field_type.h"
+#include "engine/field_values.h"
 #include "engine/node.h"
 
 namespace engine {
@@ -22,42 +21,20 @@ struct FieldLink {
     Component* component = nullptr;
 };
 
-// A field that holds a sequence of values.
-template <class V>
-concept ListField = requires(const V& v) {
-    v.begin();
-    v.end();
-}
-&&!std::is_same_v<V, std::string>;
-
-// The objects a field refers to: none for plain values, one for a reference, one per entry
-// of a list of references (null entries included, so positions keep their index).
-template <class V>
-std::vector<FieldLink> LinksOf(const V& value) {
-    if constexpr (std::is_same_v<V, Node*>) {
-        return {{value, nullptr}};
-    } else if constexpr (std::is_pointer_v<V> &&
-                         std::is_base_of_v<Component, std::remove_pointer_t<V>>) {
-        return {{value ? &value->node() : nullptr, value}};
-    } else if constexpr (ListField<V>) {
-        std::vector<FieldLink> out;
-        for (const auto& entry : value)
-            if (auto links = LinksOf(entry); links.size() == 1) out.push_back(links.front());
-        return out;
-    } else {
-        return {};
-    }
-}
-
-// One declared field of a component class: reads it from content, writes it to a dump.
+// One declared field of a component class. Content reads it and dumps write it through
+// its type (engine/field_codec.h); nothing here needs the JSON library.
 struct FieldInfo {
     std::string name;
     FieldUse use;
-    // Parses the content value once; the returned setter applies it to a new object.
-    std::function<FieldSetter(const nlohmann::json&, const ValueSite&)> parse;
-    std::function<nlohmann::json(const Component&)> dump;
-    std::function<std::vector<FieldLink>(const Component&)> links;
+    const FieldType* type = nullptr;
+    // The field's value inside an object of the class.
+    std::function<void*(Component&)> value;
     bool isList = false;  // the field holds a list
+
+    const void* ValueIn(const Component& c) const { return value(const_cast<Component&>(c)); }
+    // The objects the field refers to: none for plain values, one for a reference, one per
+    // entry of a list of references (null entries included, so positions keep their index).
+    std::vector<FieldLink> Links(const Component& c) const;
 };
 
 // A public method without arguments that buttons and delayed calls reach by name.
@@ -97,24 +74,10 @@ class FieldSet {
     template <class V, class B>
     void Add(const char* name, FieldUse use, V B::*member) {
         static_assert(std::is_base_of_v<B, T>);
-        FieldInfo info{
-            name,
-            use,
-            nullptr,
-            [member](const Component& c) {
-                return FieldCodec<V>::Dump(static_cast<const T&>(c).*member);
-            },
-            [member](const Component& c) { return LinksOf(static_cast<const T&>(c).*member); },
-            ListField<V>};
-        if (use != FieldUse::kState) {
-            info.parse = [member](const nlohmann::json& value, const ValueSite& site) {
-                auto apply = FieldCodec<V>::Parse(value, site);
-                return FieldSetter([member, apply](Component& c, LinkContext& links) {
-                    apply(static_cast<T&>(c).*member, links);
-                });
-            };
-        }
-        fields.push_back(std::move(info));
+        const FieldType& type = TypeOf<V>();
+        fields.push_back({name, use, &type,
+                          [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); },
+                          type.kind == FieldKind::kList});
     }
 };
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {
@@ -117,16 +119,14 @@ NodeTemplate Resources::ParseNode(const nlohmann::json& j, const ValueSite& site
     text("name", node.name);
     if (node.name.empty()) site.Fail("a node needs a \"name\"");
     text("tag", node.tag);
-    if (j.contains("layer")) node.layer = FieldCodec<int>::Read(j["layer"], site.At(".layer"));
+    if (j.contains("layer")) node.layer = ReadInt(j["layer"], site.At(".layer"));
     if (j.contains("active")) {
         if (!j["active"].is_boolean()) site.At(".active").Fail("expected true or false");
         node.active = j["active"].get<bool>();
     }
-    if (j.contains("position"))
-        node.position = FieldCodec<Vec3>::Read(j["position"], site.At(".position"));
-    if (j.contains("rotation"))
-        node.rotation = FieldCodec<Vec3>::Read(j["rotation"], site.At(".rotation"));
-    if (j.contains("scale")) node.scale = FieldCodec<Vec3>::Read(j["scale"], site.At(".scale"));
+    if (j.contains("position")) node.position = ReadVec3(j["position"], site.At(".position"));
+    if (j.contains("rotation")) node.rotation = ReadVec3(j["rotation"], site.At(".rotation"));
+    if (j.contains("scale")) node.scale = ReadVec3(j["scale"], site.At(".scale"));
     bool isInstance = j.contains("prefab");
     if (j.contains("components")) {
         const auto& list = j["components"];
@@ -167,7 +167,8 @@ void Resources::ParseComponent(const nlohmann::json& j, const ValueSite& site, N
         if (!field) site.At("." + key).Fail("unknown field of " + typeName);
         if (field->use == FieldUse::kState)
             site.At("." + key).Fail("runtime state cannot be set in content");
-        target->setters.push_back({field->parse(value, site.At("." + key)), isOverride ? 1 : 0});
+        target->setters.push_back(
+            {ParseField(*field, value, site.At("." + key)), isOverride ? 1 : 0});
     }
     if (isOverride) return;
     for (auto& field : type->fields)

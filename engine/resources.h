@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/component_registry.h"
+#include "engine/field_codec.h"
 #include "engine/math.h"
 
 namespace engine {

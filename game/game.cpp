@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content_error.h"
 #include "game/content_check.h"
 #include "game/engagement/balloon.h"

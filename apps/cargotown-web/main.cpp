@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "apps/cargotown/dump.h"
 #include "apps/cargotown/targets.h"
 #include "audio/openal_output.h"

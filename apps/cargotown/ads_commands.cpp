@@ -1,5 +1,7 @@
 #include "apps/cargotown/ads_commands.h"
 
+#include <nlohmann/json.hpp>
+
 namespace driver {
 
 namespace {

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "apps/cargotown/ads_commands.h"
 #include "apps/cargotown/command_reader.h"
 #include "apps/cargotown/dump.h"

@@ -1,5 +1,7 @@
 #include "apps/cargotown/dump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "apps/cargotown/widget_paths.h"
 
 #include "engine/component_registry.h"

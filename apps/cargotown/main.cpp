@@ -5,6 +5,7 @@
 
 #include "apps/cargotown/bot.h"
 #include "apps/cargotown/bot_plot.h"
+#include "apps/cargotown/describe.h"
 #include "apps/cargotown/driver.h"
 #include "apps/cargotown/options.h"
 #include "apps/cargotown/window_app.h"
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(driver::HelpText(), stdout);
         driver::PrintButtonKeys(std::cout);
+        return 0;
+    }
+    if (options->describe) {
+        std::fputs(driver::DescribeText().c_str(), stdout);
         return 0;
     }
     if (!options->bot.empty()) {

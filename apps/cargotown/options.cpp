@@ -71,6 +71,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             options.timings = true;
         else if (arg == "--help" || arg == "-h")
             options.help = true;
+        else if (arg == "--describe")
+            options.describe = true;
         else if (arg == "--script" || arg == "--data-dir" || arg == "--content" ||
                  arg == "--epoch" || arg == "--seed" || arg == "--screen" || arg == "--window" ||
                  arg == "--frames" || arg == "--screenshot" || arg == "--save-from" ||
@@ -155,6 +157,8 @@ Usage:
   cargotown --headless --bot STRATEGY [options]    let a bot play a new game and print how
                                                    long each location takes
   cargotown --help                                 show this text
+  cargotown --describe                             print every component the content can
+                                                   name: fields, types, defaults, methods
 
 Options:
   --headless         run the whole game without a window; commands come from --script or stdin

@@ -10,9 +10,10 @@ struct Options {
     bool headless = false;
     bool strict = false;
     bool help = false;
-    bool debug = false;   // show the developer controls (the debug money buttons)
-    std::string script;   // empty: standard input
-    std::string dataDir;  // empty: the user's data folder; ":memory:" keeps nothing on disk
+    bool describe = false;  // print the component schema and exit
+    bool debug = false;     // show the developer controls (the debug money buttons)
+    std::string script;     // empty: standard input
+    std::string dataDir;    // empty: the user's data folder; ":memory:" keeps nothing on disk
     std::string contentDir;
     uint32_t seed = 0;
     int screenWidth = 1080;

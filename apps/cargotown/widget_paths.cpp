@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/component_registry.h"
 #include "game/production/game_data.h"
 #include "game/progression/main_controller.h"
@@ -30,12 +32,13 @@ void Collect(const engine::Component& from, const engine::Node& root, const std:
     const engine::ComponentType* type = from.type();
     if (!type) return;
     for (const engine::FieldInfo& field : type->fields) {
-        if (!field.links) continue;
-        auto links = field.links(from);
+        auto links = field.Links(from);
         for (size_t i = 0; i < links.size(); ++i) {
             const engine::FieldLink& link = links[i];
             if (!link.node) continue;
-            std::string key = prefix + field.name + (field.isList ? "." + std::to_string(i) : "");
+            std::string key = prefix + field.name;
+            // Appended, not "." + text: GCC 12 at -O3 warns falsely (-Wrestrict) about that copy.
+            if (field.isList) key.append(".").append(std::to_string(i));
             auto* widget = dynamic_cast<engine::Widget*>(link.component);
             if (!link.component || widget) {
                 out.push_back({key, link.node, link.component});

@@ -171,7 +171,9 @@ void MainController::SuccessfulDelivery(House* _house, double _cost) {
     if (_house && GameHelper::gameHelper) {
         engine::Node* spot = _house->coinSpawn ? _house->coinSpawn : &_house->node();
         engine().signals.Send("paid", spot->WorldPosition(),
-                              "+" + GameHelper::gameHelper->PriceFormat(_cost));
+                              // Appended, not "+" + text: GCC 12 at -O3 warns falsely
+                              // (-Wrestrict) about that copy.
+                              std::string("+").append(GameHelper::gameHelper->PriceFormat(_cost)));
     }
     if (_house) _house->SetLevel(StageFraction());
 }

@@ -28,8 +28,11 @@ std::string PriceFormat(double price, const platform::Culture& culture) {
     // The power is taken in single precision on purpose: from 1e12 on it is the nearest
     // float, which is what the displayed prices have always been divided by.
     double scaled = price / static_cast<double>(std::pow(10.0f, static_cast<float>(3 * group)));
-    if (group == 0) return "$" + platform::FormatN(scaled, 0, culture);
-    return "$" + platform::FormatN(scaled, 2, culture) + kSuffixes[static_cast<size_t>(group - 1)];
+    // Appended, not "$" + text: GCC 12 at -O3 warns falsely (-Wrestrict) about that copy.
+    std::string text = "$";
+    text += platform::FormatN(scaled, group == 0 ? 0 : 2, culture);
+    if (group > 0) text += kSuffixes[static_cast<size_t>(group - 1)];
+    return text;
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/component_registry.h"
 #include "engine/content_error.h"
 #include "engine/resources.h"
@@ -94,7 +96,9 @@ class Reader {
             char* end = nullptr;
             value = std::strtod(env, &end);
             if (*end) throw engine::ContentError(s.environment, "$", "expected a number");
-            where = "$";
+            // A new text rather than a copy into the old one: GCC 12 at -O3 warns falsely
+            // (-Wrestrict) about that copy.
+            where = std::string("$");
         } else if (!ads_.contains(s.key)) {
             return platform::LocalAdSettings{}.*s.field;
         } else if (!ads_[s.key].is_number()) {
@@ -127,7 +131,8 @@ class Reader {
         std::string text;
         std::string source = file_, where = "$.localAds.consent";
         if (const char* env = Environment("CARGOTOWN_ADS_CONSENT")) {
-            text = env, source = "CARGOTOWN_ADS_CONSENT", where = "$";
+            // New texts rather than copies into the old ones (see Number).
+            text = env, source = std::string("CARGOTOWN_ADS_CONSENT"), where = std::string("$");
         } else if (!ads_.contains("consent")) {
             return fallback;
         } else if (ads_["consent"].is_string()) {

@@ -74,7 +74,8 @@ void FactoryUpgradePanel::SetParams() {
     const Factory& f = *factory;
     float m = f.managerMultiplier;
     auto value = [](float v) { return platform::FormatN(v, 1); };
-    auto gain = [](float v) { return "+" + platform::FormatN(v, 2); };
+    // Appended, not "+" + text: GCC 12 at -O3 warns falsely (-Wrestrict) about that copy.
+    auto gain = [](float v) { return std::string("+").append(platform::FormatN(v, 2)); };
     SetText(capacity, value(f.truckCapacity * m));
     SetText(capacityNew, gain(f.truckCapacity * m * 0.1f));
     SetText(speed, value(f.trucksSpeed));
@@ -104,7 +105,8 @@ void FactoryUpgradePanel::SetManager() {
         ShowButton(managerUpgradeBtn, true);
         ShowButton(hireManagerBtn, false);
         SetText(managerLevel, "Lvl." + std::to_string(f.managerLevel));
-        SetText(managerMultiplier, "x" + platform::FormatN(f.managerMultiplier, 2));
+        SetText(managerMultiplier,  // appended, as in SetParams
+                std::string("x").append(platform::FormatN(f.managerMultiplier, 2)));
         Show(managerPhoto, true);
         active = managerUpgradeBtn;
     } else {

@@ -156,7 +156,12 @@ std::string Duration(int seconds) {
     const char* units[] = {" h", " min", " s"};
     std::string text;
     for (int i = 0; i < 3; ++i)
-        if (parts[i] > 0) text += (text.empty() ? "" : " ") + std::to_string(parts[i]) + units[i];
+        if (parts[i] > 0) {
+            // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "" + text.
+            if (!text.empty()) text += ' ';
+            text += std::to_string(parts[i]);
+            text += units[i];
+        }
     return text.empty() ? "0 s" : text;
 }
 

@@ -9,7 +9,9 @@ void ShopParam::SetParam(double _gain, bool isPercent, float progress, double _u
                          bool isActive) {
     if (gain)
         gain->text =
-            isPercent ? "+" + platform::FormatN(_gain, 0) + "%" : platform::FormatN(_gain, 1);
+            // Appended, not "+" + text: GCC 12 at -O3 warns falsely (-Wrestrict) about that copy.
+            isPercent ? std::string("+").append(platform::FormatN(_gain, 0)).append("%")
+                      : platform::FormatN(_gain, 1);
     if (progressMask) progressMask->fillAmount = progress;
     if (upgradePrice)
         upgradePrice->text =

@@ -118,7 +118,10 @@ void ShopUpgradePanel::RefreshManager() {
         if (managerLevel) managerLevel->text = "Lvl." + std::to_string(m);
         if (managerMultiplier)
             managerMultiplier->text =
-                "x" + platform::FormatN(std::pow(1.2f, static_cast<float>(m - 1)), 2);
+                // Appended, not "x" + text: GCC 12 at -O3 warns falsely (-Wrestrict) about that
+                // copy.
+                std::string("x").append(
+                    platform::FormatN(std::pow(1.2f, static_cast<float>(m - 1)), 2));
         Show(managerPhoto, true);
         if (m < kShopManagerMaxLevel) {
             if (managerUpgradeBtn) managerUpgradeBtn->interactable = true;

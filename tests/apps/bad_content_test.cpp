@@ -57,6 +57,9 @@ TEST(BadContentTest, AnyBrokenFileStopsTheGameAtStartNamingFileAndField) {
         {"levels/level5.json", "\"name\": \"Level5\",", "\"name\": \"Level5\",,", "$"},
         {"prefabs/truck.json", "\"package\": \"Body/Package\"", "\"package\": 7",
          "$.components[0].package"},
+        // Read into 32 bits this number would be 8; it is refused, not wrapped.
+        {"levels/level5.json", "\"layer\": 8", "\"layer\": 4294967304",
+         ".layer: expected a whole number from -2147483648 to 2147483647"},
         {"scenes/FactoryScene.json", "\"type\": \"MainController\"",
          "\"type\": \"MainController\", \"speed\": 1", "speed"},
     };

@@ -50,7 +50,11 @@ std::string RunSql(const fs::path& path, const std::string& sql) {
     char* error = nullptr;
     auto collect = [](void* out, int columns, char** values, char**) {
         auto* text = static_cast<std::string*>(out);
-        for (int i = 0; i < columns; ++i) *text += (i > 0 ? "|" : "") + std::string(values[i]);
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "|" + text.
+        for (int i = 0; i < columns; ++i) {
+            if (i > 0) *text += '|';
+            *text += values[i];
+        }
         *text += "\n";
         return 0;
     };

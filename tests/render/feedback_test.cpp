@@ -96,7 +96,8 @@ TEST(FeedbackTest, APaidDeliveryShowsItsAmountFliesCoinsAndRollsTheCounter) {
         engine::Engine& e = game.engine();
         auto floaters = screen.feedback.Floaters(e.time);
         ASSERT_EQ(floaters.size(), 1u);
-        EXPECT_EQ(floaters[0].text, "+" + game::PriceFormat(paid));
+        // Appended, not "+" + text: GCC 12 at -O3 warns falsely (-Wrestrict) about that copy.
+        EXPECT_EQ(floaters[0].text, std::string("+").append(game::PriceFormat(paid)));
         EXPECT_EQ(floaters[0].text.back() == 'k', std::string(c.unit) == "k");
 
         const engine::Label& money = MoneyLabel(game);

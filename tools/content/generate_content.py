@@ -6,10 +6,15 @@ Run from the repository root:
     python3 tools/content/generate_content.py           # check, then (re)write content/
     python3 tools/content/generate_content.py --check   # check, and compare with content/
 
+    python3 tools/content/generate_content.py --schema-from build/cargotown
+                                                        # first refresh the schema
+    python3 tools/content/generate_content.py --schema FILE   # check against another schema
+
 Before anything is written the generated trees are checked against the component classes
-declared in the C++ sources (their static Describe functions): every required field is
-present, no runtime state is set, values have the declared kinds, every reference resolves
-to a node (with the right component), every button call names a registered method. The
+as the game describes them (`cargotown --describe`, kept in tools/content/schema.json, which
+a test keeps equal to the binary's output): every required field is present, no runtime
+state is set, values have the declared kinds and ranges, every reference resolves to a node
+(with a component the field accepts), every button call names a registered method. The
 camera framing of the map and of the factory scene is checked by projecting the important
 points the way engine/camera.cpp does.
 
@@ -20,7 +25,7 @@ import copy
 import json
 import math
 import random
-import re
+import subprocess
 import sys
 from pathlib import Path
 
@@ -1646,129 +1651,38 @@ def render(name, tree):
 
 
 # ---------------------------------------------------------------------------------------
-# Checks: the component classes, read from the C++ sources
+# Checks: the component classes, as the game describes them
 # ---------------------------------------------------------------------------------------
 
-class Schema:
-    def __init__(self):
-        self.registered = {}   # content name -> C++ class
-        self.fields = {}       # class -> list of (name, use, owner, member)
-        self.methods = {}      # class -> set of method names
-        self.parents = {}      # class -> base class
-        self.members = {}      # (class, member) -> declared type
-        self._read()
+SCHEMA_FILE = ROOT / "tools" / "content" / "schema.json"
 
-    def _sources(self):
-        files = sorted((ROOT / "engine").glob("*.h")) + sorted((ROOT / "engine").glob("*.cpp"))
-        files += sorted((ROOT / "game").rglob("*.h")) + sorted((ROOT / "game").rglob("*.cpp"))
-        return [(f, f.read_text(encoding="utf-8")) for f in files]
+
+class Schema:
+    """Every registered component: its fields (name, use, type, default) and methods."""
+
+    def __init__(self, path=SCHEMA_FILE):
+        try:
+            self.components = json.loads(path.read_text(encoding="utf-8"))["components"]
+        except (OSError, ValueError, KeyError) as e:
+            raise SystemExit("cannot read the component schema %s: %s" % (path, e))
 
     @staticmethod
-    def _body(text, open_index):
-        depth = 0
-        for i in range(open_index, len(text)):
-            if text[i] == "{":
-                depth += 1
-            elif text[i] == "}":
-                depth -= 1
-                if depth == 0:
-                    return text[open_index + 1:i]
-        raise ValueError("unbalanced braces")
+    def refresh(binary, path=SCHEMA_FILE):
+        """Writes the schema the built game prints."""
+        try:
+            text = subprocess.run([str(binary), "--describe"], check=True, capture_output=True,
+                                  text=True).stdout
+        except (OSError, subprocess.CalledProcessError) as e:
+            raise SystemExit("cannot run %s --describe: %s" % (binary, e))
+        json.loads(text)
+        if not path.is_file() or path.read_text(encoding="utf-8") != text:
+            path.write_text(text, encoding="utf-8")
 
-    def _read(self):
-        sources = self._sources()
-        field_re = re.compile(r'f\.(Editor|Optional|State)\(\s*"(\w+)"\s*,\s*&(\w+)::(\w+)\s*\)')
-        method_re = re.compile(r'f\.Method\(\s*"(\w+)"')
-        describe_re = re.compile(
-            r'void\s+(?:\w+::)?Describe\s*\(\s*(?:engine::)?FieldSet<(\w+)>\s*&\s*\w*\s*\)\s*(?:const\s*)?\{')
-        helper_re = re.compile(r'static\s+void\s+(Describe\w+)\s*\(\s*auto\s*&\s*f\s*\)\s*\{')
-        class_re = re.compile(r'\b(?:class|struct)\s+(\w+)\s*(?::\s*public\s+(?:[\w:]+::)?(\w+)'
-                              r'(?:\s*,\s*public\s+[\w:]+)*)?\s*\{')
-        helpers = {}  # shared field lists such as DescribeWidget, by name
-        for path, text in sources:
-            for m in re.finditer(r'Register<(\w+)>\("(\w+)"\)', text):
-                self.registered[m.group(2)] = m.group(1)
-            for m in helper_re.finditer(text):
-                body = self._body(text, m.end() - 1)
-                helpers[m.group(1)] = [(g[1], g[0], g[2], g[3]) for g in field_re.findall(body)]
-            if path.suffix == ".h":
-                for m in class_re.finditer(text):
-                    name, parent = m.group(1), m.group(2)
-                    if parent:
-                        self.parents[name] = parent
-                    body = self._body(text, m.end() - 1)
-                    self._members(name, body)
-        for path, text in sources:
-            for m in describe_re.finditer(text):
-                cls = m.group(1)
-                body = self._body(text, m.end() - 1)
-                fields = []
-                for name, shared in helpers.items():
-                    if name + "(f)" in body:
-                        fields += shared
-                fields += [(g[1], g[0], g[2], g[3]) for g in field_re.findall(body)]
-                self.fields[cls] = fields
-                self.methods[cls] = set(method_re.findall(body))
-        missing = [c for c in self.registered.values() if c not in self.fields]
-        if missing:
-            raise SystemExit("no Describe found for: " + ", ".join(missing))
+    def fields(self, component):
+        return self.components[component]["fields"]
 
-    def _members(self, cls, body):
-        # Drop nested bodies (inline functions) so that only declarations remain.
-        flat, depth = [], 0
-        for ch in body:
-            if ch == "{":
-                depth += 1
-                flat.append("{" if depth == 1 else "")
-                continue
-            if ch == "}":
-                depth -= 1
-                flat.append("}" if depth == 0 else "")
-                continue
-            if depth == 0:
-                flat.append(ch)
-        text = "".join(flat)
-        text = re.sub(r"//[^\n]*", "", text)
-        decl_re = re.compile(r'(?:^|[;}\n])\s*(?:static\s+|inline\s+|mutable\s+)*'
-                             r'((?:[\w:]+)(?:<[^;{}()=]*>)?\s*\**)\s+(\w+)\s*(?:=[^;]*|\{\})?;')
-        for m in decl_re.finditer(text):
-            self.members[(cls, m.group(2))] = re.sub(r"\s+", "", m.group(1))
-
-    def member_type(self, cls, member):
-        c = cls
-        while c:
-            if (c, member) in self.members:
-                return self.members[(c, member)]
-            c = self.parents.get(c)
-        return None
-
-    def is_a(self, cls, base):
-        c = cls
-        while c:
-            if c == base:
-                return True
-            c = self.parents.get(c)
-        return False
-
-    def kind(self, type_text):
-        t = type_text.replace("engine::", "").replace("game::", "").replace("std::", "")
-        if t.startswith("vector<") and t.endswith(">"):
-            return ("list", self.kind(t[len("vector<"):-1]))
-        if t == "bool":
-            return ("bool",)
-        if t in ("int", "int32_t", "int64_t", "uint32_t", "size_t"):
-            return ("int",)
-        if t in ("float", "double"):
-            return ("number",)
-        if t == "string":
-            return ("text",)
-        if t in ("Vec3", "Color", "Prefab", "MethodCall"):
-            return (t,)
-        if t == "Node*":
-            return ("node",)
-        if t.endswith("*"):
-            return ("component", t[:-1])
-        return ("other", t)
+    def has_method(self, component, method):
+        return component in self.components and method in self.components[component]["methods"]
 
 
 class Checker:
@@ -1808,8 +1722,9 @@ class Checker:
             current = nxt[0]
         return current
 
-    def classes_on(self, n):
-        return [self.schema.registered.get(c["type"]) for c in n.get("components", [])]
+    @staticmethod
+    def components_on(n):
+        return [c.get("type") for c in n.get("components", [])]
 
     # -- components -------------------------------------------------------------------------
 
@@ -1836,58 +1751,54 @@ class Checker:
 
     def check_component(self, file, root, c, where, override):
         type_name = c.get("type")
-        cls = self.schema.registered.get(type_name)
-        if not cls:
+        if type_name not in self.schema.components:
             self.fail(file, where, "unknown component %r" % type_name)
             return
-        fields = {f[0]: f for f in self.schema.fields[cls]}
+        fields = {f["name"]: f for f in self.schema.fields(type_name)}
         for key, value in c.items():
             if key == "type":
                 continue
             if key not in fields:
                 self.fail(file, where, "unknown field %s of %s" % (key, type_name))
                 continue
-            name, use, owner, member = fields[key]
-            if use == "State":
+            if fields[key]["use"] == "state":
                 self.fail(file, where, "%s.%s is runtime state" % (type_name, key))
                 continue
-            decl = self.schema.member_type(owner, member)
-            if decl is None:
-                self.fail(file, where, "cannot find the declaration of %s::%s" % (owner, member))
-                continue
-            self.check_value(file, root, value, self.schema.kind(decl), "%s.%s" % (where, key))
+            self.check_value(file, root, value, fields[key]["type"], "%s.%s" % (where, key))
         if not override:
-            for name, use, _, _ in self.schema.fields[cls]:
-                if use == "Editor" and name not in c:
-                    self.fail(file, where, "missing field %s of %s" % (name, type_name))
+            for f in self.schema.fields(type_name):
+                if f["use"] == "editor" and f["name"] not in c:
+                    self.fail(file, where, "missing field %s of %s" % (f["name"], type_name))
 
     def check_value(self, file, root, value, kind, where):
-        k = kind[0]
+        k = kind["kind"]
         if k == "list":
             if not isinstance(value, list):
                 self.fail(file, where, "expected a list")
                 return
             for i, v in enumerate(value):
-                self.check_value(file, root, v, kind[1], "%s[%d]" % (where, i))
+                self.check_value(file, root, v, kind["of"], "%s[%d]" % (where, i))
         elif k == "bool":
             if not isinstance(value, bool):
                 self.fail(file, where, "expected true or false")
         elif k == "int":
             if isinstance(value, bool) or not isinstance(value, int):
                 self.fail(file, where, "expected a whole number")
+            elif not kind["min"] <= value <= kind["max"]:
+                self.fail(file, where, "expected a whole number from %d to %d" % (kind["min"], kind["max"]))
         elif k == "number":
             if isinstance(value, bool) or not isinstance(value, (int, float)):
                 self.fail(file, where, "expected a number")
         elif k == "text":
             if not isinstance(value, str):
                 self.fail(file, where, "expected a text")
-        elif k == "Vec3":
+        elif k == "vec3":
             if not (isinstance(value, list) and len(value) == 3 and all(is_num(v) for v in value)):
                 self.fail(file, where, "expected [x, y, z]")
-        elif k == "Color":
+        elif k == "color":
             if not (isinstance(value, list) and len(value) == 4 and all(is_num(v) for v in value)):
                 self.fail(file, where, "expected [r, g, b, a]")
-        elif k == "Prefab":
+        elif k == "prefab":
             if not isinstance(value, str) or value not in self.files or value == "settings":
                 self.fail(file, where, "no resource %r" % (value,))
         elif k == "node":
@@ -1901,23 +1812,22 @@ class Checker:
             target = self.find(root, value) if isinstance(value, str) else None
             if target is None:
                 self.fail(file, where, "no node at %r" % (value,))
-            elif not any(cls and self.schema.is_a(cls, kind[1]) for cls in self.classes_on(target)):
-                self.fail(file, where, "the node %r has no %s" % (value, kind[1]))
-        elif k == "MethodCall":
+            elif not any(name in kind["fits"] for name in self.components_on(target)):
+                self.fail(file, where, "the node %r has none of %s" % (value, ", ".join(kind["fits"])))
+        elif k == "call":
             if not isinstance(value, dict) or set(value) != {"target", "method"}:
                 self.fail(file, where, "expected {target, method}")
                 return
             comp_name, _, method = value["method"].partition(".")
-            cls = self.schema.registered.get(comp_name)
-            if not cls or method not in self.schema.methods.get(cls, ()):
+            if not self.schema.has_method(comp_name, method):
                 self.fail(file, where, "%s has no method %r" % (comp_name, method))
             target = self.find(root, value["target"])
             if target is None:
                 self.fail(file, where, "no node at %r" % value["target"])
-            elif comp_name not in [c["type"] for c in target.get("components", [])]:
+            elif comp_name not in self.components_on(target):
                 self.fail(file, where, "the node %r has no %s" % (value["target"], comp_name))
         else:
-            self.fail(file, where, "a field of kind %s cannot be checked" % (kind,))
+            self.fail(file, where, "a field of kind %s cannot be set in content" % (k,))
 
 
 def mark(tree):
@@ -2326,9 +2236,22 @@ def run_checks(files, schema):
     return errors
 
 
+def option_value(argv, name, what):
+    if name not in argv:
+        return None
+    at = argv.index(name) + 1
+    if at >= len(argv):
+        raise SystemExit("%s needs %s" % (name, what))
+    return argv[at]
+
+
 def main(argv):
     check_only = "--check" in argv
-    schema = Schema()
+    schema_file = Path(option_value(argv, "--schema", "a schema file") or SCHEMA_FILE)
+    binary = option_value(argv, "--schema-from", "the path of the built cargotown binary")
+    if binary:
+        Schema.refresh(binary, schema_file)
+    schema = Schema(schema_file)
     files = {name: normalize(tree) for name, tree in build_all(schema).items()}
     errors = run_checks(files, schema)
     if errors:
