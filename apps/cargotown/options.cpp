@@ -69,6 +69,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             options.stats = true;
         else if (arg == "--timings")
             options.timings = true;
+        else if (arg == "--ack")
+            options.ack = true;
+        else if (arg == "--invariants")
+            options.invariants = true;
+        else if (arg == "--bot-prestige")
+            options.botPrestige = true;
         else if (arg == "--help" || arg == "-h")
             options.help = true;
         else if (arg == "--script" || arg == "--data-dir" || arg == "--content" ||
@@ -166,6 +172,14 @@ Options:
   --screen WxH       screen size in pixels (default 1080x1920)
   --strict           exit with status 2 at the first bad command
   --debug            show the developer controls (DebugMoneyBtn, DebugDeliveriesBtn)
+  --ack              headless: print what reaches the save file, for kill tests, on standard
+                     output among the commands' output: "save KEY VALUE" before a value goes to
+                     the save (VALUE is {"type":...,"value":...}), "delete" before the save is
+                     removed, and "ack" once everything printed before it is committed
+  --invariants       after every step, check that trucks are conserved, the stock is within
+                     its cap, money is finite and not negative and the node count stays
+                     bounded; the first broken one stops the run with its name and object
+                     (exit status 3). Always on in a debug build
   --save-from FILE   start from the keys of the save file FILE (copied into the store at
                      start; the file itself is left as it is), e.g. with --data-dir :memory:
   --content DIR      the content folder (default: the one this build was made from)
@@ -188,6 +202,7 @@ Options:
   --ads all|none     with --bot: watch every rewarded ad the game offers, or none (default)
   --bot-hours H      with --bot: stop after H simulated hours (default 8)
   --plot FILE.svg    with --bot: draw money (log scale) and progress over time
+  --bot-prestige     with --bot: take the prestige offer and play on until --bot-hours
   --epoch TIME       headless wall clock start, yyyy-MM-ddTHH:mm:ss local time, years 1970
                      to 9999 (default: now);
                      the headless clock then moves only with simulated time and `clock`

@@ -10,9 +10,11 @@ struct Options {
     bool headless = false;
     bool strict = false;
     bool help = false;
-    bool debug = false;   // show the developer controls (the debug money buttons)
-    std::string script;   // empty: standard input
-    std::string dataDir;  // empty: the user's data folder; ":memory:" keeps nothing on disk
+    bool debug = false;       // show the developer controls (the debug money buttons)
+    bool ack = false;         // headless: print each value on its way to the save and each commit
+    bool invariants = false;  // check the game's invariants after every step (always in debug)
+    std::string script;       // empty: standard input
+    std::string dataDir;      // empty: the user's data folder; ":memory:" keeps nothing on disk
     std::string contentDir;
     uint32_t seed = 0;
     int screenWidth = 1080;
@@ -31,7 +33,8 @@ struct Options {
     std::string bot;       // headless: a strategy that plays by itself (roi, greedy, noads)
     std::string ads;       // with --bot: "all" watches every rewarded ad, "none" (default) none
     double botHours = 8;   // with --bot: stop after this many simulated hours
-    std::string plot;      // with --bot: an SVG of money and progress over time
+    bool botPrestige = false;  // with --bot: take the prestige offer and play on
+    std::string plot;          // with --bot: an SVG of money and progress over time
 };
 
 // Parses argv; nothing and a message in `error` on bad input.
