@@ -8,6 +8,12 @@
 namespace driver {
 
 namespace {
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
+
 bool ParseUint(const char* text, uint32_t& out) {
     char* end = nullptr;
     unsigned long value = std::strtoul(text, &end, 10);
@@ -50,6 +56,8 @@ bool ParseInsets(const std::string& text, int (&insets)[4]) {
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options options;
     options.contentDir = CARGOTOWN_CONTENT_DIR;
+    // A debug build of the game checks its invariants unless told otherwise.
+    options.invariants = kDebugBuild;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -73,6 +81,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             options.ack = true;
         else if (arg == "--invariants")
             options.invariants = true;
+        else if (arg == "--no-invariants")
+            options.invariants = false;
         else if (arg == "--bot-prestige")
             options.botPrestige = true;
         else if (arg == "--help" || arg == "-h")
@@ -179,7 +189,8 @@ Options:
   --invariants       after every step, check that trucks are conserved, the stock is within
                      its cap, money is finite and not negative and the node count stays
                      bounded; the first broken one stops the run with its name and object
-                     (exit status 3). Always on in a debug build
+                     (exit status 3). On by default in a debug build; --no-invariants
+                     turns them off
   --save-from FILE   start from the keys of the save file FILE (copied into the store at
                      start; the file itself is left as it is), e.g. with --data-dir :memory:
   --content DIR      the content folder (default: the one this build was made from)

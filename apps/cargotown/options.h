@@ -10,11 +10,12 @@ struct Options {
     bool headless = false;
     bool strict = false;
     bool help = false;
-    bool debug = false;       // show the developer controls (the debug money buttons)
-    bool ack = false;         // headless: print each value on its way to the save and each commit
-    bool invariants = false;  // check the game's invariants after every step (always in debug)
-    std::string script;       // empty: standard input
-    std::string dataDir;      // empty: the user's data folder; ":memory:" keeps nothing on disk
+    bool debug = false;  // show the developer controls (the debug money buttons)
+    bool ack = false;    // headless: print each value on its way to the save and each commit
+    bool invariants =
+        false;            // check the game's invariants after every step (debug builds' default)
+    std::string script;   // empty: standard input
+    std::string dataDir;  // empty: the user's data folder; ":memory:" keeps nothing on disk
     std::string contentDir;
     uint32_t seed = 0;
     int screenWidth = 1080;

@@ -12,12 +12,6 @@
 namespace driver {
 
 namespace {
-#ifdef NDEBUG
-constexpr bool kDebugBuild = false;
-#else
-constexpr bool kDebugBuild = true;
-#endif
-
 platform::DateTime StartTime(const std::string& epoch) {
     if (epoch.empty()) return platform::SystemClock().Now();
     platform::DateTime start;
@@ -103,7 +97,7 @@ void Session::OpenSave() {
     save_->KeepInMemoryOnly(saveError_);
 }
 
-platform::SaveStore& Session::GameStore() {
+platform::SaveStore& Session::StoreForGame() {
     if (!options_.ack) return *save_;
     ack_ = std::make_unique<AckSaveStore>(*save_, std::cout);
     return *ack_;
@@ -118,15 +112,14 @@ void Session::StartGame() {
     platform::LinkOpener& links =
         options_.headless ? static_cast<platform::LinkOpener&>(recordedLinks_) : systemLinks_;
     game_ = std::make_unique<game::Game>(
-        settings, game::Platform{GameStore(), *analytics_, *clock_, reachability_, *ads_,
+        settings, game::Platform{StoreForGame(), *analytics_, *clock_, reachability_, *ads_,
                                  attribution_, deployment_, links});
     if (!saveError_.empty()) engine().log.Debug("error: " + saveError_);
     const int* inset = options_.safeArea;
     engine().safeArea = {static_cast<float>(inset[0]), static_cast<float>(inset[1]),
                          static_cast<float>(inset[2]), static_cast<float>(inset[3])};
     game_->Start();
-    if (options_.invariants || kDebugBuild)
-        invariants_ = std::make_unique<game::InvariantChecker>();
+    if (options_.invariants) invariants_ = std::make_unique<game::InvariantChecker>();
 }
 
 void Session::CheckInvariants() {

@@ -41,7 +41,7 @@ class Session {
     // Runs fixed steps, each with its frame, moving the wall clock along.
     void Steps(int64_t count);
     void Restart();
-    // With --invariants or in a debug build: throws game::InvariantBroken when a rule of the
+    // With --invariants (a debug build's default): throws game::InvariantBroken when a rule of the
     // running game does not hold. Steps calls it after every step.
     void CheckInvariants();
     // The checker of this run's game; null when the invariants are not checked.
@@ -53,7 +53,7 @@ class Session {
     void CopySave(const std::string& path);
     void StartGame();
     // The store the game writes to: the save itself, or the --ack printer in front of it.
-    platform::SaveStore& GameStore();
+    platform::SaveStore& StoreForGame();
 
     Options options_;
     std::string savePath_;
