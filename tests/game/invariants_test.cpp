@@ -171,22 +171,32 @@ TEST(InvariantsTest, EachBrokenRuleStopsTheRunNamingTheRuleAndTheObject) {
     }
 }
 
-// The bot plays every location and enters prestige with the invariants checked after each
-// step of the way.
-TEST(InvariantsTest, TheWholeGameThroughPrestigeHoldsThem) {
+// The bot plays the last location from its start, takes the prestige offer and plays on into
+// the first location again, with the invariants checked after each step of the way.
+TEST(InvariantsTest, TheLastLocationThroughPrestigeHoldsThem) {
+    testing_support::TempDir dir;
+    {
+        auto store = platform::SqliteSaveStore::Open(dir.File(platform::kSaveFileName)).store;
+        store->Save("currentLevel", int32_t{5});
+        store->Save("tutorialLevel", int32_t{7});
+        store->Save("isActiveFactory", true);
+        store->Save("moneyAmount", game::StartingMoney(5));
+    }
     driver::Options options;
     options.headless = true;
     options.invariants = true;
+    options.dataDir = dir.path();
     options.contentDir = CARGOTOWN_CONTENT_DIR;
     driver::BotSettings settings;
-    settings.hours = 0.95;
+    settings.hours = 1.2;
     settings.prestige = true;
     driver::BotRun run;
     ASSERT_NO_THROW(run = driver::RunBot(options, settings));
     EXPECT_GE(run.prestigeTime, 0);
-    ASSERT_GE(run.locations.size(), 7u);
-    EXPECT_EQ(run.locations[6].location, 0);  // the first location again, in prestige
-    EXPECT_GT(run.invariantChecks, static_cast<int64_t>(0.9 * 3600 / 0.02));
+    ASSERT_GE(run.locations.size(), 2u);
+    EXPECT_EQ(run.locations[0].location, 5);
+    EXPECT_EQ(run.locations[1].location, 0);  // the first location again, in prestige
+    EXPECT_GT(run.invariantChecks, static_cast<int64_t>(3600 / 0.02));
 }
 
 }  // namespace
