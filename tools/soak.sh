@@ -81,6 +81,7 @@ where=$("$game" --headless --data-dir "$work/save" --script "$work/where.txt" 2>
   python3 -c 'import json, sys
 p = json.loads(sys.stdin.read().strip().splitlines()[-1])["playerData"]
 print("location %d, prestige %d, money %.0f" % (p["currentLevel"], p["prestige"], p["moneyAmount"]))')
+[ -n "$where" ] || where="a save the game could not enter"
 echo "  ended in $where; first $(grep -h '^prestige:' "$work"/play-0.txt)"
 echo "  location tables printed: $locations (a relaunch starts its location's table again)"
 echo "  invariants checked after $checks steps; nodes at most $nodes"
