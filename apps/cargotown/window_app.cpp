@@ -130,12 +130,9 @@ int PlayFrames(Session& session, const Options& options, GLFWwindow* window,
         engine::Engine& e = session.engine();
         double now = glfwGetTime();
         loop.Advance(now - last);
-<<<<<<< HEAD
         if (frame > 0 && renderer.AddFrameTime(e, now - last))
             std::fprintf(stderr, "%s\n", e.log.Lines().back().c_str());
-=======
         session.CheckInvariants();
->>>>>>> fb51710 (Driver: --ack prints what reaches the save as it goes, --invariants checks trucks, stock, money and nodes after every step, --bot-prestige plays on past prestige)
         last = now;
         double gameDone = glfwGetTime();
         sound.Update(e);
