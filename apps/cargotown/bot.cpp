@@ -55,10 +55,11 @@ class Bot {
         Do("step 5");
         StartLocation();
         const double cap = run_.settings.hours * 3600;
-        while (Now() < cap && run_.prestigeTime < 0) {
+        auto playing = [&] { return run_.prestigeTime < 0 || run_.settings.prestige; };
+        while (Now() < cap && playing()) {
             Sample();
             if (HandlePanels()) continue;
-            if (run_.prestigeTime >= 0) break;
+            if (!playing()) break;
             Collect();
             if (run_.settings.ads) WatchBoosts();
             int bought = 0;
@@ -67,6 +68,10 @@ class Bot {
         }
         Sample();
         run_.endTime = Now();
+        if (const game::InvariantChecker* checker = driver_.session().invariants()) {
+            run_.invariantChecks = checker->checks();
+            run_.mostNodes = checker->mostNodes();
+        }
         return run_;
     }
 
@@ -136,14 +141,11 @@ class Bot {
         if (complete && waitingSince_ >= 0) EndWait();
         if (top == "LevelCompletePanel") {
             Mark("complete");
-            Do("click NextLevelBtn");
-            Do("step 5");
-            Do("tap marker");
-            Do("step 5");
-            StartLocation();
+            EnterNext("click NextLevelBtn");
         } else if (top == "PrestigePanel") {
             Mark("complete");
-            run_.prestigeTime = Now();
+            if (run_.prestigeTime < 0) run_.prestigeTime = Now();
+            if (run_.settings.prestige) EnterNext("click PrestigeBtn");
         } else if (top == "WelcomePanel") {
             if (!(run_.settings.ads && WatchAd("click welcome5xBtn"))) Do("click CollectBtn");
         } else if (top == "RVBalloonPopup") {
@@ -153,6 +155,15 @@ class Bot {
             Do("back");  // the rating prompt, the final hint, a panel left open
         }
         return true;
+    }
+
+    // Leaves a completed location by `click` and enters the next one from the map.
+    void EnterNext(const std::string& click) {
+        Do(click);
+        Do("step 5");
+        Do("tap marker");
+        Do("step 5");
+        StartLocation();
     }
 
     // Starts a rewarded ad with `command` and watches it to the end.
@@ -285,6 +296,7 @@ class Bot {
 bool ParseBotSettings(const Options& options, BotSettings& settings, std::string& error) {
     settings.seed = options.seed;
     settings.hours = options.botHours;
+    settings.prestige = options.botPrestige;
     if (options.bot == "noads") {
         settings.strategy = "roi";
         if (!options.ads.empty() && options.ads != "none") {

@@ -14,6 +14,7 @@ struct BotSettings {
     bool ads = false;              // watch every rewarded ad the game offers
     uint32_t seed = 0;             // reaction times and idle gaps
     double hours = 8;              // stop after this much simulated play
+    bool prestige = false;         // take the prestige offer and play on until `hours`
 };
 
 // One moment of a location worth a row of the table.
@@ -47,7 +48,9 @@ struct BotRun {
     double endTime = 0;
     int upgrades = 0;
     int ads = 0;
-    double longestWait = 0;  // the longest stretch waiting for a purchase that helps
+    double longestWait = 0;       // the longest stretch waiting for a purchase that helps
+    int64_t invariantChecks = 0;  // steps after which the game's invariants were checked
+    size_t mostNodes = 0;         // the largest node count those checks saw
 };
 
 // Reads --bot NAME and --ads all|none into settings; false with a message on bad names.

@@ -44,6 +44,9 @@ void PrintBotRun(const BotRun& run, std::ostream& out) {
                                   : "not reached within " + Clock(run.endTime))
         << "\nupgrades bought: " << run.upgrades << ", ads watched: " << run.ads
         << ", longest wait for the next purchase: " << Clock(run.longestWait) << "\n";
+    if (run.invariantChecks > 0)
+        out << "invariants held after each of " << run.invariantChecks << " steps over "
+            << Clock(run.endTime) << " played; nodes at most " << run.mostNodes << "\n";
 }
 
 }  // namespace driver

@@ -68,6 +68,8 @@ bool Driver::Execute(const std::string& line, std::ostream& out) {
     const Command& command = std::get<Command>(parsed);
     try {
         return Run(command, out);
+    } catch (const game::InvariantBroken&) {
+        throw;  // the game is in a state it must never reach: the run stops
     } catch (const std::exception& ex) {
         return Fail(out, ex.what());
     }

@@ -8,6 +8,12 @@
 namespace driver {
 
 namespace {
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
+
 bool ParseUint(const char* text, uint32_t& out) {
     char* end = nullptr;
     unsigned long value = std::strtoul(text, &end, 10);
@@ -50,6 +56,8 @@ bool ParseInsets(const std::string& text, int (&insets)[4]) {
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options options;
     options.contentDir = CARGOTOWN_CONTENT_DIR;
+    // A debug build of the game checks its invariants unless told otherwise.
+    options.invariants = kDebugBuild;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -69,6 +77,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             options.stats = true;
         else if (arg == "--timings")
             options.timings = true;
+        else if (arg == "--ack")
+            options.ack = true;
+        else if (arg == "--invariants")
+            options.invariants = true;
+        else if (arg == "--no-invariants")
+            options.invariants = false;
+        else if (arg == "--bot-prestige")
+            options.botPrestige = true;
         else if (arg == "--help" || arg == "-h")
             options.help = true;
         else if (arg == "--describe")
@@ -170,6 +186,15 @@ Options:
   --screen WxH       screen size in pixels (default 1080x1920)
   --strict           exit with status 2 at the first bad command
   --debug            show the developer controls (DebugMoneyBtn, DebugDeliveriesBtn)
+  --ack              headless: print what reaches the save file, for kill tests, on standard
+                     output among the commands' output: "save KEY VALUE" before a value goes to
+                     the save (VALUE is {"type":...,"value":...}), "delete" before the save is
+                     removed, and "ack" once everything printed before it is committed
+  --invariants       after every step, check that trucks are conserved, the stock is within
+                     its cap, money is finite and not negative and the node count stays
+                     bounded; the first broken one stops the run with its name and object
+                     (exit status 3). On by default in a debug build; --no-invariants
+                     turns them off
   --save-from FILE   start from the keys of the save file FILE (copied into the store at
                      start; the file itself is left as it is), e.g. with --data-dir :memory:
   --content DIR      the content folder (default: the one this build was made from)
@@ -192,6 +217,7 @@ Options:
   --ads all|none     with --bot: watch every rewarded ad the game offers, or none (default)
   --bot-hours H      with --bot: stop after H simulated hours (default 8)
   --plot FILE.svg    with --bot: draw money (log scale) and progress over time
+  --bot-prestige     with --bot: take the prestige offer and play on until --bot-hours
   --epoch TIME       headless wall clock start, yyyy-MM-ddTHH:mm:ss local time, years 1970
                      to 9999 (default: now);
                      the headless clock then moves only with simulated time and `clock`

@@ -12,8 +12,11 @@ struct Options {
     bool help = false;
     bool describe = false;  // print the component schema and exit
     bool debug = false;     // show the developer controls (the debug money buttons)
-    std::string script;     // empty: standard input
-    std::string dataDir;    // empty: the user's data folder; ":memory:" keeps nothing on disk
+    bool ack = false;       // headless: print each value on its way to the save and each commit
+    // Check the game's invariants after every step (debug builds' default).
+    bool invariants = false;
+    std::string script;   // empty: standard input
+    std::string dataDir;  // empty: the user's data folder; ":memory:" keeps nothing on disk
     std::string contentDir;
     uint32_t seed = 0;
     int screenWidth = 1080;
@@ -32,7 +35,8 @@ struct Options {
     std::string bot;       // headless: a strategy that plays by itself (roi, greedy, noads)
     std::string ads;       // with --bot: "all" watches every rewarded ad, "none" (default) none
     double botHours = 8;   // with --bot: stop after this many simulated hours
-    std::string plot;      // with --bot: an SVG of money and progress over time
+    bool botPrestige = false;  // with --bot: take the prestige offer and play on
+    std::string plot;          // with --bot: an SVG of money and progress over time
 };
 
 // Parses argv; nothing and a message in `error` on bad input.

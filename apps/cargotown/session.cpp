@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 
 #include "game/services/service_settings.h"
@@ -96,6 +97,12 @@ void Session::OpenSave() {
     save_->KeepInMemoryOnly(saveError_);
 }
 
+platform::SaveStore& Session::StoreForGame() {
+    if (!options_.ack) return *save_;
+    ack_ = std::make_unique<AckSaveStore>(*save_, std::cout);
+    return *ack_;
+}
+
 void Session::StartGame() {
     engine::EngineSettings settings = game::LoadSettings(options_.contentDir);
     settings.seed = options_.seed;
@@ -105,13 +112,18 @@ void Session::StartGame() {
     platform::LinkOpener& links =
         options_.headless ? static_cast<platform::LinkOpener&>(recordedLinks_) : systemLinks_;
     game_ = std::make_unique<game::Game>(
-        settings, game::Platform{*save_, *analytics_, *clock_, reachability_, *ads_, attribution_,
-                                 deployment_, links});
+        settings, game::Platform{StoreForGame(), *analytics_, *clock_, reachability_, *ads_,
+                                 attribution_, deployment_, links});
     if (!saveError_.empty()) engine().log.Debug("error: " + saveError_);
     const int* inset = options_.safeArea;
     engine().safeArea = {static_cast<float>(inset[0]), static_cast<float>(inset[1]),
                          static_cast<float>(inset[2]), static_cast<float>(inset[3])};
     game_->Start();
+    if (options_.invariants) invariants_ = std::make_unique<game::InvariantChecker>();
+}
+
+void Session::CheckInvariants() {
+    if (invariants_) invariants_->Check(engine());
 }
 
 void Session::Steps(int64_t count) {
@@ -120,6 +132,7 @@ void Session::Steps(int64_t count) {
         e.FixedStep();
         e.Frame(e.stepLength);
         if (manualClock_) manualClock_->Advance(e.stepLength);
+        CheckInvariants();
     }
 }
 
@@ -131,6 +144,7 @@ void Session::ShiftClock(double seconds) {
 }
 
 void Session::Restart() {
+    invariants_.reset();
     game_.reset();
     if (savePath_ != ":memory:") {
         save_.reset();

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/cargotown/ack_save_store.h"
 #include "apps/cargotown/options.h"
 #include "game/game.h"
+#include "game/invariants.h"
 #include "platform/clock.h"
 #include "platform/link_opener.h"
 #include "platform/local_ad_provider.h"
@@ -39,12 +41,19 @@ class Session {
     // Runs fixed steps, each with its frame, moving the wall clock along.
     void Steps(int64_t count);
     void Restart();
+    // With --invariants (a debug build's default): throws game::InvariantBroken when a rule of the
+    // running game does not hold. Steps calls it after every step.
+    void CheckInvariants();
+    // The checker of this run's game; null when the invariants are not checked.
+    const game::InvariantChecker* invariants() const { return invariants_.get(); }
 
   private:
     void OpenSave();
     // Copies every key of another save file into the store.
     void CopySave(const std::string& path);
     void StartGame();
+    // The store the game writes to: the save itself, or the --ack printer in front of it.
+    platform::SaveStore& StoreForGame();
 
     Options options_;
     std::string savePath_;
@@ -54,6 +63,7 @@ class Session {
     platform::Clock* clock_ = nullptr;
     std::unique_ptr<platform::LocalAnalytics> analytics_;
     std::unique_ptr<platform::SqliteSaveStore> save_;
+    std::unique_ptr<AckSaveStore> ack_;
     platform::FixedReachability reachability_;
     platform::RecordingLinkOpener recordedLinks_;
     platform::SystemLinkOpener systemLinks_;
@@ -61,6 +71,7 @@ class Session {
     std::unique_ptr<platform::LocalAdProvider> ads_;
     platform::LocalAttribution attribution_;
     std::unique_ptr<game::Game> game_;
+    std::unique_ptr<game::InvariantChecker> invariants_;
 };
 
 }  // namespace driver

@@ -132,6 +132,7 @@ int PlayFrames(Session& session, const Options& options, GLFWwindow* window,
         loop.Advance(now - last);
         if (frame > 0 && renderer.AddFrameTime(e, now - last))
             std::fprintf(stderr, "%s\n", e.log.Lines().back().c_str());
+        session.CheckInvariants();
         last = now;
         double gameDone = glfwGetTime();
         sound.Update(e);
