@@ -32,6 +32,9 @@ class SaveStore {
     // Why saves do not reach the file at the moment (read-only, disk full); empty while they
     // do. Saves that failed are kept and written with the next one that can be.
     virtual std::string Problem() const { return {}; }
+    // What the player is told once about the save as it opened (a damaged save replaced by an
+    // earlier copy); empty when there is nothing to tell.
+    virtual std::string Notice() const { return {}; }
 
     // Typed reads: the stored value when it has this type, else `fallback`.
     template <class T>

@@ -253,6 +253,7 @@ SqliteSaveStore::OpenResult SqliteSaveStore::Open(const std::string& path, engin
     }
     std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(path, log));
     result.error = store->Connect();
+    result.damaged = store->damaged_;
     if (result.error.empty()) result.store = std::move(store);
     return result;
 }
@@ -269,8 +270,19 @@ std::string SqliteSaveStore::Connect() {
     auto refuse = [&](const std::string& why) {
         return fail("cannot be read", why + "; it is left untouched");
     };
+    // SQLite's own verdict that the bytes are not a sound database, as opposed to a file of
+    // another program or of a newer game.
+    auto refuseDamaged = [&](const std::string& why) {
+        damaged_ = true;
+        return refuse(why);
+    };
+    auto refuseWithSqliteReason = [&](const std::string& why) {
+        int code = db_ != nullptr ? sqlite3_errcode(db_) & 0xff : SQLITE_OK;
+        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? refuseDamaged(why) : refuse(why);
+    };
 
     readOnly_ = false;
+    damaged_ = false;
     if (!inMemory) {
         struct stat info;
         std::string folder = Folder(path_);
@@ -308,7 +320,8 @@ std::string SqliteSaveStore::Connect() {
             rc = sqlite3_open_v2(("file:" + UriPath(path_) + "?immutable=1").c_str(), &db_,
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
-            if (rc != SQLITE_OK) return refuse(db_ != nullptr ? sqlite3_errmsg(db_) : error);
+            if (rc != SQLITE_OK)
+                return refuseWithSqliteReason(db_ != nullptr ? sqlite3_errmsg(db_) : error);
         }
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -320,12 +333,13 @@ std::string SqliteSaveStore::Connect() {
                          "SELECT count(*), count(*) FILTER (WHERE type = 'table' AND name = 'save')"
                          " FROM sqlite_master");
         if (!schema.Prepared() || schema.Step() != SQLITE_ROW) {
-            return refuse(sqlite3_errmsg(db_));
+            return refuseWithSqliteReason(sqlite3_errmsg(db_));
         }
         int objects = sqlite3_column_int(schema.get(), 0);
         bool hasTable = sqlite3_column_int(schema.get(), 1) == 1;
         std::string version, error;
-        if (!QueryText(db_, "PRAGMA user_version", version, error)) return refuse(error);
+        if (!QueryText(db_, "PRAGMA user_version", version, error))
+            return refuseWithSqliteReason(error);
         fresh = objects == 0 && version == "0";
         if (!fresh) {
             if (std::atoi(version.c_str()) > kFormatVersion) {
@@ -337,8 +351,9 @@ std::string SqliteSaveStore::Connect() {
                 return refuse("it has an unknown format version " + version);
             }
             std::string check;
-            if (!QueryText(db_, "PRAGMA quick_check", check, error)) return refuse(error);
-            if (check != "ok") return refuse("it is damaged (" + OneLine(check) + ")");
+            if (!QueryText(db_, "PRAGMA quick_check", check, error))
+                return refuseWithSqliteReason(error);
+            if (check != "ok") return refuseDamaged("it is damaged (" + OneLine(check) + ")");
         }
     }
     std::unordered_map<std::string, SaveValue> loaded;
@@ -352,11 +367,12 @@ std::string SqliteSaveStore::Connect() {
             std::string key = rows.Text(0);
             SaveValue value;
             if (!ReadValue(rows.get(), rows.Text(1), value)) {
-                return refuse("the value of key '" + key + "' is not readable as " + rows.Text(1));
+                return refuseDamaged("the value of key '" + key + "' is not readable as " +
+                                     rows.Text(1));
             }
             loaded.emplace(std::move(key), std::move(value));
         }
-        if (rc != SQLITE_DONE) return refuse(sqlite3_errmsg(db_));
+        if (rc != SQLITE_DONE) return refuseWithSqliteReason(sqlite3_errmsg(db_));
     }
 
     if (readOnly_) {
