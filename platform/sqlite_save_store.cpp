@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <thread>
 #include <type_traits>
 
 #include "engine/log.h"
@@ -84,6 +85,20 @@ bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& erro
     }
     out = rc == SQLITE_ROW ? stmt.Text(0) : "";
     return true;
+}
+
+// SQLite's own busy wait sleeps a millisecond or more between tries, a stall of its own
+// when the checkpointer holds a lock for a fraction of that; this one tries again every 50 µs
+// for up to kBusyTimeoutMs.
+int RetrySoon(void* /*unused*/, int tries) {
+    constexpr int kPauseMicros = 50;
+    if (tries >= kBusyTimeoutMs * 1000 / kPauseMicros) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(kPauseMicros));
+    return 1;
+}
+
+void WaitBriefly(sqlite3* db) {
+    sqlite3_busy_handler(db, &RetrySoon, nullptr);
 }
 
 std::string FormatList(const std::vector<int32_t>& list) {
@@ -324,7 +339,7 @@ std::string SqliteSaveStore::Connect() {
                 return refuseWithSqliteReason(db_ != nullptr ? sqlite3_errmsg(db_) : error);
         }
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    WaitBriefly(db_);
 
     // Everything up to the schema creation only reads, so a file that is not ours stays intact.
     bool fresh = false;
@@ -383,8 +398,12 @@ std::string SqliteSaveStore::Connect() {
     }
     // Commits go to the WAL without fsync: that survives the process being killed, and only
     // the checkpointer pays for fsync, off the game thread.
+    // The game's connection never waits for the disk: not at a commit, and not when a commit
+    // starts the write-ahead log over (synchronous=NORMAL would sync its header then, on the
+    // game thread). A commit is still in the file when the process dies; the checkpointer
+    // syncs the log every kCheckpointInterval, which bounds what a power cut can take.
     std::string error, mode;
-    if (!Exec(db_, "PRAGMA synchronous = NORMAL", error) ||
+    if (!Exec(db_, "PRAGMA synchronous = OFF", error) ||
         !QueryText(db_, "PRAGMA journal_mode = WAL", mode, error) ||
         !Exec(db_, "PRAGMA wal_autocheckpoint = 0", error) ||
         // A long burst of saves can outrun the checkpointer; this trims the WAL afterwards.
@@ -408,6 +427,9 @@ void SqliteSaveStore::Disconnect() {
     StopCheckpointer();
     sqlite3_finalize(upsert_);
     upsert_ = nullptr;
+    // Closing checkpoints the log into the file and deletes it; that must reach the disk.
+    std::string ignored;
+    if (db_ != nullptr && !readOnly_) Exec(db_, "PRAGMA synchronous = NORMAL", ignored);
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -418,7 +440,7 @@ void SqliteSaveStore::StartCheckpointer() {
     int rc =
         sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        WaitBriefly(db);
         // A connection learns that the file is in WAL mode only by reading it; until then a
         // checkpoint is a silent no-op.
         QueryText(db, "PRAGMA journal_mode", mode, error);
@@ -438,8 +460,10 @@ void SqliteSaveStore::StartCheckpointer() {
         return;
     }
     sqlite3_close_v2(db);
-    // Without the thread the WAL would grow forever; the game thread checkpoints instead.
+    // Without the thread the WAL would grow forever; the game thread checkpoints instead, and
+    // then must sync as it does.
     std::string ignored;
+    Exec(db_, "PRAGMA synchronous = NORMAL", ignored);
     Exec(db_, "PRAGMA wal_autocheckpoint = 1000", ignored);
     if (!error.empty() && log_ != nullptr) {
         log_->Error("save file " + path_ + ": background checkpoints unavailable: " + error);
