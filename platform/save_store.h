@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -26,6 +27,14 @@ class SaveStore {
     virtual void DeleteFile() = 0;
     // Every key with its value, for inspection tools.
     virtual std::vector<std::pair<std::string, SaveValue>> All() const = 0;
+    // Replaces every key with `values` in one commit: afterwards the save holds exactly these.
+    // False, the save as it was, and why in `error` when that cannot be done.
+    virtual bool ReplaceAll(const std::vector<std::pair<std::string, SaveValue>>& values,
+                            std::string& error) {
+        (void)values;
+        error = "this save cannot be replaced";
+        return false;
+    }
     // Saves between these two (nested: the outermost pair counts) form one commit.
     virtual void BeginBatch() {}
     virtual void EndBatch() {}

@@ -1,5 +1,6 @@
 #include "platform/save_value_text.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,19 @@ std::string NumberText(double v, int digits) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*g", digits, v);
     return text;
+}
+
+// Whole numbers beyond 32 bits are refused rather than wrapped.
+bool ReadInt32(const nlohmann::json& j, int32_t& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return false;
+    } else if (!j.is_number_integer()) {
+        return false;
+    }
+    int64_t value = j.get<int64_t>();
+    if (value < INT32_MIN || value > INT32_MAX) return false;
+    out = static_cast<int32_t>(value);
+    return true;
 }
 
 bool ParseNumber(const nlohmann::json& j, double& out) {
@@ -55,8 +69,9 @@ bool DecodeSaveValue(const std::string& text, SaveValue& out) {
     const std::string type = j["type"];
     const nlohmann::json& v = j["value"];
     double number = 0;
-    if (type == "int" && v.is_number_integer()) {
-        out = v.get<int32_t>();
+    int32_t whole = 0;
+    if (type == "int" && ReadInt32(v, whole)) {
+        out = whole;
     } else if (type == "bool" && v.is_boolean()) {
         out = v.get<bool>();
     } else if (type == "float" && ParseNumber(v, number)) {
@@ -66,8 +81,8 @@ bool DecodeSaveValue(const std::string& text, SaveValue& out) {
     } else if (type == "int_list" && v.is_array()) {
         std::vector<int32_t> list;
         for (auto& item : v) {
-            if (!item.is_number_integer()) return false;
-            list.push_back(item.get<int32_t>());
+            if (!ReadInt32(item, whole)) return false;
+            list.push_back(whole);
         }
         out = list;
     } else if (type == "datetime" && v.is_string()) {

@@ -525,6 +525,29 @@ void SqliteSaveStore::Save(const std::string& key, const SaveValue& value) {
     if (batchDepth_ == 0) Flush();
 }
 
+bool SqliteSaveStore::ReplaceAll(const std::vector<std::pair<std::string, SaveValue>>& values,
+                                 std::string& error) {
+    if (readOnly_ || db_ == nullptr) {
+        error = problem_.empty() ? "save file " + path_ + " is not open for writing" : problem_;
+        return false;
+    }
+    std::string ignored;
+    auto rollback = [&] {
+        Exec(db_, "ROLLBACK", ignored);
+        return false;
+    };
+    if (!Exec(db_, "BEGIN IMMEDIATE", error)) return false;
+    if (!Exec(db_, "DELETE FROM save", error)) return rollback();
+    for (auto& [key, value] : values) {
+        error = Write(key, value);
+        if (!error.empty()) return rollback();
+    }
+    if (!Exec(db_, "COMMIT", error)) return rollback();
+    values_ = {values.begin(), values.end()};
+    pending_.clear();
+    return true;
+}
+
 void SqliteSaveStore::BeginBatch() {
     ++batchDepth_;
 }

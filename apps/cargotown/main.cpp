@@ -7,6 +7,7 @@
 #include "apps/cargotown/bot_plot.h"
 #include "apps/cargotown/driver.h"
 #include "apps/cargotown/options.h"
+#include "apps/cargotown/save_file_commands.h"
 #include "apps/cargotown/window_app.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,12 @@ int main(int argc, char** argv) {
         driver::PrintButtonKeys(std::cout);
         return 0;
     }
+    if (!options->exportSave.empty() && !options->importSave.empty()) {
+        std::fprintf(stderr, "error: --export-save and --import-save go one at a time\n");
+        return 1;
+    }
+    if (!options->exportSave.empty()) return driver::ExportSaveFile(*options);
+    if (!options->importSave.empty()) return driver::ImportSaveFile(*options);
     if (!options->bot.empty()) {
         driver::BotSettings settings;
         if (!options->headless || !driver::ParseBotSettings(*options, settings, error)) {
