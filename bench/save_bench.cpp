@@ -3,9 +3,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/data_dir.h"
 #include "platform/sqlite_save_store.h"
@@ -41,6 +45,47 @@ void BM_SaveCall(benchmark::State& state) {
     for (auto _ : state) opened.store->Save("cash", cash += 1.25);
 }
 BENCHMARK(BM_SaveCall);
+
+// One save call's stall as the game makes them: 50 a second, the money and its exit time in one
+// commit, for two minutes so that about a hundred checkpoints fall among the calls. The
+// counters are the stall's percentiles in milliseconds.
+void BM_SaveStallAt50PerSecond(benchmark::State& state) {
+    ScratchDir dir;
+    auto opened = platform::SqliteSaveStore::Open((dir.path() / platform::kSaveFileName).string());
+    if (!opened.store) {
+        state.SkipWithError(opened.error.c_str());
+        return;
+    }
+    platform::SqliteSaveStore& store = *opened.store;
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::milliseconds(20);
+    std::vector<double> stalls;
+    double cash = 0;
+    auto next = Clock::now();
+    for (auto _ : state) {
+        std::this_thread::sleep_until(next);
+        next += period;
+        auto start = Clock::now();
+        {
+            platform::SaveBatch batch(store);
+            store.Save("moneyAmount", cash += 1.25);
+            store.Save("exitTime", platform::DateTime{1700000000000000}.PlusSeconds(cash));
+        }
+        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        stalls.push_back(seconds * 1000);
+        state.SetIterationTime(seconds);
+    }
+    std::sort(stalls.begin(), stalls.end());
+    auto at = [&](double q) { return stalls[static_cast<size_t>(q * (stalls.size() - 1))]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["p999_ms"] = at(0.999);
+    state.counters["max_ms"] = stalls.back();
+}
+BENCHMARK(BM_SaveStallAt50PerSecond)
+    ->Iterations(6000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // What one synchronous disk write costs: the price a Save would pay if it waited for the disk.
 void BM_FsyncAppend4K(benchmark::State& state) {

@@ -96,6 +96,12 @@ class Engine {
     S& Service() const {
         return *static_cast<S*>(services_.at(std::type_index(typeid(S))));
     }
+    // The service of that type, or null when none was handed in.
+    template <class S>
+    S* FindService() const {
+        auto it = services_.find(std::type_index(typeid(S)));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+    }
 
   private:
     std::unique_ptr<Node> Build(const NodeTemplate& tmpl,

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -26,12 +27,23 @@ class SaveStore {
     virtual void DeleteFile() = 0;
     // Every key with its value, for inspection tools.
     virtual std::vector<std::pair<std::string, SaveValue>> All() const = 0;
+    // Replaces every key with `values` in one commit: afterwards the save holds exactly these.
+    // False, the save as it was, and why in `error` when that cannot be done.
+    virtual bool ReplaceAll(const std::vector<std::pair<std::string, SaveValue>>& values,
+                            std::string& error) {
+        (void)values;
+        error = "this save cannot be replaced";
+        return false;
+    }
     // Saves between these two (nested: the outermost pair counts) form one commit.
     virtual void BeginBatch() {}
     virtual void EndBatch() {}
     // Why saves do not reach the file at the moment (read-only, disk full); empty while they
     // do. Saves that failed are kept and written with the next one that can be.
     virtual std::string Problem() const { return {}; }
+    // What the player is told once about the save as it opened (a damaged save replaced by an
+    // earlier copy); empty when there is nothing to tell.
+    virtual std::string Notice() const { return {}; }
 
     // Typed reads: the stored value when it has this type, else `fallback`.
     template <class T>

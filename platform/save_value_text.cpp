@@ -1,5 +1,6 @@
 #include "platform/save_value_text.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>

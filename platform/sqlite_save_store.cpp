@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <thread>
 #include <type_traits>
 
 #include "engine/log.h"
@@ -84,6 +85,20 @@ bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& erro
     }
     out = rc == SQLITE_ROW ? stmt.Text(0) : "";
     return true;
+}
+
+// SQLite's own busy wait sleeps a millisecond or more between tries, a stall of its own
+// when the checkpointer holds a lock for a fraction of that; this one tries again every 50 µs
+// for up to kBusyTimeoutMs.
+int RetrySoon(void* /*unused*/, int tries) {
+    constexpr int kPauseMicros = 50;
+    if (tries >= kBusyTimeoutMs * 1000 / kPauseMicros) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(kPauseMicros));
+    return 1;
+}
+
+void WaitBriefly(sqlite3* db) {
+    sqlite3_busy_handler(db, &RetrySoon, nullptr);
 }
 
 std::string FormatList(const std::vector<int32_t>& list) {
@@ -253,6 +268,7 @@ SqliteSaveStore::OpenResult SqliteSaveStore::Open(const std::string& path, engin
     }
     std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(path, log));
     result.error = store->Connect();
+    result.damaged = store->damaged_;
     if (result.error.empty()) result.store = std::move(store);
     return result;
 }
@@ -269,8 +285,19 @@ std::string SqliteSaveStore::Connect() {
     auto refuse = [&](const std::string& why) {
         return fail("cannot be read", why + "; it is left untouched");
     };
+    // SQLite's own verdict that the bytes are not a sound database, as opposed to a file of
+    // another program or of a newer game.
+    auto refuseDamaged = [&](const std::string& why) {
+        damaged_ = true;
+        return refuse(why);
+    };
+    auto refuseWithSqliteReason = [&](const std::string& why) {
+        int code = db_ != nullptr ? sqlite3_errcode(db_) & 0xff : SQLITE_OK;
+        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? refuseDamaged(why) : refuse(why);
+    };
 
     readOnly_ = false;
+    damaged_ = false;
     if (!inMemory) {
         struct stat info;
         std::string folder = Folder(path_);
@@ -308,10 +335,11 @@ std::string SqliteSaveStore::Connect() {
             rc = sqlite3_open_v2(("file:" + UriPath(path_) + "?immutable=1").c_str(), &db_,
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
-            if (rc != SQLITE_OK) return refuse(db_ != nullptr ? sqlite3_errmsg(db_) : error);
+            if (rc != SQLITE_OK)
+                return refuseWithSqliteReason(db_ != nullptr ? sqlite3_errmsg(db_) : error);
         }
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    WaitBriefly(db_);
 
     // Everything up to the schema creation only reads, so a file that is not ours stays intact.
     bool fresh = false;
@@ -320,12 +348,13 @@ std::string SqliteSaveStore::Connect() {
                          "SELECT count(*), count(*) FILTER (WHERE type = 'table' AND name = 'save')"
                          " FROM sqlite_master");
         if (!schema.Prepared() || schema.Step() != SQLITE_ROW) {
-            return refuse(sqlite3_errmsg(db_));
+            return refuseWithSqliteReason(sqlite3_errmsg(db_));
         }
         int objects = sqlite3_column_int(schema.get(), 0);
         bool hasTable = sqlite3_column_int(schema.get(), 1) == 1;
         std::string version, error;
-        if (!QueryText(db_, "PRAGMA user_version", version, error)) return refuse(error);
+        if (!QueryText(db_, "PRAGMA user_version", version, error))
+            return refuseWithSqliteReason(error);
         fresh = objects == 0 && version == "0";
         if (!fresh) {
             if (std::atoi(version.c_str()) > kFormatVersion) {
@@ -337,8 +366,9 @@ std::string SqliteSaveStore::Connect() {
                 return refuse("it has an unknown format version " + version);
             }
             std::string check;
-            if (!QueryText(db_, "PRAGMA quick_check", check, error)) return refuse(error);
-            if (check != "ok") return refuse("it is damaged (" + OneLine(check) + ")");
+            if (!QueryText(db_, "PRAGMA quick_check", check, error))
+                return refuseWithSqliteReason(error);
+            if (check != "ok") return refuseDamaged("it is damaged (" + OneLine(check) + ")");
         }
     }
     std::unordered_map<std::string, SaveValue> loaded;
@@ -352,11 +382,12 @@ std::string SqliteSaveStore::Connect() {
             std::string key = rows.Text(0);
             SaveValue value;
             if (!ReadValue(rows.get(), rows.Text(1), value)) {
-                return refuse("the value of key '" + key + "' is not readable as " + rows.Text(1));
+                return refuseDamaged("the value of key '" + key + "' is not readable as " +
+                                     rows.Text(1));
             }
             loaded.emplace(std::move(key), std::move(value));
         }
-        if (rc != SQLITE_DONE) return refuse(sqlite3_errmsg(db_));
+        if (rc != SQLITE_DONE) return refuseWithSqliteReason(sqlite3_errmsg(db_));
     }
 
     if (readOnly_) {
@@ -367,8 +398,12 @@ std::string SqliteSaveStore::Connect() {
     }
     // Commits go to the WAL without fsync: that survives the process being killed, and only
     // the checkpointer pays for fsync, off the game thread.
+    // The game's connection never waits for the disk: not at a commit, and not when a commit
+    // starts the write-ahead log over (synchronous=NORMAL would sync its header then, on the
+    // game thread). A commit is still in the file when the process dies; the checkpointer
+    // syncs the log every kCheckpointInterval, which bounds what a power cut can take.
     std::string error, mode;
-    if (!Exec(db_, "PRAGMA synchronous = NORMAL", error) ||
+    if (!Exec(db_, "PRAGMA synchronous = OFF", error) ||
         !QueryText(db_, "PRAGMA journal_mode = WAL", mode, error) ||
         !Exec(db_, "PRAGMA wal_autocheckpoint = 0", error) ||
         // A long burst of saves can outrun the checkpointer; this trims the WAL afterwards.
@@ -392,6 +427,9 @@ void SqliteSaveStore::Disconnect() {
     StopCheckpointer();
     sqlite3_finalize(upsert_);
     upsert_ = nullptr;
+    // Closing checkpoints the log into the file and deletes it; that must reach the disk.
+    std::string ignored;
+    if (db_ != nullptr && !readOnly_) Exec(db_, "PRAGMA synchronous = NORMAL", ignored);
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -402,7 +440,7 @@ void SqliteSaveStore::StartCheckpointer() {
     int rc =
         sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        WaitBriefly(db);
         // A connection learns that the file is in WAL mode only by reading it; until then a
         // checkpoint is a silent no-op.
         QueryText(db, "PRAGMA journal_mode", mode, error);
@@ -422,8 +460,10 @@ void SqliteSaveStore::StartCheckpointer() {
         return;
     }
     sqlite3_close_v2(db);
-    // Without the thread the WAL would grow forever; the game thread checkpoints instead.
+    // Without the thread the WAL would grow forever; the game thread checkpoints instead, and
+    // then must sync as it does.
     std::string ignored;
+    Exec(db_, "PRAGMA synchronous = NORMAL", ignored);
     Exec(db_, "PRAGMA wal_autocheckpoint = 1000", ignored);
     if (!error.empty() && log_ != nullptr) {
         log_->Error("save file " + path_ + ": background checkpoints unavailable: " + error);
@@ -483,6 +523,29 @@ void SqliteSaveStore::Save(const std::string& key, const SaveValue& value) {
     values_[key] = value;
     pending_[key] = value;
     if (batchDepth_ == 0) Flush();
+}
+
+bool SqliteSaveStore::ReplaceAll(const std::vector<std::pair<std::string, SaveValue>>& values,
+                                 std::string& error) {
+    if (readOnly_ || db_ == nullptr) {
+        error = problem_.empty() ? "save file " + path_ + " is not open for writing" : problem_;
+        return false;
+    }
+    std::string ignored;
+    auto rollback = [&] {
+        Exec(db_, "ROLLBACK", ignored);
+        return false;
+    };
+    if (!Exec(db_, "BEGIN IMMEDIATE", error)) return false;
+    if (!Exec(db_, "DELETE FROM save", error)) return rollback();
+    for (auto& [key, value] : values) {
+        error = Write(key, value);
+        if (!error.empty()) return rollback();
+    }
+    if (!Exec(db_, "COMMIT", error)) return rollback();
+    values_ = {values.begin(), values.end()};
+    pending_.clear();
+    return true;
 }
 
 void SqliteSaveStore::BeginBatch() {

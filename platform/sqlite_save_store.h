@@ -29,6 +29,9 @@ class SqliteSaveStore : public SaveStore {
     struct OpenResult {
         std::unique_ptr<SqliteSaveStore> store;
         std::string error;
+        // The file was refused because its bytes are damaged (not another program's file, not
+        // a newer game's).
+        bool damaged = false;
     };
 
     // Opens `path`, creating it when missing or empty; ":memory:" keeps everything in memory.
@@ -46,9 +49,13 @@ class SqliteSaveStore : public SaveStore {
     void Save(const std::string& key, const SaveValue& value) override;
     void DeleteFile() override;
     std::vector<std::pair<std::string, SaveValue>> All() const override;
+    bool ReplaceAll(const std::vector<std::pair<std::string, SaveValue>>& values,
+                    std::string& error) override;
     void BeginBatch() override;
     void EndBatch() override;
     std::string Problem() const override { return problem_; }
+    std::string Notice() const override { return notice_; }
+    void SetNotice(std::string notice) { notice_ = std::move(notice); }
 
     // Saves from now on stay in memory; `why` is what Problem() reports.
     void KeepInMemoryOnly(const std::string& why);
@@ -85,7 +92,9 @@ class SqliteSaveStore : public SaveStore {
     std::map<std::string, SaveValue> pending_;
     int batchDepth_ = 0;
     bool readOnly_ = false;
+    bool damaged_ = false;
     std::string problem_;
+    std::string notice_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     // The reason of the last write error, so that a failing disk logs once, not on every Save.

@@ -51,6 +51,35 @@ EM_JS(char*, WebStorageGet, (const char* key), {
     return out;
 });
 
+// Every entry under `prefix` replaced by those of the JSON object `entries` (key to text),
+// in one turn of the page's script; when the browser refuses one, the old entries are put back.
+// 1 when stored.
+EM_JS(int, WebStorageReplace, (const char* prefix, const char* entries), {
+    var p = UTF8ToString(prefix);
+    var wanted = JSON.parse(UTF8ToString(entries));
+    var old = {};
+    for (var i = 0; i < localStorage.length; i++) {
+        var key = localStorage.key(i);
+        if (key.startsWith(p)) old[key] = localStorage.getItem(key);
+    }
+    var put = function(from) {
+        for (var key in old) localStorage.removeItem(key);
+        for (var key in from) localStorage.setItem(key, from[key]);
+    };
+    try {
+        var named = {};
+        for (var key in wanted) named[p + key] = wanted[key];
+        put(named);
+        return 1;
+    } catch (e) {
+        try {
+            put(old);
+        } catch (ignored) {
+        }
+        return 0;
+    }
+});
+
 EM_JS(void, WebStorageRemove, (const char* key), { localStorage.removeItem(UTF8ToString(key)); });
 
 }  // namespace
@@ -118,6 +147,24 @@ void WebSaveStore::Flush() {
     }
     pending_.clear();
     problem_.clear();
+}
+
+bool WebSaveStore::ReplaceAll(const std::vector<std::pair<std::string, SaveValue>>& values,
+                              std::string& error) {
+    if (!unreadable_.empty()) {
+        error = "some saved entries cannot be read, so the save is kept as it is";
+        return false;
+    }
+    nlohmann::json entries = nlohmann::json::object();
+    for (auto& [key, value] : values) entries[key] = EncodeSaveValue(value);
+    if (!WebStorageReplace(prefix_.c_str(), entries.dump().c_str())) {
+        error = "the browser's storage is full";
+        return false;
+    }
+    values_ = {values.begin(), values.end()};
+    pending_.clear();
+    problem_.clear();
+    return true;
 }
 
 void WebSaveStore::DeleteFile() {

@@ -21,6 +21,8 @@ class WebSaveStore : public SaveStore {
     void Save(const std::string& key, const SaveValue& value) override;
     void DeleteFile() override;
     std::vector<std::pair<std::string, SaveValue>> All() const override;
+    bool ReplaceAll(const std::vector<std::pair<std::string, SaveValue>>& values,
+                    std::string& error) override;
     void BeginBatch() override;
     void EndBatch() override;
     std::string Problem() const override { return problem_; }

@@ -13,12 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/cargotown-web/web_save_files.h"
 #include "apps/cargotown/dump.h"
 #include "apps/cargotown/targets.h"
 #include "audio/openal_output.h"
 #include "audio/synth.h"
 #include "engine/loop.h"
 #include "game/game.h"
+#include "game/progression/player_data.h"
 #include "game/services/service_settings.h"
 #include "platform/clock.h"
 #include "platform/link_opener.h"
@@ -37,6 +39,7 @@ namespace {
 // The page's one game and the services it runs on.
 struct WebGame {
     platform::WebSaveStore save;
+    WebSaveFiles saveFiles{save};
     platform::LocalAnalytics analytics{""};
     platform::SystemClock clock;
     platform::FixedReachability reachability;
@@ -189,6 +192,20 @@ EMSCRIPTEN_KEEPALIVE void cargotown_safe_area(double top, double right, double b
                                        static_cast<float>(bottom), static_cast<float>(left)};
 }
 
+// Replaces the save with the text of an exported file and stops the game, so that the page
+// starts again from it; why not, or "" when done. A refused file is told in the game too.
+EMSCRIPTEN_KEEPALIVE const char* cargotown_import_save(const char* text) {
+    WebGame& app = App();
+    app.reply = app.saveFiles.ImportText(text);
+    if (app.reply.empty()) {
+        emscripten_cancel_main_loop();
+    } else if (game::PlayerData* player = game::PlayerData::playerData) {
+        player->saveNotice = "That file is not a save of this game";
+        player->saveNoticeSecondsLeft = game::PlayerData::kSaveNoticeSeconds;
+    }
+    return app.reply.c_str();
+}
+
 // Where a target ("marker", "office", "factory:ID" or a button name) is, in canvas pixels.
 EMSCRIPTEN_KEEPALIVE const char* cargotown_target(const char* name) {
     WebGame& app = App();
@@ -272,6 +289,7 @@ int main(int argc, char** argv) {
             const engine::Engine& e = app.game->engine();
             return render::RouteAdPress(*app.ads, x, y, e.screenWidth, e.screenHeight);
         });
+        app.game->engine().Provide<platform::SaveFiles>(&app.saveFiles);
         app.loop = std::make_unique<engine::Loop>(app.game->engine());
         app.game->Start();
         Mark("game");

@@ -8,6 +8,7 @@
 #include "apps/cargotown/describe.h"
 #include "apps/cargotown/driver.h"
 #include "apps/cargotown/options.h"
+#include "apps/cargotown/save_file_commands.h"
 #include "apps/cargotown/window_app.h"
 #include "game/invariants.h"
 
@@ -63,6 +64,12 @@ int main(int argc, char** argv) {
         std::fputs(driver::DescribeText().c_str(), stdout);
         return 0;
     }
+    if (!options->exportSave.empty() && !options->importSave.empty()) {
+        std::fprintf(stderr, "error: --export-save and --import-save go one at a time\n");
+        return 1;
+    }
+    if (!options->exportSave.empty()) return driver::ExportSaveFile(*options);
+    if (!options->importSave.empty()) return driver::ImportSaveFile(*options);
     try {
         if (!options->bot.empty()) return RunBotAndReport(*options);
         if (!options->headless) return driver::RunWindow(*options, started);

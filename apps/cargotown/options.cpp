@@ -93,7 +93,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                  arg == "--epoch" || arg == "--seed" || arg == "--screen" || arg == "--window" ||
                  arg == "--frames" || arg == "--screenshot" || arg == "--save-from" ||
                  arg == "--bot" || arg == "--ads" || arg == "--bot-hours" || arg == "--plot" ||
-                 arg == "--safe-area") {
+                 arg == "--safe-area" || arg == "--export-save" || arg == "--import-save") {
             const char* v = value(arg.c_str());
             if (!v) return std::nullopt;
             if (arg == "--script")
@@ -113,6 +113,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 options.screenshot = v;
             else if (arg == "--save-from")
                 options.saveFrom = v;
+            else if (arg == "--export-save")
+                options.exportSave = v;
+            else if (arg == "--import-save")
+                options.importSave = v;
             else if (arg == "--bot")
                 options.bot = v;
             else if (arg == "--ads")
@@ -197,6 +201,10 @@ Options:
                      turns them off
   --save-from FILE   start from the keys of the save file FILE (copied into the store at
                      start; the file itself is left as it is), e.g. with --data-dir :memory:
+  --export-save FILE write the save of --data-dir to FILE as JSON (the same file the
+                     browser's "Export save" gives) and exit
+  --import-save FILE replace the save of --data-dir with the JSON FILE and exit; the file is
+                     checked whole first, and a bad one leaves the save as it was
   --content DIR      the content folder (default: the one this build was made from)
   --window WxH       size of the desktop window (default 540x960)
   --frames N         windowed: quit after N frames; after a --script, play on in real time

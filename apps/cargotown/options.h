@@ -30,6 +30,8 @@ struct Options {
     // Insets in pixels from the top, right, bottom and left edges that the interface keeps
     // clear of, as a phone's notch and rounded corners ask.
     int safeArea[4] = {0, 0, 0, 0};
+    std::string exportSave;  // write the save as one JSON file, then exit
+    std::string importSave;  // replace the save with such a file, then exit
     std::string saveFrom;  // a save file whose keys are copied into the store before the start
     std::string epoch;     // start of the headless wall clock, "yyyy-MM-ddTHH:mm:ss"; empty: now
     std::string bot;       // headless: a strategy that plays by itself (roi, greedy, noads)

@@ -8,6 +8,7 @@
 
 #include "game/services/service_settings.h"
 #include "platform/data_dir.h"
+#include "platform/save_generations.h"
 
 namespace driver {
 
@@ -77,14 +78,39 @@ void Session::CopySave(const std::string& path) {
 
 Session::~Session() {
     game_.reset();
+    FinishGeneration();
     save_.reset();
+}
+
+void Session::KeepGeneration() {
+    if (savePath_ == ":memory:") return;
+    // A copy of a few pages, but still a read of the disk: it runs beside the game's start.
+    generationCopy_ = std::async(
+        std::launch::async, [path = savePath_] { return platform::SaveGenerations(path).Keep(); });
+}
+
+void Session::FinishGeneration() {
+    if (!generationCopy_.valid()) return;
+    std::string error = generationCopy_.get();
+    if (!error.empty()) {
+        std::string line = "save file " + savePath_ + ": no copy kept at this start: " + error;
+        if (game_)
+            engine().log.Error(line);
+        else
+            std::fprintf(stderr, "error: %s\n", line.c_str());
+    }
 }
 
 void Session::OpenSave() {
     saveError_.clear();
-    auto opened = platform::SqliteSaveStore::Open(savePath_);
+    saveReport_.clear();
+    auto opened = platform::OpenSaveRecovering(savePath_);
     if (opened.store) {
         save_ = std::move(opened.store);
+        save_->SetNotice(opened.notice);
+        // Told on stderr through the game's log once it starts.
+        saveReport_ = opened.report;
+        KeepGeneration();
         // A read-only save still opens, with the player's progress.
         saveError_ = save_->Problem();
         if (!saveError_.empty()) std::fprintf(stderr, "error: %s\n", saveError_.c_str());
@@ -118,6 +144,7 @@ void Session::StartGame() {
     const int* inset = options_.safeArea;
     engine().safeArea = {static_cast<float>(inset[0]), static_cast<float>(inset[1]),
                          static_cast<float>(inset[2]), static_cast<float>(inset[3])};
+    if (!saveReport_.empty()) engine().log.Error(saveReport_);
     game_->Start();
     if (options_.invariants) invariants_ = std::make_unique<game::InvariantChecker>();
 }
@@ -147,6 +174,7 @@ void Session::Restart() {
     invariants_.reset();
     game_.reset();
     if (savePath_ != ":memory:") {
+        FinishGeneration();
         save_.reset();
         OpenSave();
     }

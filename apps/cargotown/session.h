@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,10 +55,16 @@ class Session {
     void StartGame();
     // The store the game writes to: the save itself, or the --ack printer in front of it.
     platform::SaveStore& StoreForGame();
+    // Copies the save aside as its newest generation, beside the game's start.
+    void KeepGeneration();
+    // Waits for that copy and reports when none was kept.
+    void FinishGeneration();
 
     Options options_;
     std::string savePath_;
     std::string saveError_;
+    std::string saveReport_;  // a damaged save found at the last open and what was done
+    std::future<std::string> generationCopy_;
     std::unique_ptr<platform::ManualClock> manualClock_;  // headless runs
     std::unique_ptr<platform::SystemClock> systemClock_;  // real-time runs
     platform::Clock* clock_ = nullptr;

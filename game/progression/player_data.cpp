@@ -87,6 +87,11 @@ void PlayerData::Load() {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     SavedValues saved = Saved();
     saveProblem = SaveStoreOf(*this).Problem();
+    if (!saveNoticeShown_) {
+        saveNoticeShown_ = true;
+        saveNotice = SaveStoreOf(*this).Notice();
+        saveNoticeSecondsLeft = saveNotice.empty() ? 0 : kSaveNoticeSeconds;
+    }
     isRated = saved.Bool(keys::kIsRated, false);
     ratedRating = saved.Int(keys::kRatedRating, 0, 0, 5);
     rateAttempts = saved.Int(keys::kRateAttempts, 0, 0, kMax);
@@ -422,6 +427,7 @@ void PlayerData::Describe(engine::FieldSet<PlayerData>& f) {
     f.State("rateAttempts", &PlayerData::rateAttempts);
     f.State("rateUsTime", &PlayerData::rateUsTime);
     f.State("saveProblem", &PlayerData::saveProblem);
+    f.State("saveNotice", &PlayerData::saveNotice);
     f.State("mainController", &PlayerData::mainController);
     f.State("gameGUI", &PlayerData::gameGUI);
     f.State("shop", &PlayerData::shop);

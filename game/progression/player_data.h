@@ -77,6 +77,11 @@ class PlayerData : public engine::Component {
     // Why progress does not reach the save file now (read-only, disk full); empty while it
     // does. Not saved; for the HUD to show.
     std::string saveProblem;
+    // What the player is told about the save once a run (a damaged save restored from a copy),
+    // and for how many more seconds. Not saved.
+    std::string saveNotice;
+    float saveNoticeSecondsLeft = 0;
+    static constexpr float kSaveNoticeSeconds = 6;
 
     // The saves of one player action (a purchase, an upgrade, a reward), committed together
     // when it ends, or not at all.
@@ -156,6 +161,7 @@ class PlayerData : public engine::Component {
     void SendResetReport();
 
     std::set<std::string> reportedSaveFaults_;
+    bool saveNoticeShown_ = false;
 };
 
 // The starting money of a location entered from the previous one.

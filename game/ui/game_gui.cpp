@@ -217,12 +217,17 @@ void GameGUI::CollectRewardRV() {
     CloseWelcomePanel();
 }
 
-void GameGUI::Update(float /*dt*/) {
+void GameGUI::Update(float dt) {
     const SDKManager* ads = SDKManager::sdkManager;
+    PlayerData& player = *PlayerData::playerData;
     std::string text = ads ? ads->noticeText : "";
+    if (player.saveNoticeSecondsLeft > 0) {
+        if (text.empty()) text = player.saveNotice;
+        player.saveNoticeSecondsLeft = std::max(0.0f, player.saveNoticeSecondsLeft - dt);
+        if (player.saveNoticeSecondsLeft == 0) player.saveNotice.clear();
+    }
     // A save that cannot be written is told while it lasts; the reason is in the log.
-    if (text.empty() && !PlayerData::playerData->saveProblem.empty())
-        text = "Progress can't be saved right now";
+    if (text.empty() && !player.saveProblem.empty()) text = "Progress can't be saved right now";
     Show(notice, !text.empty());
     if (noticeText && !text.empty()) noticeText->text = text;
 }

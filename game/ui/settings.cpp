@@ -7,6 +7,7 @@
 #include "game/show.h"
 #include "game/ui/audio_controller.h"
 #include "game/ui/privacy_policy.h"
+#include "platform/save_files.h"
 
 namespace game {
 
@@ -19,6 +20,9 @@ bool RatedFiveStars(const platform::SaveStore& save) {
 void Settings::ShowSettings() {
     bool factoryScene = PlayerData::playerData && PlayerData::playerData->mainController;
     Show(rateUsBtn, factoryScene && !RatedFiveStars(SaveStoreOf(*this)));
+    bool files = engine().FindService<platform::SaveFiles>() != nullptr;
+    Show(exportSaveBtn, files);
+    Show(importSaveBtn, files);
     SetButtons();
     node().SetActive(true);
 }
@@ -73,6 +77,14 @@ void Settings::ShowRateUs() {
     Close();
 }
 
+void Settings::ExportSave() {
+    if (auto* files = engine().FindService<platform::SaveFiles>()) files->Export();
+}
+
+void Settings::ImportSave() {
+    if (auto* files = engine().FindService<platform::SaveFiles>()) files->Import();
+}
+
 void Settings::Close() {
     node().SetActive(false);
 }
@@ -85,6 +97,8 @@ void Settings::Describe(engine::FieldSet<Settings>& f) {
     f.Editor("soundOffBtn", &Settings::soundOffBtn);
     f.Optional("reduceMotionOnBtn", &Settings::reduceMotionOnBtn);
     f.Optional("reduceMotionOffBtn", &Settings::reduceMotionOffBtn);
+    f.Optional("exportSaveBtn", &Settings::exportSaveBtn);
+    f.Optional("importSaveBtn", &Settings::importSaveBtn);
     f.Method("ShowSettings", &Settings::ShowSettings);
     f.Method("SoundOn", &Settings::SoundOn);
     f.Method("SoundOff", &Settings::SoundOff);
@@ -94,6 +108,8 @@ void Settings::Describe(engine::FieldSet<Settings>& f) {
     f.Method("ShowTerms", &Settings::ShowTerms);
     f.Method("ShowPrivacyPolicy", &Settings::ShowPrivacyPolicy);
     f.Method("ShowRateUs", &Settings::ShowRateUs);
+    f.Method("ExportSave", &Settings::ExportSave);
+    f.Method("ImportSave", &Settings::ImportSave);
     f.Method("Close", &Settings::Close);
 }
 

@@ -11,7 +11,8 @@ namespace game {
 class RateUs;
 
 // The settings panel: sound on or off, reduced motion, the language popup, the terms and privacy
-// links and the rating prompt. Lives on the panel's own node.
+// links, the rating prompt and, where the platform can, the save's export and import. Lives on
+// the panel's own node.
 class Settings : public engine::Component {
   public:
     RateUs* rateUsPopup = nullptr;
@@ -21,6 +22,8 @@ class Settings : public engine::Component {
     engine::Node* soundOffBtn = nullptr;
     engine::Node* reduceMotionOnBtn = nullptr;   // shown while the motion is full
     engine::Node* reduceMotionOffBtn = nullptr;  // shown while it is reduced
+    engine::Node* exportSaveBtn = nullptr;       // shown where the platform moves save files
+    engine::Node* importSaveBtn = nullptr;
 
     // The gear button: the rate button only in a factory scene and until a five-star rating.
     void ShowSettings();
@@ -36,6 +39,9 @@ class Settings : public engine::Component {
     void ShowTerms();
     void ShowPrivacyPolicy();
     void ShowRateUs();
+    // The save handed to the player as one file, or replaced by one he picks.
+    void ExportSave();
+    void ImportSave();
     void Close();
 
     static void Describe(engine::FieldSet<Settings>& f);

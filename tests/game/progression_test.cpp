@@ -92,9 +92,12 @@ TEST(SaveFileTest, AnUnreadableSaveIsReportedAndLeftUntouched) {
     }
     std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find(path), std::string::npos) << errors;
-    std::ifstream in(path, std::ios::binary);
+    // The bytes are kept beside the new save, as they were.
+    std::string aside = errors.substr(errors.find("kept as ") + 8);
+    aside = aside.substr(0, aside.find(';'));
+    std::ifstream in(aside, std::ios::binary);
     std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(after, garbage);
+    EXPECT_EQ(after, garbage) << aside;
 }
 
 TEST(LoadTest, StoredLevelListsAreResizedToTheFactoryCount) {

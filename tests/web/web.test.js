@@ -146,3 +146,53 @@ test('sound waits for the first tap, then plays through a running audio context'
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('a save exported from the settings comes back in a fresh browser through the file picker', async () => {
+  const exporter = await browser.newContext({ viewport: { width: 405, height: 720 }, acceptDownloads: true });
+  const page = await exporter.newPage();
+  await page.addInitScript(() => {
+    const put = (key, type, value) => localStorage.setItem('SaveData/' + key, JSON.stringify({ type, value }));
+    put('isActiveFactory', 'bool', true);
+    put('tutorialLevel', 'int', 6);
+    put('ownFactories', 'int_list', [0]);
+    put('factoriesLevels', 'int_list', [3, 0, 0, 0, 0]);
+    put('moneyAmount', 'double', '1234.5');
+  });
+  await openGame(page);
+  await until(page, (state) => state.scene === 'FactoryScene', 'the saved location');
+  const press = async (target, name) => {
+    const at = await where(target, name);
+    assert.ok(at, `${name} can be pressed`);
+    await target.mouse.click(at.x, at.y);
+  };
+  await press(page, 'SettingsBtn');
+  await page.waitForTimeout(300);
+  const [download] = await Promise.all([page.waitForEvent('download'), press(page, 'ExportSaveBtn')]);
+  const file = join(webDir, '..', 'web-export.json');
+  await download.saveAs(file);
+  const exported = JSON.parse(await readFile(file, 'utf8'));
+  assert.equal(exported.format, 'cargotown-save');
+  assert.deepEqual(exported.values.moneyAmount, { type: 'double', value: '1234.5' });
+  await exporter.close();
+
+  const importer = await browser.newContext({ viewport: { width: 405, height: 720 } });
+  const fresh = await importer.newPage();
+  const errors = [];
+  fresh.on('pageerror', (error) => errors.push(String(error)));
+  await openGame(fresh);
+  await press(fresh, 'marker');
+  await until(fresh, (state) => state.scene === 'FactoryScene', 'a new game');
+  assert.equal((await dump(fresh)).playerData.moneyAmount, 100);
+  await press(fresh, 'SettingsBtn');
+  await fresh.waitForTimeout(300);
+  const [chooser] = await Promise.all([fresh.waitForEvent('filechooser'), press(fresh, 'ImportSaveBtn')]);
+  await Promise.all([fresh.waitForEvent('load'), chooser.setFiles(file)]);
+  await fresh.waitForFunction(() => window.cargotownReady === true, null, { timeout: 60000 });
+  await until(fresh, (state) => state.scene === 'FactoryScene' && state.playerData?.moneyAmount === 1234.5,
+              'the imported progress');
+  const state = await dump(fresh);
+  assert.deepEqual(state.playerData.ownFactories, [0]);
+  assert.deepEqual(state.playerData.factoriesLevels, [3, 0, 0, 0, 0]);
+  assert.deepEqual(errors, []);
+  await importer.close();
+});

@@ -967,8 +967,9 @@ def build_settings_popup(hud):
 
     settings = comp("Settings", rateUsPopup=hud + "/RateUsPopup", rateUsBtn=card + "/RateUsBtn",
                     languagePopup=hud + "/LanguagePopup", soundOnBtn=card + "/SoundRow/SettingsSoundOnBtn",
-                    soundOffBtn=card + "/SoundRow/SettingsSoundOffBtn", **motion_row_fields(card))
-    return popup("Settings", (800, 1120), [
+                    soundOffBtn=card + "/SoundRow/SettingsSoundOffBtn", **motion_row_fields(card),
+                    exportSaveBtn=card + "/ExportSaveBtn", importSaveBtn=card + "/ImportSaveBtn")
+    return popup("Settings", (800, 1380), [
         node("SoundRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, 230), (560, 120)))],
              children=[
             node("Caption", components=[text("Sound", anchor=(0, 0.5), pos=(150, 0), size=(240, 60), align="left",
@@ -983,6 +984,8 @@ def build_settings_popup(hud):
         row("TermsBtn", "ShowTerms", "Terms of use", 680),
         row("PrivacyPolicyBtn", "ShowPrivacyPolicy", "Privacy policy", 810),
         build_motion_row(path, 960),
+        row("ExportSaveBtn", "ExportSave", "Export save", 1090),
+        row("ImportSaveBtn", "ImportSave", "Import save", 1220),
     ], comps=[settings], title="Settings", close=("CloseSettingsBtn", call(path, "Settings.Close")))
 
 

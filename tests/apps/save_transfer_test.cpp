@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testing_support::CommandResult;
+using testing_support::TempDir;
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+CommandResult Cargotown(const std::string& args) {
+    return testing_support::RunCommand(std::string(CARGOTOWN_BINARY) + " " + args + " 2>&1");
+}
+
+// Plays `script` on the save in `dir`; the last dump.
+nlohmann::json Play(const TempDir& dir, const std::string& script) {
+    dir.Write("script.txt", script);
+    CommandResult run = Cargotown("--headless --debug --epoch 2026-03-01T08:00:00 --data-dir '" +
+                                  dir.path() + "' --script '" + dir.File("script.txt") + "'");
+    std::string last = run.out.substr(run.out.rfind("\n{") + 1);
+    return nlohmann::json::parse(last);
+}
+
+TEST(SaveTransferTest, AnExportedSaveImportedElsewherePlaysOnWithTheSameProgress) {
+    TempDir home, elsewhere;
+    nlohmann::json played =
+        Play(home,
+             "\nstep 1\ntap marker\nstep 2\nclick DebugMoneyBtn\nclick factory:0/BuyBtn\n"
+             "wait 20\ndump\n");
+    ASSERT_GT(played["playerData"]["ownFactories"].size(), 0u) << played["playerData"];
+
+    CommandResult exported = Cargotown("--export-save '" + home.File("save.json") +
+                                       "' --data-dir '" + home.path() + "'");
+    ASSERT_EQ(exported.status, 0) << exported.out;
+    nlohmann::json file = nlohmann::json::parse(ReadBytes(home.File("save.json")));
+    EXPECT_EQ(file["format"], "cargotown-save");
+    EXPECT_EQ(file["values"]["moneyAmount"]["type"], "double");
+    EXPECT_EQ(file["values"]["ownFactories"]["value"], played["playerData"]["ownFactories"]);
+
+    CommandResult imported = Cargotown("--import-save '" + home.File("save.json") +
+                                       "' --data-dir '" + elsewhere.path() + "/new'");
+    ASSERT_EQ(imported.status, 0) << imported.out;
+    TempDir copy;
+    CommandResult again = Cargotown("--export-save '" + copy.File("again.json") + "' --data-dir '" +
+                                    elsewhere.path() + "/new'");
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(ReadBytes(copy.File("again.json")), ReadBytes(home.File("save.json")));
+
+    TempDir moved;
+    ASSERT_EQ(Cargotown("--import-save '" + home.File("save.json") + "' --data-dir '" +
+                        moved.path() + "'")
+                  .status,
+              0);
+    nlohmann::json there = Play(moved, "step 1\ndump\n");
+    for (const char* key : {"moneyAmount", "ownFactories", "factoriesLevels", "deliveriesAmount"})
+        EXPECT_EQ(there["playerData"][key], played["playerData"][key]) << key;
+    EXPECT_EQ(there["scene"], "FactoryScene");
+}
+
+TEST(SaveTransferTest, ABadFileIsRefusedNamingTheKeyAndTheSaveStaysAsItWas) {
+    TempDir dir;
+    Play(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
+    const std::string before = ReadBytes(dir.File("SaveData.db"));
+    ASSERT_FALSE(before.empty());
+    auto file = [](const std::string& values) {
+        return R"({"format": "cargotown-save", "version": 1, "values": {)" + values + "}}";
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"not JSON", "{\"format\": ", "not JSON"},
+        {"another file", R"({"moneyAmount": 5})", "not a Cargo Town save"},
+        {"a newer version", R"({"format": "cargotown-save", "version": 2, "values": {}})",
+         "unknown version"},
+        {"unknown type tag", file(R"("cityLevel": {"type": "long", "value": 3})"),
+         "key 'cityLevel': unknown type \"long\""},
+        {"not an entry", file(R"("moneyAmount": 100)"), "key 'moneyAmount': expected"},
+        {"an extra field", file(R"("isSound": {"type": "bool", "value": true, "x": 1})"),
+         "key 'isSound': expected"},
+        {"text for an int", file(R"("stockLevel": {"type": "int", "value": "3"})"),
+         "key 'stockLevel': the value \"3\" is not a valid int"},
+        {"an int past 32 bits", file(R"("deliveriesAmount": {"type": "int", "value": 4294967296})"),
+         "key 'deliveriesAmount'"},
+        {"a list with text", file(R"("ownFactories": {"type": "int_list", "value": [0, "1"]})"),
+         "key 'ownFactories'"},
+        {"a bad date", file(R"("exitTime": {"type": "datetime", "value": "yesterday"})"),
+         "key 'exitTime'"},
+        {"a good key before a bad one",
+         file(
+             R"("balloons": {"type": "int", "value": 3}, "bonusCoins": {"type": "float", "value": 2})"),
+         "key 'bonusCoins'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("bad.json", c.text);
+        CommandResult run = Cargotown("--import-save '" + dir.File("bad.json") + "' --data-dir '" +
+                                      dir.path() + "'");
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("left as it was"), std::string::npos) << run.out;
+        EXPECT_EQ(ReadBytes(dir.File("SaveData.db")), before);
+    }
+    EXPECT_EQ(Play(dir, "step 1\ndump\n")["playerData"]["moneyAmount"], 1100.0);
+}
+
+TEST(SaveTransferTest, ImportedValuesGoThroughTheCheckedLoad) {
+    TempDir dir;
+    dir.Write("edited.json",
+              R"({"format": "cargotown-save", "version": 1, "values": {
+                    "isActiveFactory": {"type": "bool", "value": true},
+                    "cityLevel": {"type": "int", "value": 99},
+                    "moneyAmount": {"type": "double", "value": "-50"},
+                    "stockLevel": {"type": "double", "value": "3"}}})");
+    CommandResult run = Cargotown("--import-save '" + dir.File("edited.json") + "' --data-dir '" +
+                                  dir.path() + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    nlohmann::json dump = Play(dir, "step 1\ndump\n");
+    EXPECT_EQ(dump["playerData"]["moneyAmount"], 0.0);
+    EXPECT_EQ(dump["playerData"]["stockLevel"], 3);
+    EXPECT_LE(dump["playerData"]["cityLevel"].get<int>(), 5);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/data_dir.h"
+#include "platform/sqlite_save_store.h"
+#include "tests/support/power_cut_vfs.h"
+#include "tests/support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+// What a power cut may take: the README's promise. The store syncs its log every second.
+constexpr double kPowerCutSeconds = 2;
+// Runs of the test, each a child process cut at a random moment; CARGOTOWN_POWER_CUTS sets it.
+int RunCount() {
+    const char* text = std::getenv("CARGOTOWN_POWER_CUTS");
+    return text != nullptr ? std::max(1, std::atoi(text)) : 24;
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The child: saves as the game does at 50 a second, the money counting up, and tells the
+// parent each amount whose save returned, with the moment; then the power goes at `cutAt`.
+[[noreturn]] void SaveUntilTheCut(const std::string& path, double cutAt, int out) {
+    testing_support::PowerCutVfs vfs;
+    auto opened = SqliteSaveStore::Open(path);
+    if (!opened.store) _exit(3);
+    auto start = std::chrono::steady_clock::now();
+    std::mt19937 rng(static_cast<unsigned>(cutAt * 1e6));
+    for (int32_t money = 1; Since(start) < cutAt; ++money) {
+        {
+            SaveBatch batch(*opened.store);
+            opened.store->Save("moneyAmount", static_cast<double>(money));
+            opened.store->Save("exitTime", DateTime{1700000000000000 + money});
+            if (money % 7 == 0)
+                opened.store->Save("factoriesLevels", std::vector<int32_t>(5, money));
+        }
+        dprintf(out, "%d %.6f\n", money, Since(start));
+        std::this_thread::sleep_for(std::chrono::microseconds(15000 + rng() % 10000));
+    }
+    dprintf(out, "cut %.6f\n", Since(start));
+    vfs.Cut();
+    _exit(vfs.Failed() ? 4 : 0);
+}
+
+struct CutRun {
+    testing_support::TempDir dir;
+    pid_t pid = -1;
+    FILE* acknowledged = nullptr;
+};
+
+TEST(PowerLossTest, ASaveCutOffAtAnyMomentOpensIntactAndLosesAtMostTwoSeconds) {
+    const int runs = RunCount();
+    constexpr int kParallel = 4;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> cutAt(0.5, 3.0);
+    for (int first = 0; first < runs; first += kParallel) {
+        std::vector<CutRun> batch(std::min(kParallel, runs - first));
+        for (CutRun& run : batch) {
+            int pipeEnds[2];
+            ASSERT_EQ(pipe(pipeEnds), 0);
+            double when = cutAt(rng);
+            run.pid = fork();
+            ASSERT_GE(run.pid, 0);
+            if (run.pid == 0) {
+                close(pipeEnds[0]);
+                SaveUntilTheCut(run.dir.File(kSaveFileName), when, pipeEnds[1]);
+            }
+            close(pipeEnds[1]);
+            run.acknowledged = fdopen(pipeEnds[0], "r");
+        }
+        for (CutRun& run : batch) {
+            // Amounts by the moment their save returned, then the moment of the cut.
+            std::vector<std::pair<int, double>> saved;
+            double cut = -1;
+            char word[16];
+            double when = 0;
+            while (std::fscanf(run.acknowledged, "%15s %lf", word, &when) == 2) {
+                if (std::string(word) == "cut")
+                    cut = when;
+                else
+                    saved.emplace_back(std::atoi(word), when);
+            }
+            std::fclose(run.acknowledged);
+            int status = 0;
+            waitpid(run.pid, &status, 0);
+            SCOPED_TRACE("run in " + run.dir.path() + ", cut at " + std::to_string(cut) + " s");
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            ASSERT_GE(cut, 0);
+
+            const std::string path = run.dir.File(kSaveFileName);
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            char** rows = nullptr;
+            int count = 0, columns = 0;
+            sqlite3_get_table(db, "PRAGMA integrity_check", &rows, &count, &columns, nullptr);
+            std::string check = count == 1 && rows[1] != nullptr ? rows[1] : "no answer";
+            sqlite3_free_table(rows);
+            sqlite3_close(db);
+            EXPECT_EQ(check, "ok");
+
+            auto opened = SqliteSaveStore::Open(path);
+            ASSERT_NE(opened.store, nullptr) << opened.error;
+            double money = opened.store->Get<double>("moneyAmount", 0);
+            int mustHave = 0;
+            for (auto& [amount, at] : saved)
+                if (at <= cut - kPowerCutSeconds) mustHave = amount;
+            EXPECT_GE(money, mustHave);
+            EXPECT_LE(money, saved.empty() ? 0 : saved.back().first);
+            // One commit: the exit time belongs to the same save as the money.
+            if (money > 0) {
+                EXPECT_EQ(opened.store->Get<DateTime>("exitTime", {}),
+                          DateTime{1700000000000000 + static_cast<int64_t>(money)});
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform
