@@ -2,6 +2,7 @@
 // on a factory's price sign, the picture, and the save kept in the browser across a reload.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { dump, launchBrowser, openGame as open, startServer, until, webDir, where } from './support.js';
 
