@@ -43,6 +43,15 @@ constexpr int kWritesPerCheckpoint = 256;
 constexpr int kWalBytes = 256 * 1024;
 constexpr int kWalFramesBound = 256;
 constexpr auto kCheckpointInterval = std::chrono::seconds(1);
+// Past this without a sync the game thread syncs itself: well inside the two seconds a power
+// cut may take, and rare, since the checkpointer syncs every second.
+constexpr auto kSyncOverdue = std::chrono::milliseconds(1500);
+
+int64_t SteadyMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Type names as the file stores them, in SaveValue's alternative order.
 constexpr const char* kTypeNames[] = {"int", "bool", "float", "double", "int_list", "datetime"};
@@ -453,6 +462,7 @@ void SqliteSaveStore::StartCheckpointer() {
             stop_ = false;
         }
         writesSinceCheckpoint_ = 0;
+        lastSyncMicros_ = SteadyMicros();
         checkpointer_ = std::thread([this, db] {
             CheckpointLoop(db);
             sqlite3_close_v2(db);
@@ -487,8 +497,12 @@ void SqliteSaveStore::CheckpointLoop(sqlite3* db) {
             return stop_ || writesSinceCheckpoint_.load() >= kWritesPerCheckpoint;
         });
         if (stop_) return;
-        if (writesSinceCheckpoint_.exchange(0) == 0) continue;
+        if (writesSinceCheckpoint_.exchange(0) == 0) {
+            lastSyncMicros_ = SteadyMicros();  // nothing written, nothing to sync
+            continue;
+        }
         lock.unlock();
+        int64_t started = SteadyMicros();
         int frames = 0;
         int rc =
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
@@ -498,6 +512,7 @@ void SqliteSaveStore::CheckpointLoop(sqlite3* db) {
         if (rc == SQLITE_OK && frames > kWalFramesBound)
             rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
                                            nullptr);
+        if (rc == SQLITE_OK) lastSyncMicros_ = started;
         // Busy only means a writer was in the way; the next round catches up.
         std::string error = rc == SQLITE_OK || rc == SQLITE_BUSY ? "" : sqlite3_errmsg(db);
         lock.lock();
@@ -506,6 +521,20 @@ void SqliteSaveStore::CheckpointLoop(sqlite3* db) {
             hasCheckpointError_ = true;
         }
     }
+}
+
+void SqliteSaveStore::SyncIfOverdue() {
+    if (!checkpointer_.joinable()) return;
+    int64_t now = SteadyMicros();
+    auto overdue = std::chrono::duration_cast<std::chrono::microseconds>(kSyncOverdue).count();
+    if (now - lastSyncMicros_.load() < overdue) return;
+    // With synchronous=NORMAL a checkpoint syncs the log first; busy means the checkpointer
+    // is syncing right now.
+    std::string ignored;
+    Exec(db_, "PRAGMA synchronous = NORMAL", ignored);
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    Exec(db_, "PRAGMA synchronous = OFF", ignored);
+    if (rc == SQLITE_OK) lastSyncMicros_ = now;
 }
 
 bool SqliteSaveStore::HasKey(const std::string& key) const {
@@ -596,6 +625,7 @@ void SqliteSaveStore::Flush() {
         std::lock_guard lock(mutex_);
         wake_.notify_one();
     }
+    SyncIfOverdue();
     if (hasCheckpointError_.load(std::memory_order_relaxed)) {
         std::string message;
         {

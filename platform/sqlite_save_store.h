@@ -76,6 +76,9 @@ class SqliteSaveStore : public SaveStore {
     void StartCheckpointer();
     void StopCheckpointer();
     void CheckpointLoop(sqlite3* db);
+    // Syncs on the game thread when the checkpointer has fallen behind, so that a starved
+    // thread does not stretch what a power cut can take.
+    void SyncIfOverdue();
     // Writes every pending value in one transaction; they stay pending when it fails.
     void Flush();
     // The reason the transaction failed, or "".
@@ -107,6 +110,8 @@ class SqliteSaveStore : public SaveStore {
     std::string checkpointError_;  // guarded by mutex_
     std::atomic<bool> hasCheckpointError_{false};
     std::atomic<int> writesSinceCheckpoint_{0};
+    // When a checkpoint last synced the log (steady clock, microseconds).
+    std::atomic<int64_t> lastSyncMicros_{0};
 };
 
 }  // namespace platform
