@@ -51,13 +51,17 @@ float ReadFloat(const Json& j, const ValueSite& site) {
     return static_cast<float>(value);
 }
 
-// "[i]", a list entry's step of a JSON path.
-std::string Index(size_t i) {
-    return "[" + std::to_string(i) + "]";
+// "[i]". Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about the inlined
+// copy in "[" + std::string.
+std::string IndexSuffix(size_t i) {
+    std::string suffix = "[";
+    suffix += std::to_string(i);
+    suffix += ']';
+    return suffix;
 }
 
 float ReadPart(const Json& j, size_t i, const ValueSite& site) {
-    return ReadFloat(j[i], site.At(Index(i)));
+    return ReadFloat(j[i], site.At(IndexSuffix(i)));
 }
 
 Color ReadColor(const Json& j, const ValueSite& site) {
@@ -107,15 +111,6 @@ Apply ParseComponent(const ComponentRefType& type, const Json& j, const ValueSit
 }
 
 Apply ParseValue(const FieldType& type, const Json& j, const ValueSite& site);
-
-// "[i]". Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about the inlined
-// copy in "[" + std::string.
-std::string IndexSuffix(size_t i) {
-    std::string suffix = "[";
-    suffix += std::to_string(i);
-    suffix += ']';
-    return suffix;
-}
 
 Apply ParseList(const ListType& type, const Json& j, const ValueSite& site) {
     if (!j.is_array()) site.Fail(std::string("expected a list, got ") + JsonTypeName(j));

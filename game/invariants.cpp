@@ -31,9 +31,10 @@ void Count(const engine::Node& node, Census& census, bool underTruck) {
     if (node.destroyed()) return;
     ++census.nodes;
     // Exact type comparisons: a cast per component would cost more than the step itself.
-    for (const auto& component : node.components()) {
-        if (underTruck || typeid(*component) != typeid(Truck)) continue;
-        census.trucks.push_back(static_cast<const Truck*>(component.get()));
+    for (const auto& owned : node.components()) {
+        const engine::Component& component = *owned;
+        if (underTruck || typeid(component) != typeid(Truck)) continue;
+        census.trucks.push_back(static_cast<const Truck*>(&component));
         underTruck = true;
     }
     if (underTruck) ++census.truckNodes;
