@@ -3,8 +3,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "apps/cargotown/driver.h"
+#include "game/production/game_data.h"
 
 namespace bench {
 
@@ -26,6 +28,16 @@ inline std::unique_ptr<driver::Driver> StartGame(
     std::istringstream in("restart\nstep 2\n");
     game->Run(in, out);
     return game;
+}
+
+// The heavy town: every factory of the location owned at level 50, and 52 office trucks.
+inline void SaveHeavyTown(platform::SaveStore& save) {
+    size_t n = game::GameData::gameData->factories.size();
+    std::vector<int32_t> all;
+    for (size_t i = 0; i < n; ++i) all.push_back(static_cast<int32_t>(i));
+    save.Save("ownFactories", all);
+    save.Save("factoriesLevels", std::vector<int32_t>(n, 50));
+    save.Save("shopTrucksAmount", int32_t{52});
 }
 
 }  // namespace bench

@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_game.h"
-#include "game/production/game_data.h"
 #include "render/feedback.h"
 #include "render/node_motion.h"
 
@@ -11,14 +10,7 @@ namespace {
 // owned, 52 office trucks on the road): the part of a frame's work that watches the game.
 // The argument picks what runs: 1 the feedback, 2 the nodes' motion, 3 both.
 void BM_FeedbackAndMotionOfAHeavyFrame(benchmark::State& state) {
-    auto game = bench::StartGame(":memory:", [](platform::SaveStore& save) {
-        size_t n = game::GameData::gameData->factories.size();
-        std::vector<int32_t> all;
-        for (size_t i = 0; i < n; ++i) all.push_back(static_cast<int32_t>(i));
-        save.Save("ownFactories", all);
-        save.Save("factoriesLevels", std::vector<int32_t>(n, 50));
-        save.Save("shopTrucksAmount", int32_t{52});
-    });
+    auto game = bench::StartGame(":memory:", bench::SaveHeavyTown);
     game->session().Steps(50 * 60);  // fill the roads first
     render::Feedback feedback;
     render::NodeMotion motion;

@@ -14,13 +14,7 @@ namespace {
 // Location 0; heavy: every factory owned at level 50, 52 office trucks and both boosts on.
 std::unique_ptr<driver::Driver> StartGame(const std::string& dataDir, bool heavy) {
     auto game = bench::StartGame(dataDir, [heavy](platform::SaveStore& save) {
-        if (!heavy) return;
-        size_t n = game::GameData::gameData->factories.size();
-        std::vector<int32_t> all;
-        for (size_t i = 0; i < n; ++i) all.push_back(static_cast<int32_t>(i));
-        save.Save("ownFactories", all);
-        save.Save("factoriesLevels", std::vector<int32_t>(n, 50));
-        save.Save("shopTrucksAmount", int32_t{52});
+        if (heavy) bench::SaveHeavyTown(save);
     });
     if (heavy) {
         game::GameData::gameData->SpeedUp();
