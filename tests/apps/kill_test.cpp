@@ -19,6 +19,7 @@
 #include "platform/date_time.h"
 #include "platform/save_value_text.h"
 #include "platform/sqlite_save_store.h"
+#include "tests/support/integrity_check.h"
 #include "tests/support/killed_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -47,21 +48,6 @@ int EnvInt(const char* name, int fallback, int lo, int hi) {
     const char* text = std::getenv(name);
     if (!text || !*text) return fallback;
     return std::clamp(std::atoi(text), lo, hi);
-}
-
-std::string IntegrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string result;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            result += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-    }
-    if (result.empty()) result = sqlite3_errmsg(db);
-    sqlite3_close(db);
-    return result;
 }
 
 // What a relaunch finds in the save.
@@ -209,7 +195,7 @@ class Chain {
         Replay replay = ReplayAcks(state_, killed.out, killed.out.size());
         result_.acks += replay.acks;
         if (replay.acks == 0) return Fault(Name(run) + " was killed before it saved anything");
-        std::string integrity = IntegrityCheck(Save());
+        std::string integrity = testing_support::IntegrityCheck(Save());
         if (integrity != "ok") return Fault(Name(run) + ": integrity check says " + integrity);
         SaveState stored;
         std::string error;

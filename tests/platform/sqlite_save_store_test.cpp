@@ -26,6 +26,7 @@
 #include "engine/log.h"
 #include "platform/data_dir.h"
 #include "tests/support/full_disk_vfs.h"
+#include "tests/support/integrity_check.h"
 #include "tests/support/run_command.h"
 
 namespace platform {
@@ -366,22 +367,6 @@ TEST_F(SaveStoreTest, WalIsCheckpointedIntoTheFileWhileOpen) {
     }
 }
 
-std::string IntegrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string result;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            result += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        }
-        sqlite3_finalize(stmt);
-    }
-    if (result.empty()) result = sqlite3_errmsg(db);
-    sqlite3_close(db);
-    return result;
-}
-
 TEST_F(SaveStoreTest, EverySaveThatReturnedSurvivesSigkill) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -419,7 +404,7 @@ TEST_F(SaveStoreTest, EverySaveThatReturnedSurvivesSigkill) {
             EXPECT_EQ(reported, -1);
             continue;
         }
-        EXPECT_EQ(IntegrityCheck(path), "ok");
+        EXPECT_EQ(testing_support::IntegrityCheck(path), "ok");
         auto store = OpenOk(path);
         ASSERT_NE(store, nullptr);
         if (reported < 0) continue;
