@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 
 #include "platform/data_dir.h"
 #include "platform/sqlite_save_store.h"
+#include "tests/support/integrity_check.h"
 #include "tests/support/power_cut_vfs.h"
 #include "tests/support/temp_dir.h"
 
@@ -101,15 +101,7 @@ TEST(PowerLossTest, ASaveCutOffAtAnyMomentOpensIntactAndLosesAtMostTwoSeconds) {
             ASSERT_GE(cut, 0);
 
             const std::string path = run.dir.File(kSaveFileName);
-            sqlite3* db = nullptr;
-            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-            char** rows = nullptr;
-            int count = 0, columns = 0;
-            sqlite3_get_table(db, "PRAGMA integrity_check", &rows, &count, &columns, nullptr);
-            std::string check = count == 1 && rows[1] != nullptr ? rows[1] : "no answer";
-            sqlite3_free_table(rows);
-            sqlite3_close(db);
-            EXPECT_EQ(check, "ok");
+            EXPECT_EQ(testing_support::IntegrityCheck(path), "ok");
 
             auto opened = SqliteSaveStore::Open(path);
             ASSERT_NE(opened.store, nullptr) << opened.error;
