@@ -90,7 +90,11 @@ TEST_F(SaveGenerationsTest, EachStartKeepsTheSaveAsTheNewestOfThreeGenerations) 
 
 TEST_F(SaveGenerationsTest, AGenerationIsOneStateEvenWhileTheGameSaves) {
     auto opened = SqliteSaveStore::Open(path_);
-    opened.store->Save("moneyAmount", 1.0);
+    {
+        SaveBatch first(*opened.store);
+        opened.store->Save("a", -1);
+        opened.store->Save("b", -1);
+    }
     std::string error;
     std::thread copier([&] { error = generations_.Keep(); });
     for (int i = 0; i < 2000; ++i) {
@@ -102,7 +106,8 @@ TEST_F(SaveGenerationsTest, AGenerationIsOneStateEvenWhileTheGameSaves) {
     ASSERT_EQ(error, "");
     auto copy = SqliteSaveStore::Open(generations_.Path(1));
     ASSERT_NE(copy.store, nullptr) << copy.error;
-    EXPECT_EQ(copy.store->Get<int32_t>("a", -1), copy.store->Get<int32_t>("b", -2));
+    // Keys absent from the copy would read as different defaults, so they fail too.
+    EXPECT_EQ(copy.store->Get<int32_t>("a", -2), copy.store->Get<int32_t>("b", -3));
 }
 
 TEST_F(SaveGenerationsTest, ADamagedSaveIsKeptAsItWasAndTheNewestSoundCopyRestored) {
