@@ -84,6 +84,16 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
     return false;
 }
 
+// A new file stays empty until a checkpoint gets through the whole log, and SQLite drops the
+// log of an empty file when it next opens it: however much of the log was synced, a power cut
+// before that checkpoint would take all of it. Checkpointing the schema once, synced, closes
+// that gap at the cost of a few syncs when a save is created.
+bool PutSchemaOnDisk(sqlite3* db, std::string& error) {
+    return Exec(db, "PRAGMA synchronous = FULL", error) &&
+           Exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", error) &&
+           Exec(db, "PRAGMA synchronous = OFF", error);
+}
+
 // The first column of the first row as text.
 bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& error) {
     Statement stmt(db, sql);
@@ -417,7 +427,8 @@ std::string SqliteSaveStore::Connect() {
         !Exec(db_, "PRAGMA wal_autocheckpoint = 0", error) ||
         // A long burst of saves can outrun the checkpointer; this trims the WAL afterwards.
         !Exec(db_, ("PRAGMA journal_size_limit = " + std::to_string(kWalBytes)).c_str(), error) ||
-        (fresh && !Exec(db_, CreateSchemaSql().c_str(), error))) {
+        (fresh && !Exec(db_, CreateSchemaSql().c_str(), error)) ||
+        (fresh && !inMemory && !PutSchemaOnDisk(db_, error))) {
         return fail("cannot be opened", error);
     }
     if (!inMemory && mode != "wal" && log_ != nullptr) {

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "platform/data_dir.h"
 #include "platform/sqlite_save_store.h"
 #include "tests/support/integrity_check.h"
@@ -60,6 +62,37 @@ struct CutRun {
     pid_t pid = -1;
     FILE* acknowledged = nullptr;
 };
+
+// A new save's log can be synced many times before a checkpoint gets through it whole, for
+// instance while a reader holds it back; a power cut then must not take what the log holds.
+TEST(PowerLossTest, WhatANewSavesLogSyncedSurvivesACutBeforeItsFirstWholeCheckpoint) {
+    testing_support::TempDir dir;
+    const std::string path = dir.File(kSaveFileName);
+    {
+        testing_support::PowerCutVfs vfs;
+        auto opened = SqliteSaveStore::Open(path);
+        ASSERT_NE(opened.store, nullptr) << opened.error;
+        opened.store->Save("moneyAmount", 1.0);
+        sqlite3* reader = nullptr;
+        sqlite3* checkpointer = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(path.c_str(), &checkpointer), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM save", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        opened.store->Save("moneyAmount", 2.0);
+        ASSERT_EQ(
+            sqlite3_exec(checkpointer, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        vfs.Cut();
+        ASSERT_FALSE(vfs.Failed());
+        sqlite3_close(reader);
+        sqlite3_close(checkpointer);
+    }
+    auto reopened = SqliteSaveStore::Open(path);
+    ASSERT_NE(reopened.store, nullptr) << reopened.error;
+    EXPECT_EQ(reopened.store->Get<double>("moneyAmount", 0), 2.0);
+}
 
 TEST(PowerLossTest, ASaveCutOffAtAnyMomentOpensIntactAndLosesAtMostTwoSeconds) {
     const int runs = RunCount();
