@@ -25,6 +25,8 @@ class Renderer {
     // change, if any, is written to the engine's log; true when there was one.
     bool AddFrameTime(engine::Engine& engine, double seconds);
     const RenderQuality& quality() const { return governor_.current(); }
+    // Frames follow each other in real time (see WorldRenderer::SetContinuousPlay).
+    void SetContinuousPlay(bool on) { world_.SetContinuousPlay(on); }
 
   private:
     QualityGovernor governor_;

@@ -39,6 +39,16 @@ void PointInstanceAttributes(size_t first) {
     }
 }
 
+// The largest factor by which `model` stretches a length.
+float LargestScale(const float* model) {
+    float largest = 0;
+    for (int c = 0; c < 3; ++c) {
+        engine::Vec3 axis{model[c * 4], model[c * 4 + 1], model[c * 4 + 2]};
+        largest = std::max(largest, axis.Length());
+    }
+    return largest;
+}
+
 Mat4 CameraViewProjection(const engine::Camera& camera, int width, int height) {
     return Mat4::Perspective(camera.fieldOfView,
                              static_cast<float>(width) / static_cast<float>(height), 1.0f, 600.0f) *
@@ -70,8 +80,6 @@ WorldRenderer::~WorldRenderer() {
         glDeleteBuffers(1, &mesh.ebo);
     }
     glDeleteBuffers(1, &instanceVbo_);
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     GLuint buffers[] = {sceneColor_, sceneDepth_};
     glDeleteRenderbuffers(2, buffers);
@@ -133,6 +141,8 @@ void WorldRenderer::Upload(GpuMesh& mesh, const MeshData& data) {
     // Flat things (ground, water, roads) only receive shadows.
     mesh.castsShadow = high.y - low.y > 0.3f;
     mesh.area = (high.x - low.x) * (high.z - low.z);
+    mesh.centre = (low + high) * 0.5f;
+    mesh.radius = (high - low).Length() * 0.5f;
     glBindVertexArray(0);
 }
 
@@ -210,30 +220,10 @@ void WorldRenderer::RefreshRoads() {
 }
 
 void WorldRenderer::EnsureShadowMap() {
-    if (!quality_.shadows || shadowSize_ == quality_.shadowMapSize) return;
-    shadowSize_ = quality_.shadowMapSize;
-    if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        std::fprintf(stderr, "error: no shadow map on this device; drawing without shadows\n");
-        quality_.shadows = false;
-        noShadowMap_ = true;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!quality_.shadows || shadows_.Ensure(quality_.shadowMapSize)) return;
+    std::fprintf(stderr, "error: no shadow map on this device; drawing without shadows\n");
+    quality_.shadows = false;
+    noShadowMap_ = true;
 }
 
 // An orthographic box along the sun around the ground the camera sees (up to kShadowReach).
@@ -261,16 +251,51 @@ Mat4 WorldRenderer::LightMatrix(const engine::Camera& camera, int width, int hei
     return Mat4::Ortho(low.x - 2, high.x + 2, low.y - 2, high.y + 2, low.z - 40, high.z + 5) * view;
 }
 
-void WorldRenderer::DrawInstances(bool standing) {
+void WorldRenderer::GatherInstances(const Frustum& frustum, bool standingOnly,
+                                    PassInstances& pass) {
+    pass.first.assign(meshes_.size(), 0);
+    pass.count.assign(meshes_.size(), 0);
+    for (size_t i = 0; i < meshes_.size(); ++i) {
+        const GpuMesh& mesh = meshes_[i];
+        pass.first[i] = static_cast<int>(frameInstances_.size() / kInstanceFloats);
+        if (!mesh.indexCount || (standingOnly && !mesh.castsShadow)) continue;
+        const std::vector<float>& list = instances_[i];
+        for (size_t at = 0; at < list.size(); at += kInstanceFloats) {
+            const float* model = &list[at];
+            engine::Vec3 c = mesh.centre;
+            engine::Vec3 centre{model[0] * c.x + model[4] * c.y + model[8] * c.z + model[12],
+                                model[1] * c.x + model[5] * c.y + model[9] * c.z + model[13],
+                                model[2] * c.x + model[6] * c.y + model[10] * c.z + model[14]};
+            if (!frustum.MayShow(centre, mesh.radius * LargestScale(model))) continue;
+            frameInstances_.insert(frameInstances_.end(), model, model + kInstanceFloats);
+            ++pass.count[i];
+        }
+    }
+}
+
+void WorldRenderer::UploadInstances(const Mat4& viewProjection, const Mat4* light) {
+    frameInstances_.clear();
+    GatherInstances(Frustum(viewProjection), false, mainPass_);
+    if (light) GatherInstances(Frustum(*light), true, shadowPass_);
+    // The road is laid in world coordinates: one instance of its own.
+    roadInstance_ = static_cast<int>(frameInstances_.size() / kInstanceFloats);
+    Mat4 identity;
+    frameInstances_.insert(frameInstances_.end(), identity.m, identity.m + 16);
+    frameInstances_.insert(frameInstances_.end(), {1, 1, 1, 1});
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameInstances_.size() * sizeof(float)),
+                 frameInstances_.data(), GL_STREAM_DRAW);
+}
+
+void WorldRenderer::DrawInstances(const PassInstances& pass, bool standing) {
     for (size_t i : drawOrder_) {
         const GpuMesh& mesh = meshes_[i];
-        size_t count = instances_[i].size() / kInstanceFloats;
-        if (!mesh.indexCount || !count || mesh.castsShadow != standing) continue;
+        int count = pass.count[i];
+        if (!count || mesh.castsShadow != standing) continue;
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        PointInstanceAttributes(static_cast<size_t>(firstInstance_[i]));
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(count));
+        PointInstanceAttributes(static_cast<size_t>(pass.first[i]));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++drawCalls_;
     }
     glBindVertexArray(0);
@@ -278,10 +303,9 @@ void WorldRenderer::DrawInstances(bool standing) {
 
 void WorldRenderer::DrawRoad() {
     if (!road_.indexCount) return;
-    // The road is laid in world coordinates: one instance, the last one uploaded.
     glBindVertexArray(road_.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    PointInstanceAttributes(static_cast<size_t>(firstInstance_.back()));
+    PointInstanceAttributes(static_cast<size_t>(roadInstance_));
     glDrawElementsInstanced(GL_TRIANGLES, road_.indexCount, GL_UNSIGNED_INT, nullptr, 1);
     ++drawCalls_;
     glBindVertexArray(0);
@@ -339,42 +363,30 @@ void WorldRenderer::DrawWorld(engine::Engine& e, int width, int height, GLuint t
     if (!camera) return;
     RefreshRoads();
 
-    // Every instance of the frame in one buffer, grouped by mesh, the road's last.
-    std::vector<float> all;
-    firstInstance_.clear();
-    for (auto& list : instances_) {
-        firstInstance_.push_back(static_cast<int>(all.size() / kInstanceFloats));
-        all.insert(all.end(), list.begin(), list.end());
-    }
-    firstInstance_.push_back(static_cast<int>(all.size() / kInstanceFloats));
-    Mat4 identity;
-    all.insert(all.end(), identity.m, identity.m + 16);
-    all.insert(all.end(), {1, 1, 1, 1});
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(float)), all.data(),
-                 GL_STREAM_DRAW);
-
     glEnable(GL_DEPTH_TEST);
     Mat4 light = LightMatrix(*camera, e.screenWidth, e.screenHeight);
     EnsureShadowMap();
+    Mat4 viewProjection = CameraViewProjection(*camera, width, height);
+    UploadInstances(viewProjection, quality_.shadows ? &light : nullptr);
+    ShadowMaps::Sampled sampled{0, &light};
     if (quality_.shadows) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, shadowSize_, shadowSize_);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        shadows_.BeginDrawing(light);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(depth_.id());
         glUniformMatrix4fv(depthLightMatrix_, 1, GL_FALSE, light.m);
-        DrawInstances(true);
+        DrawInstances(shadowPass_, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        sampled = shadows_.FinishDrawing();
+    } else {
+        shadows_.Forget();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
 
-    Mat4 viewProjection = CameraViewProjection(*camera, width, height);
     glUseProgram(scene_.id());
     glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, viewProjection.m);
-    glUniformMatrix4fv(uniforms_.lightMatrix, 1, GL_FALSE, light.m);
+    glUniformMatrix4fv(uniforms_.lightMatrix, 1, GL_FALSE, sampled.light->m);
     SetVec3(uniforms_.sunDirection, kSunDirection);
     SetVec3(uniforms_.sunColor, kSunColor);
     SetColor(uniforms_.skyColor, air.sky);
@@ -383,13 +395,14 @@ void WorldRenderer::DrawWorld(engine::Engine& e, int width, int height, GLuint t
     SetVec3(uniforms_.cameraPosition, camera->node().WorldPosition());
     glUniform2f(uniforms_.hazeRange, air.hazeStart, air.hazeEnd);
     glUniform1i(uniforms_.shadowsOn, quality_.shadows ? 1 : 0);
-    glUniform1f(uniforms_.shadowTexel, shadowSize_ ? 1.0f / static_cast<float>(shadowSize_) : 0);
+    int mapSize = shadows_.size();
+    glUniform1f(uniforms_.shadowTexel, mapSize ? 1.0f / static_cast<float>(mapSize) : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, quality_.shadows ? shadowTexture_ : 0);
+    glBindTexture(GL_TEXTURE_2D, sampled.texture);
     glUniform1i(uniforms_.shadowMap, 0);
-    DrawInstances(true);
+    DrawInstances(mainPass_, true);
     DrawRoad();
-    DrawInstances(false);
+    DrawInstances(mainPass_, false);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_DEPTH_TEST);
 }

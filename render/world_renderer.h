@@ -8,11 +8,13 @@
 #include "engine/atmosphere.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "render/frustum.h"
 #include "render/gl_program.h"
 #include "render/mat4.h"
 #include "render/model.h"
 #include "render/node_motion.h"
 #include "render/quality.h"
+#include "render/shadow_maps.h"
 
 namespace render {
 
@@ -33,6 +35,9 @@ class WorldRenderer {
     const NodeMotion& motion() const { return motion_; }
     // Draws from the next frame on with `quality` (shadows off where the device has none).
     void SetQuality(const RenderQuality& quality);
+    // Frames follow each other in real time: shadows may trail the world by one frame so that
+    // the world pass need not wait for them. Off, each frame is exact (scripts, screenshots).
+    void SetContinuousPlay(bool on) { shadows_.SetContinuous(on); }
 
   private:
     struct GpuMesh {
@@ -40,6 +45,12 @@ class WorldRenderer {
         GLsizei indexCount = 0;
         bool castsShadow = true;  // stands up from the ground; flat things only receive
         float area = 0;           // of its footprint on the ground
+        engine::Vec3 centre;      // of a sphere around the model, in its own space
+        float radius = 0;
+    };
+    // Per mesh, where the instances a pass may see start in the frame's buffer, and how many.
+    struct PassInstances {
+        std::vector<int> first, count;
     };
     struct SceneUniforms {
         GLint viewProjection, lightMatrix, sunDirection, sunColor, skyColor, bounceColor, hazeColor,
@@ -56,8 +67,14 @@ class WorldRenderer {
     // The offscreen target of a world drawn below the screen's resolution.
     void EnsureSceneTarget(int width, int height);
     Mat4 LightMatrix(const engine::Camera& camera, int width, int height) const;
+    // Appends to the frame's buffer the instances of the meshes (only the standing ones, or
+    // all) that may show inside `frustum`.
+    void GatherInstances(const Frustum& frustum, bool standingOnly, PassInstances& pass);
+    // One buffer for the frame: the main pass's instances, the shadow pass's when `light` is
+    // given, and the road's.
+    void UploadInstances(const Mat4& viewProjection, const Mat4* light);
     // The meshes that stand up from the ground, or the flat ones.
-    void DrawInstances(bool standing);
+    void DrawInstances(const PassInstances& pass, bool standing);
     void DrawRoad();
     void SortDraws();
     // Both passes into `target` (0: the screen) of `width` x `height` pixels.
@@ -72,15 +89,16 @@ class WorldRenderer {
     std::vector<GpuMesh> meshes_;
     std::unordered_map<std::string, int> meshByName_;
     std::vector<std::vector<float>> instances_;  // per mesh: model matrix and tint
-    std::vector<int> firstInstance_;
+    std::vector<float> frameInstances_;
+    PassInstances mainPass_, shadowPass_;
+    int roadInstance_ = 0;
     std::vector<size_t> drawOrder_;
     GLuint instanceVbo_ = 0;
     GpuMesh road_;
     std::vector<const engine::Node*> roadNodes_, builtRoadNodes_;
     std::vector<engine::Vec3> builtRoadStarts_;
     const engine::Atmosphere* atmosphere_ = nullptr;
-    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
-    int shadowSize_ = 0;
+    ShadowMaps shadows_;
     bool noShadowMap_ = false;  // the device cannot render one
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;

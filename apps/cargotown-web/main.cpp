@@ -122,6 +122,8 @@ void Frame() {
             std::fprintf(stderr, "%s\n", e.log.Lines().back().c_str());
     }
     app.last = now;
+    // A frozen game is drawn for tests, exactly.
+    app.renderer->SetContinuousPlay(!app.frozen);
     app.renderer->Draw(e, e.screenWidth, e.screenHeight, app.ads->Card());
     if (app.sound) app.sound->Update(e);
     // The clips are made once the game shows, in good time for the first tap that opens sound.

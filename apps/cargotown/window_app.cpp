@@ -121,6 +121,7 @@ int PlayFrames(Session& session, const Options& options, GLFWwindow* window,
     int status = 0;
     double last = glfwGetTime();
     FrameStats stats;
+    renderer.SetContinuousPlay(true);
     for (int frame = 0;
          !glfwWindowShouldClose(window) && (options.frames == 0 || frame < options.frames);
          ++frame) {
