@@ -12,12 +12,16 @@ layout(location = 5) in vec4 model2;
 layout(location = 6) in vec4 model3;
 layout(location = 7) in vec4 tint;
 uniform mat4 viewProjection;
+uniform mat4 lightMatrix;
 out vec3 vColor;
 out vec3 vWorld;
+out vec3 vLight;
 void main() {
     vec4 world = mat4(model0, model1, model2, model3) * vec4(position, 1.0);
     vColor = color * tint.rgb;
     vWorld = world.xyz;
+    // The sun's view is orthographic, so its coordinates interpolate exactly.
+    vLight = (lightMatrix * world).xyz;
     gl_Position = viewProjection * world;
 })";
 
@@ -26,6 +30,7 @@ precision highp float;
 precision highp sampler2DShadow;
 in vec3 vColor;
 in vec3 vWorld;
+in vec3 vLight;
 uniform mat4 lightMatrix;
 uniform vec3 sunDirection;
 uniform vec3 sunColor;
@@ -41,8 +46,7 @@ out vec4 fragColor;
 float Sunlit(vec3 n) {
     if (shadowsOn == 0) return 1.0;
     // A small push along the normal keeps lit faces from shadowing themselves.
-    vec4 light = lightMatrix * vec4(vWorld + n * 0.06, 1.0);
-    vec3 p = light.xyz / light.w * 0.5 + 0.5;
+    vec3 p = (vLight + mat3(lightMatrix) * (n * 0.06)) * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Four filtered comparisons a texel and a half apart: each blends 2 x 2 texels, together
     // a soft edge about three texels wide.
