@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "game/engagement/balloon.h"
@@ -70,7 +71,10 @@ TEST(BonusRewardTest, GrowsWithTheCountAndScalesWithIncomeAndPrestige) {
     };
     for (Case c : {Case{1, 1, 1, game::kBalloonBase, 28.75}, Case{1, 1, 1, game::kCoinBase, 34.5},
                    Case{1, 1, 3, game::kBalloonBase, 86.25}, Case{0, 12, 1, game::kCoinBase, 360},
-                   Case{2, 1, 1, game::kBalloonBase, static_cast<double>(1.15f * 1.15f * 25.0f)}})
+                   Case{2, 1, 1, game::kBalloonBase, static_cast<double>(1.15f * 1.15f * 25.0f)},
+                   // Far past float's range the reward holds at its largest value.
+                   Case{700, 1, 1, game::kBalloonBase, std::numeric_limits<float>::max()},
+                   Case{1, 2'000'000, 2'000, game::kCoinBase, 1.15f * 1.2e11f}})
         EXPECT_EQ(BonusReward(c.count, c.income, c.prestige, c.base), c.expected)
             << c.count << " " << c.income << " " << c.prestige << " " << c.base;
 }
