@@ -50,8 +50,8 @@ float LargestScale(const float* model) {
 }
 
 Mat4 CameraViewProjection(const engine::Camera& camera, int width, int height) {
-    return Mat4::Perspective(camera.fieldOfView,
-                             static_cast<float>(width) / static_cast<float>(height), 1.0f, 600.0f) *
+    float aspect = static_cast<float>(width) / static_cast<float>(height);
+    return Mat4::Perspective(camera.VerticalFieldOfView(aspect), aspect, 1.0f, 600.0f) *
            Mat4::View(camera.node().WorldPosition(), camera.node().WorldRotation());
 }
 

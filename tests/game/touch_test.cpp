@@ -169,3 +169,39 @@ TEST(TouchTest, APressOnNothingForgetsABuildingReleasedOverTheInterface) {
 }
 
 }  // namespace
+
+namespace {
+
+// The widest footprint of a factory's building along the screen, from its centre.
+constexpr float kFactoryHalfWidth = 4;
+
+// A tall phone shows the town as wide as a 9:16 one does: every factory whole on the screen,
+// and a tap on one still finds it.
+TEST(TouchTest, ATallPhoneShowsEveryFactoryWholeAndTapsStillFindThem) {
+    for (auto [width, height] : {std::pair{1080, 1920}, std::pair{1080, 2340}}) {
+        auto game = OwnedFactoryScene(6);
+        engine::Engine& e = game->engine();
+        e.screenWidth = width;
+        e.screenHeight = height;
+        const engine::Camera& camera = *e.MainCamera();
+        std::string size = std::to_string(width) + "x" + std::to_string(height);
+        for (auto* factory : testing_support::FindAll<game::Factory>(e.scenes.SceneRoot())) {
+            engine::Vec3 at = factory->node().WorldPosition();
+            for (float side : {-kFactoryHalfWidth, kFactoryHalfWidth}) {
+                auto pixel = camera.WorldToScreenPoint(at + engine::Vec3{side, 0, 0});
+                ASSERT_TRUE(pixel.has_value());
+                EXPECT_GE(pixel->x, 0) << factory->node().Path() << " at " << size;
+                EXPECT_LE(pixel->x, width) << factory->node().Path() << " at " << size;
+            }
+        }
+        game->Run("tap factory:0");
+        EXPECT_NE(e.panels.Top(), nullptr) << size;
+    }
+    // A 9:16 screen keeps the scene's own field of view.
+    auto game = OwnedFactoryScene(6);
+    const engine::Camera& camera = *game->engine().MainCamera();
+    EXPECT_EQ(camera.VerticalFieldOfView(9.0f / 16.0f), camera.fieldOfView);
+    EXPECT_GT(camera.VerticalFieldOfView(1080.0f / 2340.0f), camera.fieldOfView);
+}
+
+}  // namespace

@@ -454,6 +454,8 @@ def build_progress_step():
 # The world map scene
 # ---------------------------------------------------------------------------------------
 
+# Both scenes are framed for a 9:16 screen; a taller one widens the view so no side is cut.
+CAMERA_FIT_ASPECT = 9 / 16
 WORLD_CAMERA_POS = (0, 44, -31)
 WORLD_CAMERA_ROT = (55, 0, 0)
 # Where each location's mark (and the entry marker) stands, on the top of its island.
@@ -514,7 +516,7 @@ def build_world():
     ]) for i, p in enumerate(MARK_POSITIONS)]
     return node("World", children=[
         instance("prefabs/core", "Core"),
-        node("Main Camera", components=[comp("Camera", fieldOfView=60.0, isMain=True)],
+        node("Main Camera", components=[comp("Camera", fieldOfView=60.0, isMain=True, fitAspect=CAMERA_FIT_ASPECT)],
              position=WORLD_CAMERA_POS, rotation=WORLD_CAMERA_ROT),
         node("WorldController", components=[comp(
             "WorldController", levels="Map/Levels", factories="Map/Marks",
@@ -1054,7 +1056,7 @@ def build_factory_scene():
                                     *tutorial_close_buttons(i, mc)]))
     return node("FactoryScene", children=[
         instance("prefabs/core", "Core"),
-        node("Main Camera", components=[comp("Camera", fieldOfView=60.0, isMain=True)],
+        node("Main Camera", components=[comp("Camera", fieldOfView=60.0, isMain=True, fitAspect=CAMERA_FIT_ASPECT)],
              position=FACTORY_CAMERA_POS, rotation=FACTORY_CAMERA_ROT),
         node("MainController", components=[comp(
             "MainController",
