@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { dump, launchBrowser, openGame, repoDir, startServer, webDir, where } from './support.js';
+import { dump, launchBrowser, openGame, repoDir, seedSave, startServer, webDir, where } from './support.js';
 
 const references = join(repoDir, 'tests/screens/web');
 const diffs = join(webDir, '..', 'screens-diff');
@@ -138,14 +138,13 @@ test('every screen in the browser looks as its reference', async () => {
   // Every factory owned and the office's trucks on the road, then each panel and popup.
   context = await browser.newContext(phone);
   page = await context.newPage();
-  await page.addInitScript(() => {
-    const put = (key, type, value) => localStorage.setItem('SaveData/' + key, JSON.stringify({ type, value }));
-    put('isActiveFactory', 'bool', true);
-    put('tutorialLevel', 'int', 6);
-    put('ownFactories', 'int_list', [0, 1, 2, 3, 4]);
-    put('factoriesLevels', 'int_list', [50, 50, 50, 50, 50]);
-    put('shopTrucksAmount', 'int', 52);
-    put('moneyAmount', 'double', '1e15');
+  await seedSave(page, {
+    isActiveFactory: ['bool', true],
+    tutorialLevel: ['int', 6],
+    ownFactories: ['int_list', [0, 1, 2, 3, 4]],
+    factoriesLevels: ['int_list', [50, 50, 50, 50, 50]],
+    shopTrucksAmount: ['int', 52],
+    moneyAmount: ['double', '1e15'],
   });
   await openGame(page, server.origin + '/?seed=7&frozen=1');
   await stepUntil(page, (state) => state.scene === 'FactoryScene', 'saved location');
@@ -184,11 +183,10 @@ test('the first frame shows, and how soon is printed', async () => {
 test('on a tall phone with a notch the HUD keeps out of the safe area', async () => {
   const context = await browser.newContext({ viewport: { width: 360, height: 780 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
   const page = await context.newPage();
-  await page.addInitScript(() => {
-    const put = (key, type, value) => localStorage.setItem('SaveData/' + key, JSON.stringify({ type, value }));
-    put('isActiveFactory', 'bool', true);
-    put('tutorialLevel', 'int', 6);
-    put('ownFactories', 'int_list', [0]);
+  await seedSave(page, {
+    isActiveFactory: ['bool', true],
+    tutorialLevel: ['int', 6],
+    ownFactories: ['int_list', [0]],
   });
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });

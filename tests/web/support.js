@@ -50,6 +50,15 @@ export async function openGame(page, url) {
 
 export const dump = (page) => page.evaluate(() => window.cargotownDump());
 
+// Starts the page's game from a save of `keys` ({ key: [type, value] }), put in the browser's
+// storage as the game keeps it, before the game reads it.
+export function seedSave(page, keys) {
+  return page.addInitScript((entries) => {
+    for (const [key, [type, value]] of Object.entries(entries))
+      localStorage.setItem('SaveData/' + key, JSON.stringify({ type, value }));
+  }, keys);
+}
+
 // A target's position in page coordinates.
 export async function where(page, name) {
   return page.evaluate((target) => {

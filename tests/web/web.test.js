@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { dump, launchBrowser, openGame as open, startServer, until, webDir, where } from './support.js';
+import { dump, launchBrowser, openGame as open, seedSave, startServer, until, webDir, where } from './support.js';
 
 let server, browser, origin;
 
@@ -55,12 +55,11 @@ test('a phone enters the first location, buys a factory and finds it again after
 test('a phone opens both upgrade panels by touch, buys from them and closes them with back', async () => {
   const context = await browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
-  await page.addInitScript(() => {
-    const put = (key, type, value) => localStorage.setItem('SaveData/' + key, JSON.stringify({ type, value }));
-    put('isActiveFactory', 'bool', true);
-    put('tutorialLevel', 'int', 6);
-    put('ownFactories', 'int_list', [0]);
-    put('moneyAmount', 'double', '1000');
+  await seedSave(page, {
+    isActiveFactory: ['bool', true],
+    tutorialLevel: ['int', 6],
+    ownFactories: ['int_list', [0]],
+    moneyAmount: ['double', '1000'],
   });
   await openGame(page);
   await until(page, (state) => state.scene === 'FactoryScene', 'the saved location');
@@ -151,13 +150,12 @@ test('sound waits for the first tap, then plays through a running audio context'
 test('a save exported from the settings comes back in a fresh browser through the file picker', async () => {
   const exporter = await browser.newContext({ viewport: { width: 405, height: 720 }, acceptDownloads: true });
   const page = await exporter.newPage();
-  await page.addInitScript(() => {
-    const put = (key, type, value) => localStorage.setItem('SaveData/' + key, JSON.stringify({ type, value }));
-    put('isActiveFactory', 'bool', true);
-    put('tutorialLevel', 'int', 6);
-    put('ownFactories', 'int_list', [0]);
-    put('factoriesLevels', 'int_list', [3, 0, 0, 0, 0]);
-    put('moneyAmount', 'double', '1234.5');
+  await seedSave(page, {
+    isActiveFactory: ['bool', true],
+    tutorialLevel: ['int', 6],
+    ownFactories: ['int_list', [0]],
+    factoriesLevels: ['int_list', [3, 0, 0, 0, 0]],
+    moneyAmount: ['double', '1234.5'],
   });
   await openGame(page);
   await until(page, (state) => state.scene === 'FactoryScene', 'the saved location');
