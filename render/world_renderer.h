@@ -36,7 +36,7 @@ class WorldRenderer {
     // Draws from the next frame on with `quality` (shadows off where the device has none).
     void SetQuality(const RenderQuality& quality);
     // Frames follow each other in real time: shadows may trail the world by one frame so that
-    // the world pass need not wait for them. Off, each frame is exact (scripts, screenshots).
+    // the world pass need not wait for them. Off, each frame is exact (scripts, tests).
     void SetContinuousPlay(bool on) { shadows_.SetContinuous(on); }
 
   private:
