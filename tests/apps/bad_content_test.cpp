@@ -12,10 +12,13 @@
 
 #include "platform/data_dir.h"
 #include "platform/sqlite_save_store.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+using testing_support::ReadBytes;
 
 namespace fs = std::filesystem;
 
@@ -29,13 +32,8 @@ Result RunHeadless(const std::string& content, const testing_support::TempDir& d
                                        dir.File("script.txt") + "' 2>&1");
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void Replace(const std::string& path, const std::string& from, const std::string& to) {
-    std::string text = ReadFile(path);
+    std::string text = ReadBytes(path);
     size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
@@ -130,7 +128,7 @@ TEST(BadContentTest, ALevelTheGameCannotPlayStopsItAtStart) {
     for (const Case& c : cases) {
         testing_support::TempDir content, data;
         fs::copy(CARGOTOWN_CONTENT_DIR, content.path(), fs::copy_options::recursive);
-        auto json = nlohmann::json::parse(ReadFile(content.File(c.file)));
+        auto json = nlohmann::json::parse(ReadBytes(content.File(c.file)));
         c.edit(json);
         std::ofstream(content.File(c.file)) << json.dump(2);
         Result run = RunHeadless(content.path(), data);

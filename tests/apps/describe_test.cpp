@@ -8,21 +8,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+using testing_support::ReadBytes;
 
 using nlohmann::json;
 
 const std::string kSchemaFile = std::string(CARGOTOWN_SOURCE_DIR) + "/tools/content/schema.json";
 const std::string kGenerator =
     std::string(CARGOTOWN_SOURCE_DIR) + "/tools/content/generate_content.py";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 testing_support::CommandResult Describe() {
     return testing_support::RunCommand(std::string(CARGOTOWN_BINARY) + " --describe");
@@ -39,7 +37,7 @@ json FieldOf(const json& schema, const std::string& component, const std::string
 TEST(DescribeTest, TheCheckedInSchemaIsWhatTheGameDescribes) {
     auto run = Describe();
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_TRUE(run.out == ReadFile(kSchemaFile))
+    EXPECT_TRUE(run.out == ReadBytes(kSchemaFile))
         << "tools/content/schema.json is out of date; refresh it with\n"
            "  python3 tools/content/generate_content.py --schema-from build/cargotown";
 }
@@ -135,7 +133,7 @@ TEST(DescribeTest, TheContentGeneratorChecksAgainstTheSchema) {
     };
     for (const Case& c : cases) {
         testing_support::TempDir dir;
-        json schema = json::parse(ReadFile(kSchemaFile));
+        json schema = json::parse(ReadBytes(kSchemaFile));
         c.edit(schema);
         dir.Write("schema.json", schema.dump(2));
         auto run = check(dir.File("schema.json"));

@@ -19,6 +19,7 @@
 #include "platform/date_time.h"
 #include "platform/save_value_text.h"
 #include "platform/sqlite_save_store.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/integrity_check.h"
 #include "tests/support/killed_run.h"
 #include "tests/support/temp_dir.h"
@@ -37,6 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::KilledRun;
+using testing_support::ReadBytes;
 
 // Every key of a save with its value as the save's JSON text, which compares exactly.
 using SaveState = std::map<std::string, std::string>;
@@ -102,11 +104,6 @@ std::string Difference(const SaveState& want, const SaveState& got) {
     for (const auto& [key, value] : got)
         if (!want.count(key)) add(key);
     return text;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // A save value as the dump shows the field it fills; null for kinds the dump rounds.
@@ -185,7 +182,7 @@ class Chain {
         std::string errFile = dir_.File("stderr.txt");
         KilledRun killed = testing_support::RunAndKill(
             args, errFile, "ack", std::chrono::microseconds(delay(random_)), kLaunchLimit);
-        std::string err = ReadFile(errFile);
+        std::string err = ReadBytes(errFile);
         if (!killed.killed)
             return Fault(Name(run) + " ended by itself (status " +
                          std::to_string(killed.exitStatus) + ") before the kill:\n" + err);
@@ -219,7 +216,7 @@ class Chain {
         KilledRun run =
             testing_support::RunAndKill(args, errFile, "never", kLaunchLimit, kLaunchLimit);
         std::string name = "chain " + std::to_string(index_) + " relaunch";
-        std::string err = ReadFile(errFile);
+        std::string err = ReadBytes(errFile);
         if (run.exitStatus != 0 || err.find("error") != std::string::npos)
             return Fault(name + " failed (status " + std::to_string(run.exitStatus) + "):\n" + err);
         size_t dumpAt = run.out.rfind("\n{");

@@ -9,19 +9,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
 namespace fs = std::filesystem;
 using testing_support::CommandResult;
 using testing_support::TempDir;
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // One launch of the real game on the save in `dir`; standard error is kept apart.
 struct Launch {
@@ -72,7 +71,7 @@ TEST(SaveRecoveryTest, ADamagedSaveComesBackFromTheLastStartAndThePlayerIsTold) 
     ASSERT_GE(bytes.size(), 8192u);
     std::mt19937 rng(11);
     for (size_t i = 4096 + 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(rng());
-    std::ofstream(save, std::ios::binary) << bytes;
+    WriteBytes(save, bytes);
 
     Launch damaged = Play(dir, "step 1\ndump\nwait 10\ndump\n");
     EXPECT_EQ(damaged.run.status, 0);

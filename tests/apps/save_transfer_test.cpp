@@ -6,18 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using testing_support::ReadBytes;
+
 using testing_support::CommandResult;
 using testing_support::TempDir;
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 CommandResult Cargotown(const std::string& args) {
     return testing_support::RunCommand(std::string(CARGOTOWN_BINARY) + " " + args + " 2>&1");

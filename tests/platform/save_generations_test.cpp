@@ -12,21 +12,16 @@
 #include <thread>
 
 #include "platform/data_dir.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
 
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The money a save holds, or -1 when it cannot be opened.
 double MoneyIn(const std::string& path) {

@@ -25,6 +25,7 @@
 
 #include "engine/log.h"
 #include "platform/data_dir.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/full_disk_vfs.h"
 #include "tests/support/integrity_check.h"
 #include "tests/support/run_command.h"
@@ -32,16 +33,10 @@
 namespace platform {
 namespace {
 
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Runs SQL on the file through a connection of its own, as another program would.
 std::string RunSql(const fs::path& path, const std::string& sql) {
