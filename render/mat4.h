@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+
 #include "engine/math.h"
 
 namespace render {
@@ -41,6 +43,14 @@ struct Mat4 {
         return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
                 m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                 m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    }
+    // The largest factor by which the matrix stretches a length.
+    float LargestScale() const {
+        float largest = 0;
+        for (int c = 0; c < 3; ++c)
+            largest =
+                std::max(largest, engine::Vec3{m[c * 4], m[c * 4 + 1], m[c * 4 + 2]}.Length());
+        return largest;
     }
     // The view from `eye` along `forward` (+z of the view space), `up` roughly above.
     static Mat4 LookAlong(engine::Vec3 eye, engine::Vec3 forward, engine::Vec3 up) {

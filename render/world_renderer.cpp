@@ -39,16 +39,6 @@ void PointInstanceAttributes(size_t first) {
     }
 }
 
-// The largest factor by which `model` stretches a length.
-float LargestScale(const float* model) {
-    float largest = 0;
-    for (int c = 0; c < 3; ++c) {
-        engine::Vec3 axis{model[c * 4], model[c * 4 + 1], model[c * 4 + 2]};
-        largest = std::max(largest, axis.Length());
-    }
-    return largest;
-}
-
 Mat4 CameraViewProjection(const engine::Camera& camera, int width, int height) {
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     return Mat4::Perspective(camera.VerticalFieldOfView(aspect), aspect, 1.0f, 600.0f) *
@@ -261,13 +251,12 @@ void WorldRenderer::GatherInstances(const Frustum& frustum, bool standingOnly,
         if (!mesh.indexCount || (standingOnly && !mesh.castsShadow)) continue;
         const std::vector<float>& list = instances_[i];
         for (size_t at = 0; at < list.size(); at += kInstanceFloats) {
-            const float* model = &list[at];
-            engine::Vec3 c = mesh.centre;
-            engine::Vec3 centre{model[0] * c.x + model[4] * c.y + model[8] * c.z + model[12],
-                                model[1] * c.x + model[5] * c.y + model[9] * c.z + model[13],
-                                model[2] * c.x + model[6] * c.y + model[10] * c.z + model[14]};
-            if (!frustum.MayShow(centre, mesh.radius * LargestScale(model))) continue;
-            frameInstances_.insert(frameInstances_.end(), model, model + kInstanceFloats);
+            Mat4 model;
+            std::copy_n(&list[at], 16, model.m);
+            if (!frustum.MayShow(model.TransformPoint(mesh.centre),
+                                 mesh.radius * model.LargestScale()))
+                continue;
+            frameInstances_.insert(frameInstances_.end(), &list[at], &list[at] + kInstanceFloats);
             ++pass.count[i];
         }
     }
