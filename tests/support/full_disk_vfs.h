@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "tests/support/pass_through_methods.h"
+
 namespace testing_support {
 
 // An SQLite VFS over the system's one, made the default while it lives, whose journal writes
@@ -60,76 +62,15 @@ class FullDiskVfs {
     }
 
     void InitMethods(const sqlite3_io_methods& real) {
-        FullDiskVfs* self = this;
-        self->methods_ = real;
-        self->methods_.xClose = &Close;
-        self->methods_.xRead = &Read;
-        self->methods_.xWrite = &Write;
-        self->methods_.xTruncate = &Truncate;
-        self->methods_.xSync = &Sync;
-        self->methods_.xFileSize = &FileSize;
-        self->methods_.xLock = &Lock;
-        self->methods_.xUnlock = &Unlock;
-        self->methods_.xCheckReservedLock = &CheckReservedLock;
-        self->methods_.xFileControl = &FileControl;
-        self->methods_.xSectorSize = &SectorSize;
-        self->methods_.xDeviceCharacteristics = &DeviceCharacteristics;
-        self->methods_.xShmMap = &ShmMap;
-        self->methods_.xShmLock = &ShmLock;
-        self->methods_.xShmBarrier = &ShmBarrier;
-        self->methods_.xShmUnmap = &ShmUnmap;
-        self->methods_.xFetch = &Fetch;
-        self->methods_.xUnfetch = &Unfetch;
-    }
-
-    static int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
-    static int Read(sqlite3_file* f, void* data, int n, sqlite3_int64 at) {
-        return Real(f)->pMethods->xRead(Real(f), data, n, at);
-    }
-    static int Write(sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
-        if (reinterpret_cast<File*>(f)->journal) {
-            int left = Of(f).budget_.load();
-            if (left == 0) return SQLITE_FULL;
-            if (left > 0) Of(f).budget_ = left - 1;
-        }
-        return Real(f)->pMethods->xWrite(Real(f), data, n, at);
-    }
-    static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
-        return Real(f)->pMethods->xTruncate(Real(f), size);
-    }
-    static int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
-    static int FileSize(sqlite3_file* f, sqlite3_int64* size) {
-        return Real(f)->pMethods->xFileSize(Real(f), size);
-    }
-    static int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
-    static int Unlock(sqlite3_file* f, int level) {
-        return Real(f)->pMethods->xUnlock(Real(f), level);
-    }
-    static int CheckReservedLock(sqlite3_file* f, int* out) {
-        return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
-    }
-    static int FileControl(sqlite3_file* f, int op, void* arg) {
-        return Real(f)->pMethods->xFileControl(Real(f), op, arg);
-    }
-    static int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
-    static int DeviceCharacteristics(sqlite3_file* f) {
-        return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
-    }
-    static int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-        return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
-    }
-    static int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
-        return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
-    }
-    static void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
-    static int ShmUnmap(sqlite3_file* f, int deleteFlag) {
-        return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
-    }
-    static int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
-        return Real(f)->pMethods->xFetch(Real(f), at, n, out);
-    }
-    static int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
-        return Real(f)->pMethods->xUnfetch(Real(f), at, p);
+        methods_ = PassThroughMethods<File>(real);
+        methods_.xWrite = [](sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
+            if (reinterpret_cast<File*>(f)->journal) {
+                int left = Of(f).budget_.load();
+                if (left == 0) return SQLITE_FULL;
+                if (left > 0) Of(f).budget_ = left - 1;
+            }
+            return Real(f)->pMethods->xWrite(Real(f), data, n, at);
+        };
     }
 
     sqlite3_vfs* real_;

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "tests/support/pass_through_methods.h"
+
 namespace testing_support {
 
 // An SQLite VFS over the system's one, made the default while it lives, that knows what of each
@@ -107,11 +109,7 @@ class PowerCutVfs {
     }
 
     void InitMethods(const sqlite3_io_methods& real) {
-        methods_ = real;
-        methods_.xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); };
-        methods_.xRead = [](sqlite3_file* f, void* data, int n, sqlite3_int64 at) {
-            return Real(f)->pMethods->xRead(Real(f), data, n, at);
-        };
+        methods_ = PassThroughMethods<File>(real);
         methods_.xWrite = [](sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
             std::lock_guard lock(Of(f).owner->mutex_);
             if (Of(f).owner->cut_) return SQLITE_IOERR_WRITE;
@@ -131,47 +129,8 @@ class PowerCutVfs {
                 self.durable_[*Of(f).path].bytes = Content(Real(f));
             return rc;
         };
-        methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
-            return Real(f)->pMethods->xFileSize(Real(f), size);
-        };
-        methods_.xLock = [](sqlite3_file* f, int level) {
-            return Real(f)->pMethods->xLock(Real(f), level);
-        };
-        methods_.xUnlock = [](sqlite3_file* f, int level) {
-            return Real(f)->pMethods->xUnlock(Real(f), level);
-        };
-        methods_.xCheckReservedLock = [](sqlite3_file* f, int* out) {
-            return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
-        };
-        methods_.xFileControl = [](sqlite3_file* f, int op, void* arg) {
-            return Real(f)->pMethods->xFileControl(Real(f), op, arg);
-        };
-        methods_.xSectorSize = [](sqlite3_file* f) {
-            return Real(f)->pMethods->xSectorSize(Real(f));
-        };
-        methods_.xDeviceCharacteristics = [](sqlite3_file* f) {
-            return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
-        };
-        // The shared-memory index is rebuilt from the log by the first connection after a cut,
-        // so it passes straight through.
-        methods_.xShmMap = [](sqlite3_file* f, int region, int size, int extend,
-                              void volatile** out) {
-            return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
-        };
-        methods_.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
-            return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
-        };
-        methods_.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
-        methods_.xShmUnmap = [](sqlite3_file* f, int deleteFlag) {
-            return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
-        };
-        // The store sets no mmap_size, so SQLite writes only through xWrite.
-        methods_.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
-            return Real(f)->pMethods->xFetch(Real(f), at, n, out);
-        };
-        methods_.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
-            return Real(f)->pMethods->xUnfetch(Real(f), at, p);
-        };
+        // The store sets no mmap_size, so SQLite writes only through xWrite; the shared-memory
+        // index is rebuilt from the log by the first connection after a cut.
     }
 
     sqlite3_vfs* real_;
