@@ -6,7 +6,6 @@
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
-#include "game/progression/save_keys.h"
 #include "game/services/event_catalogue.h"
 #include "game/services/scheduler_queue.h"
 #include "game/services/services.h"
@@ -51,8 +50,7 @@ void SDKManager::OnDestroy() {
 
 void SDKManager::Start() {
     if (sdkManager != this) return;
-    const platform::SaveStore& save = SaveStoreOf(*this);
-    gdprAccepted_ = save.HasKey(keys::kGdprAccepted) && save.Get<bool>(keys::kGdprAccepted, false);
+    gdprAccepted_ = PlayerData::playerData->Saved().Bool("gdprAccepted");
     const platform::Deployment& deployment = DeploymentOf(*this);
     interstitialAdUnitId = deployment.interstitialAdUnitId;
     rewardedAdUnitId = deployment.rewardedAdUnitId;
