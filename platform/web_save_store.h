@@ -26,9 +26,10 @@ class WebSaveStore : public SaveStore {
     void BeginBatch() override;
     void EndBatch() override;
     std::string Problem() const override { return problem_; }
+    std::string Notice() const override { return notice_; }
 
-    // Entries that could not be read at start. While there are any, the save is kept as it
-    // is: saves reach only the copy in memory, and DeleteFile removes nothing.
+    // Entries that could not be read at start: each starts from its default, the rest of the
+    // save plays on, and the entry stays until its key is saved again.
     const std::vector<std::string>& Unreadable() const { return unreadable_; }
 
   private:
@@ -41,6 +42,7 @@ class WebSaveStore : public SaveStore {
     int batchDepth_ = 0;
     std::string problem_;
     std::vector<std::string> unreadable_;
+    std::string notice_;
 };
 
 }  // namespace platform

@@ -258,11 +258,9 @@ int main(int argc, char** argv) {
     PageOptions options = ReadPageOptions(argc, argv);
     Mark("loading");
     WebGame& app = App();
-    if (!app.save.Unreadable().empty())
-        std::fprintf(
-            stderr,
-            "error: %zu saved entries cannot be read; they are kept, and this run will not save\n",
-            app.save.Unreadable().size());
+    for (const std::string& key : app.save.Unreadable())
+        std::fprintf(stderr, "error: the saved value of '%s' cannot be read; it starts over\n",
+                     key.c_str());
     if (!glfwInit()) return 1;
     double cssWidth = 540, cssHeight = 960;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);

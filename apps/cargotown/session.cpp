@@ -107,9 +107,13 @@ void Session::OpenSave() {
     auto opened = platform::OpenSaveRecovering(savePath_);
     if (opened.store) {
         save_ = std::move(opened.store);
-        save_->SetNotice(opened.notice);
+        if (!opened.notice.empty()) save_->SetNotice(opened.notice);
         // Told on stderr through the game's log once it starts.
         saveReport_ = opened.report;
+        for (const std::string& key : save_->Unreadable())
+            saveReport_ +=
+                (saveReport_.empty() ? "" : "\n") + ("save file " + savePath_ + ": the value of '" +
+                                                     key + "' cannot be read; it starts over");
         KeepGeneration();
         // A read-only save still opens, with the player's progress.
         saveError_ = save_->Problem();
