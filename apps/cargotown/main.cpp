@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error: --export-save and --import-save go one at a time\n");
         return 1;
     }
-    if (!options->exportSave.empty()) return driver::ExportSaveFile(*options);
-    if (!options->importSave.empty()) return driver::ImportSaveFile(*options);
     try {
+        if (!options->exportSave.empty()) return driver::ExportSaveFile(*options);
+        if (!options->importSave.empty()) return driver::ImportSaveFile(*options);
         if (!options->bot.empty()) return RunBotAndReport(*options);
         if (!options->headless) return driver::RunWindow(*options, started);
         return RunHeadless(*options);
