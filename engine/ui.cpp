@@ -168,6 +168,8 @@ bool Ui::IsPointerOverUI(Vec3 pixel) const {
 
 void Ui::ProcessPointer() {
     const Input& input = engine_.input;
+    // A press begun before a full-screen ad never becomes a click after it.
+    if (input.Blocked()) pressed_ = nullptr;
     if (input.PointerDown()) pressed_ = dynamic_cast<Button*>(TopmostAt(input.PointerPosition()));
     if (!input.PointerUp() || !pressed_) return;
     Button* button = pressed_;
