@@ -14,7 +14,7 @@ case "$tmp/" in "$src"/* | "$build"/*)
   echo "the temporary folder $tmp lies inside the trees the test hides" >&2
   exit 1 ;;
 esac
-DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr --strip >/dev/null
+DESTDIR="$tmp/root" "${CMAKE:-cmake}" --install "$build" --prefix /usr --strip >/dev/null
 usr="$tmp/root/usr"
 game="$usr/games/cargotown"
 
