@@ -8,6 +8,7 @@
 
 #include "apps/cargotown/ads_commands.h"
 #include "apps/cargotown/command_reader.h"
+#include "apps/cargotown/data_paths.h"
 #include "apps/cargotown/dump.h"
 #include "apps/cargotown/targets.h"
 #include "apps/cargotown/widget_paths.h"
@@ -178,7 +179,7 @@ void PrintButtonKeys(std::ostream& out) {
     Options options;
     options.headless = true;
     options.dataDir = ":memory:";
-    options.contentDir = CARGOTOWN_CONTENT_DIR;
+    options.contentDir = DefaultContentDir();
     Driver game(options);
     std::ostringstream quiet;
     game.Execute("tap marker", quiet);

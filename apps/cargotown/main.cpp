@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
         driver::PrintButtonKeys(std::cout);
         return 0;
     }
+    if (options->version) {
+        std::printf("cargotown %s\n", CARGOTOWN_VERSION);
+        return 0;
+    }
     if (options->describe) {
         std::fputs(driver::DescribeText().c_str(), stdout);
         return 0;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "apps/cargotown/data_paths.h"
 #include "apps/cargotown/driver.h"
 #include "apps/cargotown/session.h"
 #include "audio/openal_output.h"
@@ -56,6 +57,12 @@ struct FrameStats {
     }
     double game = 0;  // the fixed steps and frame updates alone, without drawing
 };
+
+// The interface's fonts: the installed game's own, else those this build cut.
+std::string FontDir() {
+    std::string installed = InstalledDataDir();
+    return installed.empty() ? render::FontDir() : installed + "/fonts";
+}
 
 double Milliseconds(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
@@ -225,7 +232,7 @@ int RunWindow(const Options& options, std::chrono::steady_clock::time_point star
     timings.Mark("window");
     int status = 0;
     try {
-        render::Renderer renderer(render::FontDir(), options.contentDir);
+        render::Renderer renderer(FontDir(), options.contentDir);
         timings.Mark("renderer");
         if (options.script.empty()) {
             std::unique_ptr<Session> game = session.get();
