@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/panel.h"
+#include "render/font.h"
+#include "render/interface_figures.h"
+#include "tests/support/test_game.h"
+
+namespace {
+
+using testing_support::TestGame;
+
+// Phones and a tablet in CSS points, at the pixel ratio they come with.
+struct Screen {
+    const char* name;
+    int width, height;  // points
+    float ratio;
+};
+constexpr Screen kScreens[] = {{"320x568", 320, 568, 2},
+                               {"390x844", 390, 844, 3},
+                               {"430x932", 430, 932, 3},
+                               {"820x1180", 820, 1180, 2}};
+
+constexpr float kLeastText = 11, kLeastMoney = 15, kLeastReach = 44;  // points
+
+bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    // Touching edges are not an overlap; a pixel's rounding neither.
+    constexpr float kSlack = 0.5f;
+    return a.left + kSlack < b.left + b.width && b.left + kSlack < a.left + a.width &&
+           a.top + kSlack < b.top + b.height && b.top + kSlack < a.top + a.height;
+}
+
+bool Inside(const engine::ScreenRect& inner, const engine::ScreenRect& outer) {
+    return inner.left >= outer.left - 0.5f && inner.top >= outer.top - 0.5f &&
+           inner.left + inner.width <= outer.left + outer.width + 0.5f &&
+           inner.top + inner.height <= outer.top + outer.height + 0.5f;
+}
+
+bool IsBelow(const engine::Node& node, const engine::Node& root) {
+    for (const engine::Node* n = &node; n; n = n->parent())
+        if (n == &root) return true;
+    return false;
+}
+
+// Money and prices carry the coin or a dollar sign.
+bool IsMoney(const std::string& text) {
+    return text.find("<sprite index=0>") != std::string::npos ||
+           text.find('$') != std::string::npos;
+}
+
+std::string Points(float pixels, float ratio) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f pt", pixels / ratio);
+    return text;
+}
+
+// The developer controls of a --debug run, which no player sees.
+bool IsDeveloperOnly(const engine::Node& node) {
+    for (const engine::Node* n = &node; n; n = n->parent())
+        if (n->name.rfind("Debug", 0) == 0) return true;
+    return false;
+}
+
+// Every fault a player would meet on one layer of the interface, one line per offender.
+std::vector<std::string> Offenders(const engine::Engine& e, const render::InterfaceFigures& f,
+                                   const engine::Node& root) {
+    std::vector<std::string> out;
+    float ratio = e.pixelRatio;
+    engine::ScreenRect screen{0, 0, static_cast<float>(e.screenWidth),
+                              static_cast<float>(e.screenHeight)};
+    // A locked control's cover lies over its texts, which are not seen.
+    std::vector<const engine::Image*> covers;
+    for (auto* image : const_cast<engine::Node&>(root).GetComponentsInChildren<engine::Image>())
+        if (image->node().ActiveInHierarchy() && image->sprite == "cover") covers.push_back(image);
+    std::vector<const render::TextFigure*> shown;
+    for (const render::TextFigure& t : f.texts) {
+        bool covered = false;
+        for (auto* cover : covers)
+            covered |= !IsBelow(t.label->node(), cover->node()) && Inside(t.box, cover->Rect());
+        if (!covered && !IsDeveloperOnly(t.label->node())) shown.push_back(&t);
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const render::TextFigure& t = *shown[i];
+        std::string key = t.label->node().Path() + " \"" + t.label->text + "\"";
+        float least = IsMoney(t.label->text) ? kLeastMoney : kLeastText;
+        if (t.fit.size < least * ratio)
+            out.push_back(key + " is drawn at " + Points(t.fit.size, ratio));
+        if (!Inside(t.fit.Ink(), screen)) out.push_back(key + " is cut by the screen's edge");
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            if (Overlap(t.fit.Ink(), shown[j]->fit.Ink()))
+                out.push_back(key + " overlaps " + shown[j]->label->node().Path());
+    }
+    std::vector<const render::ControlFigure*> controls;
+    for (const render::ControlFigure& c : f.controls)
+        if (!IsDeveloperOnly(c.button->node())) controls.push_back(&c);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const render::ControlFigure& c = *controls[i];
+        std::string key = c.button->node().Path();
+        if (c.hit.width < kLeastReach * ratio || c.hit.height < kLeastReach * ratio)
+            out.push_back(key + " takes presses in " + Points(c.hit.width, ratio) + " x " +
+                          Points(c.hit.height, ratio));
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            if (Overlap(c.hit, controls[j]->hit))
+                out.push_back(key + " shares presses with " + controls[j]->button->node().Path());
+    }
+    return out;
+}
+
+// A language the interface is checked in: what its save holds to choose it.
+struct Language {
+    const char* name;
+    std::function<void(platform::SaveStore&)> choose;
+};
+
+class InterfaceSizeTest : public testing::TestWithParam<Language> {
+  protected:
+    render::Font font_{render::FontDir() + "/ui.ttf", render::kTextBake, render::TextCodePoints(),
+                       false};
+
+    void UseScreen(engine::Engine& e, const Screen& s) {
+        e.screenWidth = static_cast<int>(s.width * s.ratio);
+        e.screenHeight = static_cast<int>(s.height * s.ratio);
+        e.pixelRatio = s.ratio;
+    }
+    void Report(const std::string& where, const std::vector<std::string>& offenders) {
+        std::string list;
+        for (const std::string& line : offenders) list += "\n  " + line;
+        EXPECT_TRUE(offenders.empty()) << where << ":" << list;
+    }
+    // The layer on top as the game shows it now.
+    void CheckTop(engine::Engine& e, const std::string& where) {
+        const engine::Node& root = e.panels.Top() ? e.panels.Top()->node() : e.scenes.SceneRoot();
+        Report(where, Offenders(e, render::TopLayerFigures(e, font_), root));
+    }
+};
+
+// A new player's first screens: the map, then the first location with its first hint.
+TEST_P(InterfaceSizeTest, TheFirstScreensAreReadableAndEveryControlIsInReach) {
+    for (const Screen& screen : kScreens) {
+        TestGame game(GetParam().choose);
+        engine::Engine& e = game.engine();
+        UseScreen(e, screen);
+        game.Run("step 2");
+        CheckTop(e, std::string("the map at ") + screen.name);
+        game.Run("tap marker\nstep 50");
+        CheckTop(e, std::string("the first location at ") + screen.name);
+    }
+}
+
+// A player with a factory: the town, both upgrade panels and every popup of the scene.
+TEST_P(InterfaceSizeTest, EveryPanelIsReadableAndEveryControlIsInReach) {
+    for (const Screen& screen : kScreens) {
+        TestGame game([&](platform::SaveStore& save) {
+            if (GetParam().choose) GetParam().choose(save);
+            save.Save("tutorialLevel", int32_t{6});
+            save.Save("ownFactories", std::vector<int32_t>{0});
+            save.Save("isActiveFactory", true);
+            save.Save("managersLevels", std::vector<int32_t>{0, 1, 1, 1, 1});
+        });
+        engine::Engine& e = game.engine();
+        UseScreen(e, screen);
+        game.Run("step 2");
+        std::string size = std::string(" at ") + screen.name;
+        CheckTop(e, "the town" + size);
+        game.Run("tap factory:0");
+        ASSERT_NE(e.panels.Top(), nullptr);
+        CheckTop(e, "the factory panel" + size);
+        game.Run("back\ntap office");
+        ASSERT_NE(e.panels.Top(), nullptr);
+        CheckTop(e, "the office panel" + size);
+        game.Run("back");
+        for (auto* panel : e.scenes.SceneRoot().GetComponentsInChildren<engine::Panel>()) {
+            engine::Node& popup = panel->node();
+            if (popup.activeSelf()) continue;
+            popup.SetActive(true);
+            Report(popup.Path() + size, Offenders(e, render::FiguresOf(popup, font_), popup));
+            popup.SetActive(false);
+        }
+    }
+}
+
+// English is the design's own texts; each language the game speaks is checked alike.
+INSTANTIATE_TEST_SUITE_P(Languages, InterfaceSizeTest, testing::Values(Language{"English", {}}),
+                         [](const testing::TestParamInfo<Language>& param) {
+                             return std::string(param.param.name);
+                         });
+
+}  // namespace
