@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,10 @@ struct Language {
     std::function<void(platform::SaveStore&)> choose;
 };
 
+void PrintTo(const Language& language, std::ostream* out) {
+    *out << language.name;
+}
+
 class InterfaceSizeTest : public testing::TestWithParam<Language> {
   protected:
     render::Font font_{render::FontDir() + "/ui.ttf", render::kTextBake, render::TextCodePoints(),
@@ -149,6 +154,18 @@ TEST_P(InterfaceSizeTest, TheFirstScreensAreReadableAndEveryControlIsInReach) {
         CheckTop(e, std::string("the map at ") + screen.name);
         game.Run("tap marker\nstep 50");
         CheckTop(e, std::string("the first location at ") + screen.name);
+        // Each hint of the tutorial over the town, one at a time.
+        std::vector<engine::Node*> hints;
+        for (const char* group : {"Tutorial", "Level0/Hints"})
+            if (engine::Node* parent = e.scenes.SceneRoot().Find(group))
+                for (auto& child : parent->children()) hints.push_back(child.get());
+        ASSERT_FALSE(hints.empty());
+        for (engine::Node* hint : hints) hint->SetActive(false);
+        for (engine::Node* hint : hints) {
+            hint->SetActive(true);
+            CheckTop(e, hint->Path() + " at " + screen.name);
+            hint->SetActive(false);
+        }
     }
 }
 
@@ -174,7 +191,11 @@ TEST_P(InterfaceSizeTest, EveryPanelIsReadableAndEveryControlIsInReach) {
         ASSERT_NE(e.panels.Top(), nullptr);
         CheckTop(e, "the office panel" + size);
         game.Run("back");
-        for (auto* panel : e.scenes.SceneRoot().GetComponentsInChildren<engine::Panel>()) {
+        std::vector<engine::Panel*> panels =
+            e.scenes.PersistentRoot().GetComponentsInChildren<engine::Panel>();
+        for (auto* panel : e.scenes.SceneRoot().GetComponentsInChildren<engine::Panel>())
+            panels.push_back(panel);
+        for (auto* panel : panels) {
             engine::Node& popup = panel->node();
             if (popup.activeSelf()) continue;
             popup.SetActive(true);
