@@ -149,12 +149,14 @@ void Frame() {
     }
 }
 
-// The game's state with the quality the drawing settled on and the safe area in use.
+// The game's state with the quality the drawing settled on, the safe area and the screen
+// (pixels wide, high and per point) in use.
 nlohmann::ordered_json DumpWithRender(engine::Engine& e) {
     nlohmann::ordered_json out = driver::DumpGame(e);
     out["render"] = {
         {"quality", render::DescribeQuality(App().renderer->quality())},
-        {"safeArea", {e.safeArea.top, e.safeArea.right, e.safeArea.bottom, e.safeArea.left}}};
+        {"safeArea", {e.safeArea.top, e.safeArea.right, e.safeArea.bottom, e.safeArea.left}},
+        {"screen", {e.screenWidth, e.screenHeight, e.pixelRatio}}};
     return out;
 }
 
