@@ -4,6 +4,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/engine.h"
@@ -202,6 +203,41 @@ TEST_P(InterfaceSizeTest, EveryPanelIsReadableAndEveryControlIsInReach) {
             Report(popup.Path() + size, Offenders(e, render::FiguresOf(popup, font_), popup));
             popup.SetActive(false);
         }
+    }
+}
+
+// A phone turned where the browser cannot keep portrait: the interface stays whole in a portrait
+// column in the middle, the town widens beside it, and the town and the panels take taps.
+TEST(TurnedScreenTest, TheInterfaceStaysWholeInTheMiddleAndEveryTapWorks) {
+    TestGame game([](platform::SaveStore& save) {
+        save.Save("tutorialLevel", int32_t{6});
+        save.Save("ownFactories", std::vector<int32_t>{0});
+        save.Save("isActiveFactory", true);
+    });
+    engine::Engine& e = game.engine();
+    e.screenWidth = 844 * 3;
+    e.screenHeight = 390 * 3;
+    e.pixelRatio = 3;
+    game.Run("step 2");
+    float column = e.screenHeight * 9.0f / 16.0f;
+    engine::ScreenRect middle{(e.screenWidth - column) / 2, 0, column,
+                              static_cast<float>(e.screenHeight)};
+    engine::Node& hud = *e.scenes.SceneRoot().Find("HUD");
+    for (auto* widget : hud.GetComponentsInChildren<engine::Widget>()) {
+        if (!widget->node().ActiveInHierarchy() || widget->stretch || &widget->node() == &hud ||
+            IsDeveloperOnly(widget->node()))
+            continue;
+        EXPECT_TRUE(Inside(widget->Rect(), middle))
+            << widget->node().Path() << " leaves the middle";
+    }
+    for (auto [building, panel, close] :
+         {std::tuple{"factory:0", "FactoryPanel", "CloseFactoryBtn"},
+          std::tuple{"office", "ShopPanel", "CloseShopBtn"}}) {
+        game.Run(std::string("tap ") + building + "\nstep 15");
+        ASSERT_NE(e.panels.Top(), nullptr) << building;
+        EXPECT_EQ(e.panels.Top()->node().name, panel);
+        game.Run(std::string("click ") + close + "\nstep 15");
+        EXPECT_EQ(e.panels.Top(), nullptr) << close;
     }
 }
 
