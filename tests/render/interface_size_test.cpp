@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -43,6 +44,13 @@ bool Inside(const engine::ScreenRect& inner, const engine::ScreenRect& outer) {
            inner.top + inner.height <= outer.top + outer.height + 0.5f;
 }
 
+engine::ScreenRect Intersection(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    float left = std::max(a.left, b.left), top = std::max(a.top, b.top);
+    float right = std::min(a.left + a.width, b.left + b.width);
+    float bottom = std::min(a.top + a.height, b.top + b.height);
+    return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
 bool IsBelow(const engine::Node& node, const engine::Node& root) {
     for (const engine::Node* n = &node; n; n = n->parent())
         if (n == &root) return true;
@@ -79,6 +87,23 @@ std::vector<std::string> Offenders(const engine::Engine& e, const render::Interf
     std::vector<const engine::Image*> covers;
     for (auto* image : const_cast<engine::Node&>(root).GetComponentsInChildren<engine::Image>())
         if (image->node().ActiveInHierarchy() && image->sprite == "cover") covers.push_back(image);
+    // A bar's step markers, and the plates that lie between them and a counter's digits.
+    std::vector<const engine::Image*> markers, plates;
+    for (auto* image : const_cast<engine::Node&>(root).GetComponentsInChildren<engine::Image>()) {
+        if (!image->node().ActiveInHierarchy()) continue;
+        if (image->sprite == "progress_step") markers.push_back(image);
+        if (image->sprite == "counter_plate") plates.push_back(image);
+    }
+    auto cutByMarker = [&](const engine::ScreenRect& ink) {
+        for (auto* marker : markers) {
+            engine::ScreenRect m = marker->Rect();
+            if (!Overlap(ink, m)) continue;
+            bool hidden = false;
+            for (auto* plate : plates) hidden |= Inside(Intersection(ink, m), plate->Rect());
+            if (!hidden) return marker;
+        }
+        return static_cast<const engine::Image*>(nullptr);
+    };
     std::vector<const render::TextFigure*> shown;
     for (const render::TextFigure& t : f.texts) {
         bool covered = false;
@@ -93,6 +118,8 @@ std::vector<std::string> Offenders(const engine::Engine& e, const render::Interf
         if (t.fit.size < least * ratio)
             out.push_back(key + " is drawn at " + Points(t.fit.size, ratio));
         if (!Inside(t.fit.Ink(), screen)) out.push_back(key + " is cut by the screen's edge");
+        if (auto* marker = cutByMarker(t.fit.Ink()))
+            out.push_back(key + " is cut by " + marker->node().Path());
         for (size_t j = i + 1; j < shown.size(); ++j)
             if (Overlap(t.fit.Ink(), shown[j]->fit.Ink()))
                 out.push_back(key + " overlaps " + shown[j]->label->node().Path());

@@ -821,10 +821,12 @@ def build_hud(hud, mc):
                                                align="left")]),
     ])
     bar_group = rect((0.5, 0), (0, 256), (1032, 76))
+    counter_plate = (250, 58)
     construction = node("ConstructionProgress", components=[comp("Image", sprite="hud_plate", **bar_group)], children=[
         node("CityIcon", components=[image("icon_city", anchor=(0, 0.5), pos=(55, 0), size=(60, 60))]),
         node("CityBar", components=[fill_image("bar_city", anchor=(0, 0.5), pos=(505, 0), size=(790, 40), fill=0)]),
         node("ProgressSteps", components=[comp("Image", sprite="", stretch=True)]),
+        node("CounterPlate", components=[image("counter_plate", anchor=(0, 0.5), pos=(505, 0), size=counter_plate)]),
         node("DeliveriesAmount", components=[text("0 / %d" % CITY_DELIVERIES_LEVELS[-1], anchor=(0, 0.5), pos=(505, 0),
                                                   size=(400, 64))]),
     ])
@@ -833,6 +835,7 @@ def build_hud(hud, mc):
         node("ProductionIcon", components=[image(PRODUCTION_ICONS[0], anchor=(0, 0.5), pos=(55, 0), size=(60, 60))]),
         node("ProductionBar", components=[fill_image("bar_production", anchor=(0, 0.5), pos=(505, 0), size=(790, 40),
                                                      fill=0)]),
+        node("CounterPlate", components=[image("counter_plate", anchor=(0, 0.5), pos=(505, 0), size=counter_plate)]),
         node("ProductionAmount", components=[text("0 / %d" % PRODUCTION_AMOUNT_LEVELS[0], anchor=(0, 0.5),
                                                   pos=(505, 0), size=(400, 64))]),
     ])
