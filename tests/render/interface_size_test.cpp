@@ -212,6 +212,12 @@ TEST_P(InterfaceSizeTest, EveryPanelIsReadableAndEveryControlIsInReach) {
         game.Run("step 2");
         std::string size = std::string(" at ") + screen.name;
         CheckTop(e, "the town" + size);
+        // The town's second stage, with the sign of the production's goods.
+        engine::Node* second = e.scenes.SceneRoot().Find("Level0/City/SecondStage");
+        ASSERT_NE(second, nullptr);
+        second->SetActive(true);
+        CheckTop(e, "the town's second stage" + size);
+        second->SetActive(false);
         game.Run("tap factory:0");
         ASSERT_NE(e.panels.Top(), nullptr);
         CheckTop(e, "the factory panel" + size);

@@ -1291,7 +1291,7 @@ def build_city(location):
             node("Sign", position=(TOWN_PARKING_POS[0], 4, TOWN_PARKING_POS[2]),
                  components=[world_canvas()], children=[
                      node("Text", components=[label(FACTORY_TITLES[location][PRODUCTION_FACTORY] + " goods here",
-                                                    pos=(0, -90), size=(460, 62))]),
+                                                    pos=(210, -90), size=(460, 62))]),
                  ]),
         ]),
         node("Confetti", position=(0, 8, 20), components=[comp("ParticleEmitter", effect="confetti")]),
