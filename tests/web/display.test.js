@@ -118,6 +118,13 @@ test('a desktop browser fills its window, Escape closes the top panel, the other
   await stepUntil(page, (state) => state.scene === 'FactoryScene', 'the saved location');
   const s = await untilDrawnAt(page, 1280, 800, 1);
   assert.deepEqual([s.cssWidth, s.cssHeight], [1280, 800], 'the canvas fills the window');
+  // Dragged to a high-density screen: the canvas follows the new ratio, within the budget.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 2, mobile: false });
+  const dense = await untilDrawnAt(page, 1280, 800, 2);
+  assert.ok(dense.width * dense.height <= kPixelBudget, `${dense.width}x${dense.height} keeps to the budget`);
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 1, mobile: false });
+  await untilDrawnAt(page, 1280, 800, 1);
 
   const office = await where(page, 'office');
   await page.mouse.click(office.x, office.y, { button: 'right' });
