@@ -139,6 +139,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                             std::string(v) + "\"";
                     return std::nullopt;
                 }
+            } else if (arg == "--pixel-ratio") {
+                char* end = nullptr;
+                double ratio = std::strtod(v, &end);
+                if (!*v || *end || !(ratio >= 0.5) || ratio > 8) {
+                    error = "--pixel-ratio expects pixels per point from 0.5 to 8, got \"" +
+                            std::string(v) + "\"";
+                    return std::nullopt;
+                }
+                options.pixelRatio = static_cast<float>(ratio);
             } else if (arg == "--frames") {
                 uint32_t frames = 0;
                 if (!ParseUint(v, frames) || frames > 1000000) {
@@ -192,6 +201,7 @@ Options:
                      ":memory:" keeps the save in memory and writes no file
   --seed N           seed of the game's random source (default 0)
   --screen WxH       screen size in pixels (default 1080x1920)
+  --pixel-ratio R    the screen's pixels per point, which sizes the interface (default 3)
   --strict           exit with status 2 at the first bad command
   --debug            show the developer controls (DebugMoneyBtn, DebugDeliveriesBtn)
   --ack              headless: print what reaches the save file, for kill tests, on standard

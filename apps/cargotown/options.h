@@ -22,6 +22,7 @@ struct Options {
     uint32_t seed = 0;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    float pixelRatio = 3;   // screen pixels per point: 1080x1920 is a phone's at 3
     int windowWidth = 540;  // the desktop window, in screen points
     int windowHeight = 960;
     int frames = 0;          // windowed: quit after this many frames (0: run until closed)

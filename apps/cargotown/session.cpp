@@ -145,6 +145,7 @@ void Session::StartGame() {
         settings, game::Platform{StoreForGame(), *analytics_, *clock_, reachability_, *ads_,
                                  attribution_, deployment_, links});
     if (!saveError_.empty()) engine().log.Debug("error: " + saveError_);
+    engine().pixelRatio = options_.pixelRatio;
     const int* inset = options_.safeArea;
     engine().safeArea = {static_cast<float>(inset[0]), static_cast<float>(inset[1]),
                          static_cast<float>(inset[2]), static_cast<float>(inset[3])};

@@ -3,6 +3,7 @@
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -122,7 +123,7 @@ int PlayFrames(Session& session, const Options& options, GLFWwindow* window,
     render::WindowInput input(window, session.engine());
     input.SetPressFilter([&](float x, float y) {
         const engine::Engine& e = session.engine();
-        return render::RouteAdPress(session.ads(), x, y, e.screenWidth, e.screenHeight);
+        return render::RouteAdPress(session.ads(), x, y, e);
     });
     engine::Loop loop(session.engine());
     int status = 0;
@@ -177,6 +178,12 @@ int RunScript(const Options& options, GLFWwindow* window, render::Renderer& rend
     Options sized = options;
     sized.headless = true;  // the script's own clock, as in a headless run
     glfwGetFramebufferSize(window, &sized.screenWidth, &sized.screenHeight);
+    float scaleX = 1, scaleY = 1;
+    glfwGetWindowContentScale(window, &scaleX, &scaleY);
+    int windowWidth = 1, windowHeight = 1;
+    glfwGetWindowSize(window, &windowWidth, &windowHeight);
+    sized.pixelRatio =
+        std::max(scaleX, static_cast<float>(sized.screenWidth) / std::max(windowWidth, 1));
     Driver game(sized);
     game.SetScreenshot([&](const std::string& file) {
         engine::Engine& e = game.session().engine();
@@ -221,6 +228,8 @@ int RunWindow(const Options& options, std::chrono::steady_clock::time_point star
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    // On a high-density screen the window keeps its size to the eye, in more pixels.
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     GLFWwindow* window =
         glfwCreateWindow(options.windowWidth, options.windowHeight, "Cargo Town", nullptr, nullptr);
     if (!window) {
