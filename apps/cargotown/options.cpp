@@ -183,7 +183,8 @@ Usage:
 Options:
   --headless         run the whole game without a window; commands come from --script or stdin
   --script FILE      read driver commands from FILE (default: standard input)
-  --data-dir DIR     where the save file (SaveData.db) and analytics.jsonl live
+  --data-dir DIR     where the save file (SaveData.db), analytics.jsonl and the log
+                     (cargotown.log) live
                      (default: $XDG_DATA_HOME/cargotown or ~/.local/share/cargotown);
                      ":memory:" keeps the save in memory and writes no file
   --seed N           seed of the game's random source (default 0)
@@ -230,10 +231,11 @@ Options:
                      to 9999 (default: now);
                      the headless clock then moves only with simulated time and `clock`
 
-Commands (one per line; '#' starts a comment):
+Commands (one per line; '#' starts a comment; a word a command does not take is an error):
   step N             run N fixed steps, each followed by one frame (at most 1000000
-                     simulated seconds of steps)
-  wait S             run S simulated seconds (at full machine speed), 0 to 1000000
+                     simulated seconds of steps, and at most 50000000 steps)
+  wait S             run S simulated seconds (at full machine speed), 0 to 1000000 (at
+                     most 50000000 steps: less when the step is shorter than 0.02 s)
   press X Y          put the pointer down at screen pixel X Y (origin top left)
   move X Y           move the pointer
   release            lift the pointer
