@@ -34,12 +34,15 @@ void BM_IdleFactorySceneStep(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFactorySceneStep);
 
-// The heavy town completes its location after about 350 simulated seconds; from then on one
+// The heavy town completes its location after about 177 simulated seconds; from then on one
 // truck drives and the complete panel stands open. The timed steps are active play only: from
-// 60 s (the roads full) to 330 s, then a new game on a fresh save takes over, untimed.
+// 60 s (the roads full) to 170 s, then a new game on a fresh save takes over, untimed. With
+// `adDue` the interstitial is due from the first timed step and no ad is ever filled (the
+// headless provider loads none), so the game tries one on every step.
 void HeavySceneSteps(benchmark::State& state, const std::function<std::string()>& newDataDir) {
+    const bool adDue = state.range(0) != 0;
     constexpr int64_t kFillSteps = 50 * 60;
-    constexpr int64_t kActiveSteps = 50 * 270;
+    constexpr int64_t kActiveSteps = 50 * 110;
     std::unique_ptr<driver::Driver> game;
     int64_t left = 0, saves = 0;
     double stepLength = 0;
@@ -53,11 +56,16 @@ void HeavySceneSteps(benchmark::State& state, const std::function<std::string()>
     for (auto _ : state) {
         if (left == 0) {
             state.PauseTiming();
-            if (!finish()) state.SkipWithError("the location completed within the timed steps");
+            if (!finish()) {
+                state.SkipWithError("the location completed within the timed steps");
+                break;
+            }
             game = StartGame(newDataDir(), true);
             game->session().Steps(kFillSteps);
             saves -= game->session().save().SaveCalls();
             stepLength = game->session().engine().stepLength;
+            if (adDue)
+                game::SDKManager::sdkManager->adsTimer = game::SDKManager::kInterstitialPeriod;
             left = kActiveSteps;
             state.ResumeTiming();
         }
@@ -73,7 +81,7 @@ void HeavySceneSteps(benchmark::State& state, const std::function<std::string()>
 void BM_HeavySceneStepsInMemory(benchmark::State& state) {
     HeavySceneSteps(state, [] { return std::string(":memory:"); });
 }
-BENCHMARK(BM_HeavySceneStepsInMemory);
+BENCHMARK(BM_HeavySceneStepsInMemory)->ArgName("adDue")->Arg(0)->Arg(1);
 
 void BM_HeavySceneStepsOnDisk(benchmark::State& state) {
     std::vector<std::string> dirs;
@@ -84,6 +92,6 @@ void BM_HeavySceneStepsOnDisk(benchmark::State& state) {
     });
     for (const auto& dir : dirs) std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_HeavySceneStepsOnDisk);
+BENCHMARK(BM_HeavySceneStepsOnDisk)->ArgName("adDue")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -23,6 +23,9 @@ engine::Label* LabelOnChild(engine::Node* node, bool last) {
 }
 
 std::string TwoDigits(long long value) {
+    // A running boost's timer is written on every step: the common case skips the formatter.
+    if (value >= 0 && value < 100)
+        return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
     char text[32];
     std::snprintf(text, sizeof text, "%02lld", value);
     return text;
@@ -39,7 +42,10 @@ void GameData::OnDestroy() {
 std::string GameData::TimerText(float seconds) {
     auto minutes = static_cast<long long>(std::floor(seconds / 60.0f));
     float rest = std::fmod(seconds, 60.0f);
-    return TwoDigits(minutes) + ":" + TwoDigits(std::llround(rest));
+    std::string text = TwoDigits(minutes);
+    text += ':';
+    text += TwoDigits(std::llround(rest));
+    return text;
 }
 
 void GameData::SetScene() {
