@@ -6,6 +6,7 @@ namespace engine {
 
 class Engine;
 class Node;
+class Panel;
 struct ComponentType;
 
 // Base of every game object class. The engine calls Awake when the object is created, Start
@@ -24,6 +25,9 @@ class Component {
     virtual void OnDestroy() {}
     // The application went to the background (minimised, tab hidden) or came back.
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // This component as a panel, or null: every change of a node's activity asks each of its
+    // components, and a cast would cost more than the rest of the change.
+    virtual Panel* AsPanel() { return nullptr; }
 
     Node& node() const { return *node_; }
     Engine& engine() const;

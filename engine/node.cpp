@@ -1,6 +1,7 @@
 #include "engine/node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/component.h"
 #include "engine/engine.h"
@@ -87,8 +88,7 @@ void Node::MarkDestroyed() {
 
 void Node::TrackPanels() {
     for (auto& c : components_)
-        if (auto* panel = dynamic_cast<Panel*>(c.get()))
-            engine_->panels.Track(*panel, activeInHierarchy_);
+        if (Panel* panel = c->AsPanel()) engine_->panels.Track(*panel, activeInHierarchy_);
 }
 
 void Node::InitActiveInHierarchy(bool parentActive) {
@@ -98,7 +98,19 @@ void Node::InitActiveInHierarchy(bool parentActive) {
 }
 
 namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 bool IsIdentity(const Node& n) {
+    // Every moving truck asks this of each node above it on every step: an untouched transform
+    // is told by its bits, and only the rest (-0 among them) by the arithmetic test.
+    static constexpr Vec3 kZero{}, kOne{1, 1, 1};
+    static constexpr Quat kNoTurn{};
+    if (SameBits(n.localPosition, kZero) && SameBits(n.localRotation, kNoTurn) &&
+        SameBits(n.localScale, kOne))
+        return true;
     return n.localPosition == Vec3{} && n.localScale == Vec3{1, 1, 1} && n.localRotation.w == 1 &&
            n.localRotation.x == 0 && n.localRotation.y == 0 && n.localRotation.z == 0;
 }
@@ -127,19 +139,36 @@ Vec3 Node::WorldScale() const {
     return s;
 }
 
+namespace {
+// `p` from world space into the space of `n`'s children, the root's transform first.
+Vec3 IntoChildSpace(const Node* n, Vec3 p) {
+    if (!n) return p;
+    p = IntoChildSpace(n->parent(), p);
+    if (IsIdentity(*n)) return p;
+    Vec3 relative = n->localRotation.Inverse().Rotate(p - n->localPosition);
+    Vec3 scale = n->localScale;
+    return {scale.x != 0 ? relative.x / scale.x : 0, scale.y != 0 ? relative.y / scale.y : 0,
+            scale.z != 0 ? relative.z / scale.z : 0};
+}
+}  // namespace
+
 void Node::SetWorldPosition(Vec3 position) {
-    std::vector<const Node*> ancestors;
+    localPosition = IntoChildSpace(parent_, position);
+}
+
+bool Node::ParentsAreIdentity() const {
     for (const Node* n = parent_; n; n = n->parent_)
-        if (!IsIdentity(*n)) ancestors.push_back(n);
-    Vec3 p = position;
-    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
-        const Node& n = **it;
-        Vec3 relative = n.localRotation.Inverse().Rotate(p - n.localPosition);
-        Vec3 scale = n.localScale;
-        p = {scale.x != 0 ? relative.x / scale.x : 0, scale.y != 0 ? relative.y / scale.y : 0,
-             scale.z != 0 ? relative.z / scale.z : 0};
-    }
-    localPosition = p;
+        if (!IsIdentity(*n)) return false;
+    return true;
+}
+
+Vec3 Node::MoveWorldTowards(Vec3 target, float maxDistance) {
+    // Under identities the world position is the local one, number for number.
+    if (ParentsAreIdentity())
+        return localPosition = MoveTowards(localPosition, target, maxDistance);
+    Vec3 position = MoveTowards(WorldPosition(), target, maxDistance);
+    SetWorldPosition(position);
+    return position;
 }
 
 void Node::SetWorldRotation(Quat rotation) {

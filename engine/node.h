@@ -47,6 +47,9 @@ class Node {
     Quat WorldRotation() const;
     Vec3 WorldScale() const;
     void SetWorldPosition(Vec3 position);
+    // Moves the node toward world point `target` by at most `maxDistance` and returns its new
+    // world position: one walk up the tree where reading and setting would take three.
+    Vec3 MoveWorldTowards(Vec3 target, float maxDistance);
     void SetWorldRotation(Quat rotation);
     // Turns the node so that its +z axis faces `target`.
     void LookAt(Vec3 target);
@@ -78,6 +81,8 @@ class Node {
 
   private:
     friend class Engine;
+    // Every node above this one has no offset, turn or scale.
+    bool ParentsAreIdentity() const;
     template <class T>
     void CollectComponents(std::vector<T*>& out) const {
         if (destroyed_) return;

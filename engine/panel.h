@@ -17,6 +17,7 @@ class Panel : public Widget {
         raycastTarget = true;
         stretch = true;
     }
+    Panel* AsPanel() override { return this; }
     bool dim = true;                  // darkens what lies behind the panel
     bool modal = true;                // false: drawn above the rest, but takes no hits (a toast)
     std::vector<MethodCall> onShown;  // called each time the panel opens

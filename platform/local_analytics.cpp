@@ -63,6 +63,7 @@ void LocalAnalytics::Activate(const std::string& apiKey, int sessionTimeoutSecon
 void LocalAnalytics::Report(const std::string& name, const EventParams& params) {
     AnalyticsEvent event{name, params};
     if (!path_.empty()) buffered_.push_back(event);
+    if (!keepReported_) return;
     if (reported_.size() == kToolBacklog) reported_.pop_front();
     reported_.push_back(std::move(event));
 }
@@ -86,6 +87,11 @@ void LocalAnalytics::Flush() {
         }
     }
     wake_.notify_one();
+}
+
+void LocalAnalytics::KeepReported(bool keep) {
+    keepReported_ = keep;
+    if (!keep) reported_.clear();
 }
 
 std::vector<AnalyticsEvent> LocalAnalytics::TakeReported() {

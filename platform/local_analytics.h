@@ -31,8 +31,8 @@ struct AnalyticsFileLimits {
 };
 
 // Analytics kept on the device: flushed events are appended to a JSON Lines file by a
-// background writer, so a slow or full disk never holds up the game; every reported event
-// also stays available to tools until they take it.
+// background writer, so a slow or full disk never holds up the game. While tools may ask for
+// them (KeepReported), reported events also stay in memory until they are taken.
 class LocalAnalytics : public Analytics {
   public:
     // An empty path keeps nothing on disk and starts no writer.
@@ -46,6 +46,9 @@ class LocalAnalytics : public Analytics {
     // Hands the buffered events to the writer and returns at once.
     void Flush() override;
 
+    // Keeps reported events for TakeReported (the default). A run that nothing will ask
+    // must not keep them: they would pile up for as long as it plays.
+    void KeepReported(bool keep);
     // Every event reported since the last call, oldest first (at most kToolBacklog kept).
     std::vector<AnalyticsEvent> TakeReported();
     // Waits until the writer has written or dropped everything handed to it (tests, exit).
@@ -67,6 +70,7 @@ class LocalAnalytics : public Analytics {
     std::string apiKey_;  // secret: never written anywhere
     int sessionTimeoutSeconds_ = 0;
     bool activated_ = false;
+    bool keepReported_ = true;
     std::vector<AnalyticsEvent> buffered_;
     std::deque<AnalyticsEvent> reported_;
 

@@ -295,6 +295,8 @@ int main(int argc, char** argv) {
         // A frozen page's ads move only with the game, as in a headless run.
         if (options.frozen) services.ads.timers = false;
         app.ads = std::make_unique<platform::LocalAdProvider>(services.ads);
+        // Nothing in the page asks for the reported events: none are kept.
+        app.analytics.KeepReported(false);
         app.game = std::make_unique<game::Game>(
             settings, game::Platform{app.save, app.analytics, app.clock, app.reachability, *app.ads,
                                      app.attribution, services.deployment, app.links});

@@ -1,5 +1,6 @@
 #include "apps/cargotown/command_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -68,9 +69,22 @@ bool Duration(const std::string& text, double stepLength, int64_t& steps) {
     if (!ParseDriverNumber(text, seconds) || seconds < 0 || seconds > kMaxCommandSeconds)
         return false;
     double count = std::round(seconds / stepLength);
-    if (!(count <= static_cast<double>(MostSteps(stepLength)))) return false;
-    steps = static_cast<int64_t>(count);
+    double most = static_cast<double>(MostSteps(stepLength));
+    // A step length read as a float (0.02 is 0.0199999996) makes the longest wait one step
+    // more than the bound: that step is dropped, not the wait refused.
+    if (!(count <= most + 1)) return false;
+    steps = static_cast<int64_t>(std::min(count, most));
     return true;
+}
+
+// The longest wait at this step length, as the refusal says it.
+std::string MostSeconds(double stepLength) {
+    double most = std::min(kMaxCommandSeconds,
+                           (static_cast<double>(MostSteps(stepLength)) + 1.5) * stepLength);
+    std::ostringstream text;
+    text.precision(9);
+    text << most;
+    return text.str();
 }
 
 bool Pixel(const std::string& text, float& out) {
@@ -84,6 +98,12 @@ bool KnownTarget(const std::string& target) {
     if (target == "marker" || target == "office" || target == "balloon" || target == "coin")
         return true;
     return target.rfind("factory:", 0) == 0 && ParseFactoryId(target.substr(8));
+}
+
+std::string NameOf(Verb verb) {
+    for (const VerbName& v : kVerbs)
+        if (v.verb == verb) return v.name;
+    return "";
 }
 
 Result Ads(const std::vector<std::string>& args, Command command) {
@@ -117,7 +137,7 @@ Result WithArguments(Command command, const std::vector<std::string>& args, doub
         }
         case Verb::kWait:
             if (!count(1) || !Duration(args[0], stepLength, command.steps))
-                return Refuse("wait expects seconds from 0 to 1000000");
+                return Refuse("wait expects seconds from 0 to " + MostSeconds(stepLength));
             return command;
         case Verb::kPress:
         case Verb::kMove:
@@ -130,7 +150,8 @@ Result WithArguments(Command command, const std::vector<std::string>& args, doub
             break;
         case Verb::kHold:
             if (!count(2) || !Duration(args[1], stepLength, command.steps))
-                return Refuse("hold expects TARGET and seconds from 0 to 1000000");
+                return Refuse("hold expects TARGET and seconds from 0 to " +
+                              MostSeconds(stepLength));
             break;
         case Verb::kClick:
             if (!count(1)) return Refuse("click expects a button NAME");
@@ -152,7 +173,8 @@ Result WithArguments(Command command, const std::vector<std::string>& args, doub
             command.networkOn = args[0] == "on";
             return command;
         default:
-            // The rest take no arguments; words after them are ignored.
+            // The rest take no arguments: words after them are a mistake, not a comment.
+            if (!count(0)) return Refuse(NameOf(command.verb) + " takes no arguments");
             return command;
     }
     // tap and hold: the target's form is checked here, whether it is on screen when run.

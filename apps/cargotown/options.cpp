@@ -196,12 +196,14 @@ Usage:
 Options:
   --headless         run the whole game without a window; commands come from --script or stdin
   --script FILE      read driver commands from FILE (default: standard input)
-  --data-dir DIR     where the save file (SaveData.db) and analytics.jsonl live
+  --data-dir DIR     where the save file (SaveData.db), analytics.jsonl and the log
+                     (cargotown.log) live
                      (default: $XDG_DATA_HOME/cargotown or ~/.local/share/cargotown);
                      ":memory:" keeps the save in memory and writes no file
-  --seed N           seed of the game's random source (default 0)
-  --screen WxH       screen size in pixels (default 1080x1920)
-  --pixel-ratio R    the screen's pixels per point, which sizes the interface (default 3)
+  --seed N           seed of the game's random source, 0 to 4294967295 (default 0)
+  --screen WxH       screen size in pixels, each side 1 to 16384 (default 1080x1920)
+  --pixel-ratio R    the screen's pixels per point, 0.5 to 8, which sizes the interface
+                     (default 3)
   --strict           exit with status 2 at the first bad command
   --debug            show the developer controls (DebugMoneyBtn, DebugDeliveriesBtn)
   --ack              headless: print what reaches the save file, for kill tests, on standard
@@ -222,9 +224,9 @@ Options:
   --content DIR      the content folder (default: the installed one,
                      <prefix>/share/games/cargotown/content, else the one this build was
                      made from)
-  --window WxH       size of the desktop window (default 540x960)
-  --frames N         windowed: quit after N frames; after a --script, play on in real time
-                     for N frames (e.g. to hear what the script did)
+  --window WxH       size of the desktop window, each side 1 to 16384 (default 540x960)
+  --frames N         windowed: quit after N frames (at most 1000000); after a --script,
+                     play on in real time for N frames (e.g. to hear what the script did)
   --screenshot FILE  windowed: write the last frame as a PNG (with --frames)
   --stats            windowed: at the end, print frames a second (after the first 30 frames),
                      the time a frame takes to update and draw, the game's own work a frame,
@@ -232,24 +234,26 @@ Options:
                      (the quality lowers itself while frames run long, and says so)
   --timings          windowed: print how long the start took, up to the first frame
   --safe-area T,R,B,L  pixels at the top, right, bottom and left edges that the interface
-                     keeps clear of (a phone's notch and rounded corners), e.g. 90,0,60,0
+                     keeps clear of (a phone's notch and rounded corners), each up to 4096,
+                     e.g. 90,0,60,0
   --bot STRATEGY     headless: play by itself from a new save (default --data-dir :memory:),
                      through taps and clicks as a person would, with a person's reaction times
                      and idle gaps (seeded by --seed); prints a table per location and the time
                      to prestige. STRATEGY: roi (the upgrade with the best income gain per
                      money), greedy (the cheapest upgrade), noads (roi with --ads none)
   --ads all|none     with --bot: watch every rewarded ad the game offers, or none (default)
-  --bot-hours H      with --bot: stop after H simulated hours (default 8)
+  --bot-hours H      with --bot: stop after H simulated hours, above 0 up to 1000 (default 8)
   --plot FILE.svg    with --bot: draw money (log scale) and progress over time
   --bot-prestige     with --bot: take the prestige offer and play on until --bot-hours
   --epoch TIME       headless wall clock start, yyyy-MM-ddTHH:mm:ss local time, years 1970
                      to 9999 (default: now);
                      the headless clock then moves only with simulated time and `clock`
 
-Commands (one per line; '#' starts a comment):
+Commands (one per line; '#' starts a comment; a word a command does not take is an error):
   step N             run N fixed steps, each followed by one frame (at most 1000000
-                     simulated seconds of steps)
-  wait S             run S simulated seconds (at full machine speed), 0 to 1000000
+                     simulated seconds of steps, and at most 50000000 steps)
+  wait S             run S simulated seconds (at full machine speed), 0 to 1000000 (at
+                     most 50000000 steps: less when the step is shorter than 0.02 s)
   press X Y          put the pointer down at screen pixel X Y (origin top left)
   move X Y           move the pointer
   release            lift the pointer

@@ -43,6 +43,9 @@ Session::Session(const Options& options) : options_(options) {
     }
     analytics_ =
         std::make_unique<platform::LocalAnalytics>(inMemory ? "" : dir + "/analytics.jsonl");
+    // Only the driver's `events` takes them, and only a headless or scripted run has one.
+    analytics_->KeepReported(options.headless || !options.script.empty());
+    if (!inMemory) logPath_ = dir + "/" + kLogFileName;
     game::ServiceSettings services = game::LoadServiceSettings(options.contentDir);
     deployment_ = services.deployment;
     services.ads.seed = options.seed;
@@ -144,6 +147,8 @@ void Session::StartGame() {
     game_ = std::make_unique<game::Game>(
         settings, game::Platform{StoreForGame(), *analytics_, *clock_, reachability_, *ads_,
                                  attribution_, deployment_, links});
+    // A folder that cannot take the file keeps the log in memory only.
+    if (!logPath_.empty()) engine().log.SetFile(logPath_);
     if (!saveError_.empty()) engine().log.Debug("error: " + saveError_);
     engine().pixelRatio = options_.pixelRatio;
     const int* inset = options_.safeArea;

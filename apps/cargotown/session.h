@@ -24,6 +24,9 @@ namespace driver {
 // Headless, the ad provider moves only by the driver's `ads` commands.
 class Session {
   public:
+    // The engine's log in the data folder, beside the save.
+    static constexpr const char* kLogFileName = "cargotown.log";
+
     explicit Session(const Options& options);
     ~Session();
 
@@ -62,6 +65,7 @@ class Session {
 
     Options options_;
     std::string savePath_;
+    std::string logPath_;  // empty: the log stays in memory
     std::string saveError_;
     std::string saveReport_;  // a damaged save found at the last open and what was done
     std::future<std::string> generationCopy_;

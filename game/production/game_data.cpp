@@ -22,9 +22,22 @@ engine::Label* LabelOnChild(engine::Node* node, bool last) {
     return node->Child(last ? node->ChildCount() - 1 : 0)->GetComponent<engine::Label>();
 }
 
+// Appends "%02lld" of `value`; a running boost's timer is written on every step, and the
+// common case skips the formatter.
+void AppendTwoDigits(std::string& text, long long value) {
+    if (value >= 0 && value < 100) {
+        text += static_cast<char>('0' + value / 10);
+        text += static_cast<char>('0' + value % 10);
+        return;
+    }
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%02lld", value);
+    text += digits;
+}
+
 std::string TwoDigits(long long value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld", value);
+    std::string text;
+    AppendTwoDigits(text, value);
     return text;
 }
 }  // namespace
@@ -39,7 +52,11 @@ void GameData::OnDestroy() {
 std::string GameData::TimerText(float seconds) {
     auto minutes = static_cast<long long>(std::floor(seconds / 60.0f));
     float rest = std::fmod(seconds, 60.0f);
-    return TwoDigits(minutes) + ":" + TwoDigits(std::llround(rest));
+    std::string text;
+    AppendTwoDigits(text, minutes);
+    text += ':';
+    AppendTwoDigits(text, std::llround(rest));
+    return text;
 }
 
 void GameData::SetScene() {

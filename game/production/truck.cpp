@@ -51,9 +51,7 @@ void Truck::FixedUpdate(float dt) {
     if (isMoving) {
         if (static_cast<size_t>(currentPathPoint) < deliveryPath.size()) {
             engine::Vec3 target = deliveryPath[currentPathPoint];
-            engine::Vec3 position =
-                engine::MoveTowards(node().WorldPosition(), target, speed * dt * data.RateFactor());
-            node().SetWorldPosition(position);
+            engine::Vec3 position = node().MoveWorldTowards(target, speed * dt * data.RateFactor());
             if ((target - position).Length() <= 0.01f) {
                 ++currentPathPoint;
                 FaceWaypoint();

@@ -203,6 +203,7 @@ void SDKManager::FixedUpdate(float dt) {
     }
     const PlayerData* player = PlayerData::playerData;
     if (!player || (player->currentLevel <= 0 && player->tutorialLevel < 4)) return;
+    if (adsTimer < kInterstitialPeriod) interstitialTried_ = false;
     adsTimer += dt;
     if (adsTimer >= kInterstitialPeriod && gameGUI && !RVstarted && !gameGUI->isFactoryOpen &&
         !gameGUI->isShopOpen)
@@ -210,13 +211,18 @@ void SDKManager::FixedUpdate(float dt) {
 }
 
 void SDKManager::ShowAd() {
+    if (adsTimer < kInterstitialPeriod) interstitialTried_ = false;
     if (adsTimer < kInterstitialPeriod || RVstarted || interStarted || isRateUsOpen ||
         PanelHoldsInterstitial(engine().panels))
         return;
-    engine().log.Debug("Show inter ad");
+    // Tried on every step until one shows, but told once per due interstitial: a step's
+    // report would pile up for as long as no ad can be filled.
+    bool firstTry = !interstitialTried_;
+    interstitialTried_ = true;
+    if (firstTry) engine().log.Debug("Show inter ad");
     platform::AdMediation& ads = AdsOf(*this);
     if (!ads.IsInterstitialReady(interstitialAdUnitId)) {
-        SendAdEvent("video_ads_available", false, "each_3_min", "not_available");
+        if (firstTry) SendAdEvent("video_ads_available", false, "each_3_min", "not_available");
         return;
     }
     ads.ShowInterstitial(interstitialAdUnitId);

@@ -79,7 +79,8 @@ class SDKManager : public engine::Component, public platform::AttributionReceive
     // The banner shows while an upgrade panel is open.
     void ShowBanner();
     void HideBanner();
-    // Shows the interstitial when one is due and nothing holds it back.
+    // Shows the interstitial when one is due and nothing holds it back. A due one is tried
+    // on every call until it shows; "not_available" and the log line come on the first try.
     void ShowAd();
     void RefreshAdsTimer() { adsTimer = 0; }
     float AdsTimer() const { return adsTimer; }
@@ -128,6 +129,8 @@ class SDKManager : public engine::Component, public platform::AttributionReceive
     // A failed display is followed by its hidden notice; nothing was watched or canceled.
     bool rewardedDisplayFailed_ = false;
     bool interstitialDisplayFailed_ = false;
+    // The due interstitial has been tried at least once.
+    bool interstitialTried_ = false;
 };
 
 }  // namespace game

@@ -136,6 +136,11 @@ void GameGUI::CloseShowInfo() {
     SDKManager::sdkManager->HideBanner();
 }
 
+namespace {
+// The largest reward one absence can pay, and so the most a sum of them is worth.
+const double kMaxWelcomeReward = static_cast<double>(std::numeric_limits<int64_t>::max());
+}  // namespace
+
 int64_t WelcomeReward(int seconds, int64_t departments, int64_t incomeMultiplier) {
     int64_t t = std::clamp(seconds, 0, kWelcomeCapSeconds);
     int64_t d = std::max<int64_t>(departments - 1, 0);
@@ -249,8 +254,10 @@ void GameGUI::OnApplicationPause(bool paused) {
     int32_t seconds = waiting ? returnSeconds : 0;
     bool capped = waiting && returnCapped;
     Welcome(static_cast<int>(away));
-    returnReward += reward;
-    returnSeconds += seconds;  // at most two caps: no overflow
+    // Absences left uncollected add up without end: both sums stop at their largest value.
+    returnReward = std::min(returnReward + reward, kMaxWelcomeReward);
+    returnSeconds = static_cast<int32_t>(
+        std::min<int64_t>(int64_t{returnSeconds} + seconds, std::numeric_limits<int32_t>::max()));
     returnCapped = returnCapped || capped;
     welcomeAmount->text = "<sprite index=0> " + Price(returnReward);
     SetWelcomeBreakdown();

@@ -43,18 +43,22 @@ TEST(CommandReaderTest, CountsAndDurationsAreReadAsStepsWithinTheBound) {
         {"  # only a comment", Verb::kNone},
         {"", Verb::kNone},
     };
-    for (const Case& c : cases) {
-        auto parsed = ParseCommand(c.line, 0.02);
-        if (!c.refusal.empty()) {
-            ASSERT_TRUE(std::holds_alternative<CommandError>(parsed)) << c.line;
-            EXPECT_EQ(std::get<CommandError>(parsed).message.rfind(c.refusal, 0), 0u)
-                << c.line << ": " << std::get<CommandError>(parsed).message;
-            continue;
+    // The engine's step length is a float: 0.02f is a little less than 0.02, and the
+    // longest wait still runs.
+    for (double stepLength : {0.02, static_cast<double>(0.02f)}) {
+        for (const Case& c : cases) {
+            auto parsed = ParseCommand(c.line, stepLength);
+            if (!c.refusal.empty()) {
+                ASSERT_TRUE(std::holds_alternative<CommandError>(parsed)) << c.line;
+                EXPECT_EQ(std::get<CommandError>(parsed).message.rfind(c.refusal, 0), 0u)
+                    << c.line << ": " << std::get<CommandError>(parsed).message;
+                continue;
+            }
+            ASSERT_TRUE(std::holds_alternative<Command>(parsed))
+                << c.line << " at " << stepLength << ": " << std::get<CommandError>(parsed).message;
+            EXPECT_EQ(std::get<Command>(parsed).verb, c.verb) << c.line;
+            EXPECT_EQ(std::get<Command>(parsed).steps, c.steps) << c.line;
         }
-        ASSERT_TRUE(std::holds_alternative<Command>(parsed))
-            << c.line << ": " << std::get<CommandError>(parsed).message;
-        EXPECT_EQ(std::get<Command>(parsed).verb, c.verb) << c.line;
-        EXPECT_EQ(std::get<Command>(parsed).steps, c.steps) << c.line;
     }
 }
 
@@ -62,7 +66,8 @@ TEST(CommandReaderTest, CountsAndDurationsAreReadAsStepsWithinTheBound) {
 // seconds a command may run would otherwise be billions of steps.
 TEST(CommandReaderTest, AShortStepLengthKeepsTheStepBound) {
     auto wait = ParseCommand("wait 1", 1e-9);
-    EXPECT_TRUE(std::holds_alternative<CommandError>(wait));
+    ASSERT_TRUE(std::holds_alternative<CommandError>(wait));
+    EXPECT_EQ(std::get<CommandError>(wait).message, "wait expects seconds from 0 to 0.0500000015");
     auto step = ParseCommand("step 50000000", 1e-9);
     ASSERT_TRUE(std::holds_alternative<Command>(step));
     EXPECT_EQ(std::get<Command>(step).steps, 50'000'000);
@@ -100,6 +105,10 @@ TEST(CommandReaderTest, TargetsPixelsAndWordsAreCheckedBeforeAnythingRuns) {
         {"click", "click expects a button NAME"},
         {"screenshot a b", "screenshot expects a FILE"},
         {"teleport 1 2", "unknown command \"teleport\" (see --help)"},
+        {"dump now", "dump takes no arguments"},
+        {"events 3", "events takes no arguments"},
+        {"release 10 20", "release takes no arguments"},
+        {"restart please", "restart takes no arguments"},
     };
     for (const Refusal& r : refusals) {
         auto parsed = ParseCommand(r.line, 0.02);

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "engine/camera.h"
+#include "engine/log.h"
 #include "engine/loop.h"
 #include "engine/physics.h"
 #include "tests/support/temp_dir.h"
@@ -242,6 +248,69 @@ TEST(TransformTest, WorldPositionsComposeTheAncestorsAndRoundTrip) {
     EXPECT_NEAR(back.x, 10, 1e-4);
     EXPECT_NEAR(back.y, 4, 1e-4);
     EXPECT_NEAR(back.z, -6, 1e-4);
+}
+
+// The one-walk move gives the very numbers of a read, a move and a write, under a parent that
+// transforms, one that does not, and one whose offset is -0.
+TEST(TransformTest, MovingTowardAPointMatchesReadingMovingAndSettingExactly) {
+    testing_support::TempDir content;
+    Engine e(engine::EngineSettings{content.path()});
+    for (engine::Vec3 offset :
+         {engine::Vec3{10, 0, 3}, engine::Vec3{}, engine::Vec3{-0.0f, 0, 0}}) {
+        engine::Node root(e, "root");
+        engine::Node* parent = root.AddChild(std::make_unique<engine::Node>(e, "parent"));
+        parent->localPosition = offset;
+        if (offset.x > 0) parent->localRotation = engine::Quat::FromEuler({0, 30, 0});
+        engine::Node* fast = parent->AddChild(std::make_unique<engine::Node>(e, "fast"));
+        engine::Node* slow = parent->AddChild(std::make_unique<engine::Node>(e, "slow"));
+        fast->localPosition = slow->localPosition = {1.3f, 0, -2.7f};
+        const engine::Vec3 target{7.1f, 0, 4.9f};
+        for (int step = 0; step < 40; ++step) {
+            engine::Vec3 moved = fast->MoveWorldTowards(target, 0.37f);
+            engine::Vec3 expected = engine::MoveTowards(slow->WorldPosition(), target, 0.37f);
+            slow->SetWorldPosition(expected);
+            auto same = [](const engine::Vec3& a, const engine::Vec3& b) {
+                return std::memcmp(&a, &b, sizeof(engine::Vec3)) == 0;
+            };
+            ASSERT_TRUE(same(fast->localPosition, slow->localPosition)) << "step " << step;
+            ASSERT_TRUE(same(moved, expected)) << "step " << step;
+        }
+    }
+}
+
+TEST(LogTest, KeepsTheRecentLinesInMemoryAndEveryLineInItsFile) {
+    testing_support::TempDir dir;
+    engine::Log log;
+    ASSERT_TRUE(log.SetFile(dir.File("game.log")));
+    const size_t lines = engine::Log::kKeptLines + 100;
+    for (size_t i = 0; i < lines; ++i) log.Debug("line " + std::to_string(i));
+    log.Error("the last");
+    EXPECT_EQ(log.Lines().size(), engine::Log::kKeptLines);
+    EXPECT_EQ(log.Lines().front(), "line 101");
+    EXPECT_EQ(log.Lines().back(), "error: the last");
+    std::ifstream file(dir.File("game.log"));
+    size_t count = 0;
+    std::string line, last;
+    while (std::getline(file, line)) ++count, last = line;
+    EXPECT_EQ(count, lines + 1);
+    EXPECT_EQ(last, "error: the last");
+}
+
+TEST(LogTest, AFullFileMovesAsideAndANewOneStarts) {
+    testing_support::TempDir dir;
+    engine::Log log;
+    ASSERT_TRUE(log.SetFile(dir.File("game.log")));
+    const std::string line(999, 'x');  // 1000 bytes with its line end
+    const long lines = engine::Log::kMaxFileBytes / 1000 + 10;
+    for (long i = 0; i < lines; ++i) log.Debug(line);
+    ASSERT_TRUE(std::filesystem::exists(dir.File("game.log.1")));
+    EXPECT_GT(std::filesystem::file_size(dir.File("game.log.1")),
+              uint64_t{engine::Log::kMaxFileBytes});
+    EXPECT_LT(std::filesystem::file_size(dir.File("game.log")), 20'000u);
+    // A folder that cannot take the file leaves the log in memory.
+    EXPECT_FALSE(log.SetFile(dir.File("missing/game.log")));
+    log.Debug("kept");
+    EXPECT_EQ(log.Lines().back(), "kept");
 }
 
 }  // namespace

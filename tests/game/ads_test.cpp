@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -374,16 +375,33 @@ TEST(InterstitialTest, ShownEveryThreeMinutes) {
     EXPECT_EQ(Count(AdEvents(*game), Interstitial("video_ads_started", "start")), 1);
 }
 
-TEST(InterstitialTest, NotReadyWhenDueIsReportedOnEveryStep) {
+// How many lines of the game's log read `text`.
+long LogLines(TestGame& game, const std::string& text) {
+    const auto& lines = game.engine().log.Lines();
+    return std::count(lines.begin(), lines.end(), text);
+}
+
+TEST(InterstitialTest, NotReadyWhenDueIsReportedOncePerDueAdWhileTriedOnEveryStep) {
     auto game = AdScene();
     game->Run("wait 180.1");
-    EXPECT_GE(Count(AdEvents(*game), Interstitial("video_ads_available", "not_available")), 1);
-    game->Run("step 5");
-    auto missed = AdEvents(*game);
-    EXPECT_EQ(missed.size(), 5u);
-    EXPECT_EQ(Count(missed, Interstitial("video_ads_available", "not_available")), 5);
+    EXPECT_EQ(AdEvents(*game),
+              (std::vector<AdEvent>{Interstitial("video_ads_available", "not_available")}));
+    EXPECT_EQ(LogLines(*game, "Show inter ad"), 1);
+    game->Run("wait 60");
+    EXPECT_TRUE(AdEvents(*game).empty());
+    EXPECT_EQ(LogLines(*game, "Show inter ad"), 1);
+    // Still tried on every step: the first step with a filled ad shows it.
     game->Run("ads ready");
     EXPECT_EQ(Count(AdEvents(*game), Interstitial("video_ads_started", "start")), 1);
+    // The next one that cannot be filled is told again, once.
+    game->Run("ads reward");
+    EXPECT_EQ(AdEvents(*game), (std::vector<AdEvent>{Interstitial("video_ads_watch", "watched")}));
+    game->Run("wait 179.8");
+    EXPECT_TRUE(AdEvents(*game).empty());
+    game->Run("wait 30");
+    EXPECT_EQ(AdEvents(*game),
+              (std::vector<AdEvent>{Interstitial("video_ads_available", "not_available")}));
+    EXPECT_EQ(LogLines(*game, "Show inter ad"), 2);
 }
 
 TEST(InterstitialTest, AWatchedVideoPutsItOffForThreeMinutes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
@@ -161,6 +162,22 @@ TEST(WelcomeTest, LeavingTheScreenPaysTheTimeAwayOnReturn) {
     // The exit time was saved on leaving: a relaunch pays from there.
     game->Run("click CollectBtn\npause\nclock +30\nrestart\nstep 2");
     EXPECT_EQ(FindOne<GameGUI>(game->engine())->returnReward, 30 * 5);
+}
+
+TEST(WelcomeTest, AbsencesLeftUncollectedSaturateInsteadOfOverflowing) {
+    auto game = BackAfter(600);
+    auto* gui = FindOne<GameGUI>(game->engine());
+    // 7,200 capped absences are more seconds than 32 bits hold.
+    std::string away;
+    for (int i = 0; i < 7200; ++i) away += "pause\nclock +300000\nresume\n";
+    game->Run(away);
+    EXPECT_EQ(gui->returnSeconds, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(gui->returnReward, 600 * 5 + 7200.0 * 300000 * 5);
+    EXPECT_EQ(gui->welcomeBreakdown->text, "596523 h 14 min 7 s (cap) \u00d7 5 \u00d7 1");
+    // The sum stops at the most one absence can pay.
+    gui->returnReward = 1e19;
+    game->Run("pause\nclock +60\nresume");
+    EXPECT_EQ(gui->returnReward, static_cast<double>(std::numeric_limits<int64_t>::max()));
 }
 
 TEST(WelcomeTest, TheBackKeyClosesTheTopPanelAsItsOwnButtonWould) {
