@@ -237,6 +237,12 @@ bool ReadValue(sqlite3_stmt* stmt, const std::string& type, SaveValue& out) {
     return false;
 }
 
+// SQLite's primary codes for a write the disk or the system refused.
+bool IsWriteFailure(int code) {
+    return code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_CANTOPEN ||
+           code == SQLITE_READONLY || code == SQLITE_PERM;
+}
+
 // The report of a damaged file can run to many lines; the first few tell enough.
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -287,13 +293,17 @@ SqliteSaveStore::OpenResult SqliteSaveStore::Open(const std::string& path, engin
     }
     std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(path, log));
     result.error = store->Connect();
+    // A file that reads but cannot be written (a full disk) still shows the player's progress.
+    if (!result.error.empty() && !store->unwritable_.empty())
+        result.error = store->Connect(store->unwritable_);
     result.damaged = store->damaged_;
     if (result.error.empty()) result.store = std::move(store);
     return result;
 }
 
-std::string SqliteSaveStore::Connect() {
+std::string SqliteSaveStore::Connect(const std::string& unwritable) {
     const bool inMemory = path_ == kInMemory;
+    bool fresh = false;
     auto fail = [&](const std::string& what, const std::string& why) {
         // Closing the last connection would copy a WAL into the file; a refused file keeps
         // both as they are.
@@ -312,11 +322,19 @@ std::string SqliteSaveStore::Connect() {
     };
     auto refuseWithSqliteReason = [&](const std::string& why) {
         int code = db_ != nullptr ? sqlite3_errcode(db_) & 0xff : SQLITE_OK;
-        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? refuseDamaged(why) : refuse(why);
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return refuseDamaged(why);
+        // Reading a file in WAL mode sets up the files beside it, which needs room on the disk.
+        if (!readOnly_ && IsWriteFailure(code)) unwritable_ = why;
+        return refuse(why);
+    };
+    auto failToWrite = [&](const std::string& why) {
+        if (!fresh && IsWriteFailure(sqlite3_errcode(db_) & 0xff)) unwritable_ = why;
+        return fail("cannot be opened", why);
     };
 
-    readOnly_ = false;
+    readOnly_ = !unwritable.empty();
     damaged_ = false;
+    unwritable_.clear();
     if (!inMemory) {
         struct stat info;
         std::string folder = Folder(path_);
@@ -326,7 +344,8 @@ std::string SqliteSaveStore::Connect() {
             // SQLite would only say "unable to open database file".
             if (access(path_.c_str(), R_OK) != 0) return refuse(std::strerror(errno));
             // The journal lives beside the file, so a read-only folder means a read-only save.
-            readOnly_ = access(path_.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK) != 0;
+            readOnly_ =
+                readOnly_ || access(path_.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK) != 0;
         } else if (errno != ENOENT) {
             return refuse(std::strerror(errno));
         } else if (access(folder.c_str(), W_OK) != 0) {
@@ -361,7 +380,6 @@ std::string SqliteSaveStore::Connect() {
     WaitBriefly(db_);
 
     // Everything up to the schema creation only reads, so a file that is not ours stays intact.
-    bool fresh = false;
     {
         Statement schema(db_,
                          "SELECT count(*), count(*) FILTER (WHERE type = 'table' AND name = 'save')"
@@ -411,7 +429,10 @@ std::string SqliteSaveStore::Connect() {
 
     if (readOnly_) {
         values_ = std::move(loaded);
-        problem_ = "save file " + path_ + " is read-only: the game plays on but does not save";
+        problem_ =
+            "save file " + path_ +
+            (unwritable.empty() ? " is read-only" : " cannot be written (" + unwritable + ")") +
+            ": the game plays on but does not save";
         if (log_ != nullptr) log_->Error(problem_);
         return "";
     }
@@ -429,7 +450,7 @@ std::string SqliteSaveStore::Connect() {
         !Exec(db_, ("PRAGMA journal_size_limit = " + std::to_string(kWalBytes)).c_str(), error) ||
         (fresh && !Exec(db_, CreateSchemaSql().c_str(), error)) ||
         (fresh && !inMemory && !PutSchemaOnDisk(db_, error))) {
-        return fail("cannot be opened", error);
+        return failToWrite(error);
     }
     if (!inMemory && mode != "wal" && log_ != nullptr) {
         log_->Debug("save file " + path_ + " uses journal mode " + mode + " instead of wal");

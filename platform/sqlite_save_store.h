@@ -70,8 +70,9 @@ class SqliteSaveStore : public SaveStore {
   private:
     SqliteSaveStore(std::string path, engine::Log* log);
 
-    // Opens the file and loads it into values_; the reason on failure.
-    std::string Connect();
+    // Opens the file and loads it into values_; the reason on failure. With `unwritable`, the
+    // reason it cannot be written, the file is opened only to be read.
+    std::string Connect(const std::string& unwritable = "");
     void Disconnect();
     void StartCheckpointer();
     void StopCheckpointer();
@@ -96,6 +97,8 @@ class SqliteSaveStore : public SaveStore {
     int batchDepth_ = 0;
     bool readOnly_ = false;
     bool damaged_ = false;
+    // Why the last Connect could read the file but not set it up for writing.
+    std::string unwritable_;
     std::string problem_;
     std::string notice_;
     sqlite3* db_ = nullptr;

@@ -31,6 +31,9 @@ Session::Session(const Options& options) : options_(options) {
         std::string error;
         if (!platform::EnsureDir(dir, error))
             throw std::runtime_error("data folder " + dir + ": " + error);
+        // Before anything is read or written: a second copy on this folder stops here.
+        lock_.emplace(dir);
+        if (!lock_->Held()) throw std::runtime_error(lock_->Error());
     }
     savePath_ = inMemory ? ":memory:" : dir + "/" + platform::kSaveFileName;
     if (options.headless) {
