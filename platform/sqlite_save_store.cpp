@@ -294,8 +294,10 @@ SqliteSaveStore::OpenResult SqliteSaveStore::Open(const std::string& path, engin
     std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(path, log));
     result.error = store->Connect();
     // A file that reads but cannot be written (a full disk) still shows the player's progress.
-    if (!result.error.empty() && !store->unwritable_.empty())
-        result.error = store->Connect(store->unwritable_);
+    if (!result.error.empty() && !store->unwritable_.empty()) {
+        std::string why = store->unwritable_;
+        result.error = store->Connect(why);
+    }
     result.damaged = store->damaged_;
     if (result.error.empty()) result.store = std::move(store);
     return result;

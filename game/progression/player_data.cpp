@@ -58,6 +58,10 @@ void PlayerData::Awake() {
 }
 
 void PlayerData::Start() {
+    // Told on the first screen, the world map, and on until its time is up.
+    saveProblem = SaveStoreOf(*this).Problem();
+    saveNotice = SaveStoreOf(*this).Notice();
+    saveNoticeSecondsLeft = saveNotice.empty() ? 0 : kSaveNoticeSeconds;
     reducedMotion = Saved().Bool(keys::kReducedMotion, false);
     engine().reducedMotion = reducedMotion;
 }
@@ -87,11 +91,6 @@ void PlayerData::Load() {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     SavedValues saved = Saved();
     saveProblem = SaveStoreOf(*this).Problem();
-    if (!saveNoticeShown_) {
-        saveNoticeShown_ = true;
-        saveNotice = SaveStoreOf(*this).Notice();
-        saveNoticeSecondsLeft = saveNotice.empty() ? 0 : kSaveNoticeSeconds;
-    }
     isRated = saved.Bool(keys::kIsRated, false);
     ratedRating = saved.Int(keys::kRatedRating, 0, 0, 5);
     rateAttempts = saved.Int(keys::kRateAttempts, 0, 0, kMax);
