@@ -303,6 +303,28 @@ SqliteSaveStore::OpenResult SqliteSaveStore::Open(const std::string& path, engin
     return result;
 }
 
+bool SqliteSaveStore::ReadValues(const std::string& path,
+                                 std::vector<std::pair<std::string, SaveValue>>& values,
+                                 std::string& error) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    bool read = rc == SQLITE_OK;
+    if (read) {
+        Statement rows(db, "SELECT key, type, value FROM save");
+        read = rows.Prepared();
+        while (read && (rc = rows.Step()) == SQLITE_ROW) {
+            SaveValue value;
+            if (ReadValue(rows.get(), rows.Text(1), value))
+                values.emplace_back(rows.Text(0), value);
+        }
+        read = read && rc == SQLITE_DONE;
+    }
+    if (!read) error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    return read;
+}
+
 std::string SqliteSaveStore::Connect(const std::string& unwritable) {
     const bool inMemory = path_ == kInMemory;
     bool fresh = false;

@@ -39,6 +39,11 @@ class SqliteSaveStore : public SaveStore {
     // missing file in a folder that cannot be written. Write errors go to `log` when one is
     // given.
     static OpenResult Open(const std::string& path, engine::Log* log = nullptr);
+    // Every value of the save file `path`, read without writing anything beside it (no journal
+    // is set up); false with the reason in `error` when it cannot be read as a save.
+    static bool ReadValues(const std::string& path,
+                           std::vector<std::pair<std::string, SaveValue>>& values,
+                           std::string& error);
 
     ~SqliteSaveStore() override;
     SqliteSaveStore(const SqliteSaveStore&) = delete;

@@ -147,4 +147,34 @@ TEST(SaveRecoveryTest, AFullDiskAtStartShowsTheProgressReadOnlyWithTheNoticeOnTh
     EXPECT_EQ(Widget(dump, "noticeText")["text"], "Progress can't be saved right now");
 }
 
+// The save loses its bytes (a zero-length file) or its rows: that is damage, not a new game,
+// while the copy of the last start holds the progress.
+TEST(SaveRecoveryTest, AnEmptySaveBesideACopyIsDamagedAndTheCopyRestored) {
+    for (bool truncated : {true, false}) {
+        TempDir dir;
+        const std::string save = dir.File("SaveData.db");
+        Launch first = Play(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
+        Launch second = Play(dir, "click CollectBtn\nclick DebugMoneyBtn\ndump\n");
+        ASSERT_EQ(second.dumps.size(), 1u) << second.run.out << second.errors;
+        if (truncated) {
+            fs::resize_file(save, 0);
+        } else {
+            auto store = platform::SqliteSaveStore::Open(save);
+            ASSERT_NE(store.store, nullptr) << store.error;
+            std::string error;
+            ASSERT_TRUE(store.store->ReplaceAll({}, error)) << error;
+        }
+
+        Launch emptied = Play(dir, "step 1\ndump\n");
+        ASSERT_EQ(emptied.dumps.size(), 1u) << emptied.run.out << emptied.errors;
+        EXPECT_EQ(Money(emptied.dumps[0]), Money(first.dumps.back())) << truncated;
+        EXPECT_EQ(Widget(emptied.dumps[0], "noticeText")["text"],
+                  "Save damaged: restored an earlier copy");
+        bool kept = false;
+        for (auto& entry : fs::directory_iterator(dir.path()))
+            kept = kept || entry.path().filename().string().starts_with("SaveData.db.damaged-");
+        EXPECT_TRUE(kept) << emptied.errors;
+    }
+}
+
 }  // namespace
