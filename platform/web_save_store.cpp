@@ -122,7 +122,13 @@ void WebSaveStore::EndBatch() {
     if (batchDepth_ > 0 && --batchDepth_ == 0) Flush();
 }
 
+void WebSaveStore::StopSaving(const std::string& why) {
+    stopped_ = true;
+    problem_ = why;
+}
+
 void WebSaveStore::Flush() {
+    if (stopped_) return;
     if (!unreadable_.empty()) {
         pending_.clear();
         return;
@@ -151,6 +157,10 @@ void WebSaveStore::Flush() {
 
 bool WebSaveStore::ReplaceAll(const std::vector<std::pair<std::string, SaveValue>>& values,
                               std::string& error) {
+    if (stopped_) {
+        error = problem_;
+        return false;
+    }
     if (!unreadable_.empty()) {
         error = "some saved entries cannot be read, so the save is kept as it is";
         return false;
@@ -168,11 +178,11 @@ bool WebSaveStore::ReplaceAll(const std::vector<std::pair<std::string, SaveValue
 }
 
 void WebSaveStore::DeleteFile() {
-    if (unreadable_.empty())
+    if (unreadable_.empty() && !stopped_)
         for (auto& [key, value] : values_) WebStorageRemove((prefix_ + key).c_str());
     values_.clear();
     pending_.clear();
-    problem_.clear();
+    if (!stopped_) problem_.clear();
 }
 
 std::vector<std::pair<std::string, SaveValue>> WebSaveStore::All() const {

@@ -27,6 +27,10 @@ class WebSaveStore : public SaveStore {
     void EndBatch() override;
     std::string Problem() const override { return problem_; }
 
+    // Another tab took the save over: from now on saves reach only the copy in memory, and
+    // `why` is what Problem() reports.
+    void StopSaving(const std::string& why);
+
     // Entries that could not be read at start. While there are any, the save is kept as it
     // is: saves reach only the copy in memory, and DeleteFile removes nothing.
     const std::vector<std::string>& Unreadable() const { return unreadable_; }
@@ -40,6 +44,7 @@ class WebSaveStore : public SaveStore {
     std::map<std::string, SaveValue> pending_;
     int batchDepth_ = 0;
     std::string problem_;
+    bool stopped_ = false;
     std::vector<std::string> unreadable_;
 };
 
