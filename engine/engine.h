@@ -54,7 +54,10 @@ class Engine {
     const float stepLength;
     const bool debug;
     int screenWidth, screenHeight;
-    SafeArea safeArea;         // set by the front end: a phone's notch, a test's insets
+    SafeArea safeArea;  // set by the front end: a phone's notch, a test's insets
+    // Screen pixels per point (CSS pixel), set by the front end; the driver's 1080x1920 screen
+    // is a phone's at 3.
+    float pixelRatio = 3;
     double time = 0;           // game seconds, advanced by frames
     int64_t stepCount = 0;     // fixed steps run
     bool audioPaused = false;  // every sound held, e.g. while an ad is on screen

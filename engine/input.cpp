@@ -15,12 +15,25 @@ void Input::QueueKey(char key, bool isDown) {
     queue_.push_back({isDown ? Kind::kKeyDown : Kind::kKeyUp, 0, 0, key});
 }
 
+void Input::Block(bool blocked) {
+    blocked_ = blocked;
+    if (!blocked) return;
+    down_ = up_ = held_ = false;
+    keysUp_.clear();
+    keysHeld_.clear();
+}
+
 void Input::BeginFrame() {
     down_ = up_ = false;
     keysUp_.clear();
     bool pointerChanged = false;
     while (!queue_.empty()) {
         const Event& e = queue_.front();
+        if (blocked_) {
+            if (e.kind != Kind::kKeyDown && e.kind != Kind::kKeyUp) position_ = {e.x, e.y, 0};
+            queue_.pop_front();
+            continue;
+        }
         bool isPointerChange = e.kind == Kind::kPress || e.kind == Kind::kRelease;
         if (isPointerChange && pointerChanged) break;
         switch (e.kind) {

@@ -22,6 +22,11 @@ class Input {
     // Called by the engine at the start of every frame.
     void BeginFrame();
 
+    // While blocked (a full-screen ad shows), presses, releases and keys are dropped, and a
+    // pointer held when the block began is cancelled, not released: nothing beneath reacts.
+    void Block(bool blocked);
+    bool Blocked() const { return blocked_; }
+
     bool PointerDown() const { return down_; }  // went down in this frame
     bool PointerUp() const { return up_; }      // went up in this frame
     bool PointerHeld() const { return held_; }
@@ -37,7 +42,7 @@ class Input {
         char key = 0;
     };
     std::deque<Event> queue_;
-    bool down_ = false, up_ = false, held_ = false;
+    bool down_ = false, up_ = false, held_ = false, blocked_ = false;
     Vec3 position_;
     std::set<char> keysUp_, keysHeld_;
 };

@@ -29,15 +29,24 @@ const Widget* ParentWidget(const Node& node) {
     }
     return nullptr;
 }
-
-// Reference pixels to screen pixels: the reference screen fits in the safe area.
-float UiScale(const Engine& e) {
-    const SafeArea& inset = e.safeArea;
-    float width = static_cast<float>(e.screenWidth) - inset.left - inset.right;
-    float height = static_cast<float>(e.screenHeight) - inset.top - inset.bottom;
-    return std::max(0.0f, std::min(width / 1080.0f, height / 1920.0f));
-}
 }  // namespace
+
+ScreenRect UiArea(const Engine& e) {
+    const SafeArea& inset = e.safeArea;
+    ScreenRect safe{inset.left, inset.top,
+                    std::max(0.0f, static_cast<float>(e.screenWidth) - inset.left - inset.right),
+                    std::max(0.0f, static_cast<float>(e.screenHeight) - inset.top - inset.bottom)};
+    float column = safe.height * kReferenceWidth / kReferenceHeight;
+    if (safe.width > column) {
+        safe.left += (safe.width - column) * 0.5f;
+        safe.width = column;
+    }
+    return safe;
+}
+
+float UiScale(const Engine& e) {
+    return std::min(UiArea(e).width / kReferenceWidth, kMostPointsPerUnit * e.pixelRatio);
+}
 
 namespace {
 // Where a widget without a parent widget lies: the screen, or for a world canvas the point at
@@ -46,12 +55,8 @@ ScreenRect RootRect(const Widget& widget, bool safe) {
     const Engine& e = widget.engine();
     const Canvas* canvas = CanvasOf(widget.node());
     if (!canvas || canvas->screenSpace) {
-        ScreenRect screen{0, 0, static_cast<float>(e.screenWidth),
-                          static_cast<float>(e.screenHeight)};
-        if (!safe) return screen;
-        const SafeArea& inset = e.safeArea;
-        return {inset.left, inset.top, std::max(0.0f, screen.width - inset.left - inset.right),
-                std::max(0.0f, screen.height - inset.top - inset.bottom)};
+        if (safe) return UiArea(e);
+        return {0, 0, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)};
     }
     const Camera* camera = e.MainCamera();
     auto projected =
@@ -168,6 +173,8 @@ bool Ui::IsPointerOverUI(Vec3 pixel) const {
 
 void Ui::ProcessPointer() {
     const Input& input = engine_.input;
+    // A press begun before a full-screen ad never becomes a click after it.
+    if (input.Blocked()) pressed_ = nullptr;
     if (input.PointerDown()) pressed_ = dynamic_cast<Button*>(TopmostAt(input.PointerPosition()));
     if (!input.PointerUp() || !pressed_) return;
     Button* button = pressed_;

@@ -30,12 +30,25 @@ struct ScreenRect {
     Vec3 Center() const { return {left + width * 0.5f, top + height * 0.5f, 0}; }
 };
 
+// The interface's one measure, used by the hit test and by every drawing path alike. It is
+// laid out in a portrait area of the reference's shape: the safe area, or a column centred in
+// it when the screen is wider (a turned phone, a tablet, a desktop), beside which the world or
+// the backdrops show.
+constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
+// A tablet shows the interface as a 540-point-wide phone would, no larger.
+constexpr float kMostPointsPerUnit = 0.5f;
+// Where the interface is laid out on the engine's screen, in pixels.
+ScreenRect UiArea(const Engine& e);
+// Screen pixels per reference unit: the reference width fills the area's width, up to
+// kMostPointsPerUnit points per unit.
+float UiScale(const Engine& e);
+
 // Base of the UI widgets: a rectangle placed in its parent's, as UI toolkits do. The parent is
 // the nearest ancestor node that carries a widget; without one it is the screen (screen
 // canvases) or a point at the node's projected world position (world canvases). On the screen,
 // widgets are placed within the safe area; a stretched widget (a backdrop) still fills the whole
 // screen, and what it holds is placed within the safe area. Sizes and offsets are in reference
-// pixels of a 1080x1920 screen, scaled to the real one; y grows down.
+// units of a 1080x1920 portrait screen, scaled by UiScale; y grows down.
 class Widget : public Component {
   public:
     Vec3 anchor{0.5f, 0.5f, 0};  // the point of the parent's rectangle the widget centres on

@@ -18,12 +18,38 @@ std::string NumberText(double v, int digits) {
     return text;
 }
 
+size_t Digits(const std::string& text, size_t i) {
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i;
+}
+
+// A JSON number, or the words printf gives NaN and the infinities; nothing strtod alone would
+// also take (hexadecimal, leading spaces, "infinity").
+bool IsNumberText(const std::string& text) {
+    if (text == "nan" || text == "-nan" || text == "inf" || text == "-inf") return true;
+    size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    size_t end = Digits(text, i);
+    if (end == i) return false;
+    if (end < text.size() && text[end] == '.') {
+        i = end + 1;
+        end = Digits(text, i);
+        if (end == i) return false;
+    }
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        i = end + 1;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        end = Digits(text, i);
+        if (end == i) return false;
+    }
+    return end == text.size();
+}
+
 bool ParseNumber(const nlohmann::json& j, double& out) {
     if (!j.is_string()) return false;
     std::string text = j.get<std::string>();
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0';
+    if (!IsNumberText(text)) return false;
+    out = std::strtod(text.c_str(), nullptr);
+    return true;
 }
 
 // A whole number that an int32 holds; a wider one would wrap silently.

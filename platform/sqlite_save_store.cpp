@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "engine/log.h"
+#include "platform/save_notice.h"
 
 namespace platform {
 namespace {
@@ -439,15 +440,21 @@ std::string SqliteSaveStore::Connect(const std::string& unwritable) {
             return refuse(std::string("its save table has another layout (") + sqlite3_errmsg(db_) +
                           ")");
         }
+        unreadable_.clear();
         while ((rc = rows.Step()) == SQLITE_ROW) {
             std::string key = rows.Text(0);
             SaveValue value;
+            // One bad value costs only its own key, which then starts from its default.
             if (!ReadValue(rows.get(), rows.Text(1), value)) {
-                return refuseDamaged("the value of key '" + key + "' is not readable as " +
-                                     rows.Text(1));
+                if (log_ != nullptr)
+                    log_->Error("save file " + path_ + ": the value of key '" + key +
+                                "' is not readable as " + rows.Text(1) + "; it starts over");
+                unreadable_.push_back(std::move(key));
+                continue;
             }
             loaded.emplace(std::move(key), std::move(value));
         }
+        notice_ = UnreadableNotice(unreadable_);
         if (rc != SQLITE_DONE) return refuseWithSqliteReason(sqlite3_errmsg(db_));
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/save_store.h"
 
@@ -61,6 +62,9 @@ class SqliteSaveStore : public SaveStore {
     std::string Problem() const override { return problem_; }
     std::string Notice() const override { return notice_; }
     void SetNotice(std::string notice) { notice_ = std::move(notice); }
+    // Keys whose stored value could not be read: each starts from its default, the rest of the
+    // save plays on, and the row stays until its key is saved again.
+    const std::vector<std::string>& Unreadable() const { return unreadable_; }
 
     // Saves from now on stay in memory; `why` is what Problem() reports.
     void KeepInMemoryOnly(const std::string& why);
@@ -106,6 +110,7 @@ class SqliteSaveStore : public SaveStore {
     std::string unwritable_;
     std::string problem_;
     std::string notice_;
+    std::vector<std::string> unreadable_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     // The reason of the last write error, so that a failing disk logs once, not on every Save.

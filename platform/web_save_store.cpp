@@ -1,5 +1,6 @@
 #include "platform/web_save_store.h"
 
+#include "platform/save_notice.h"
 #include "platform/save_value_text.h"
 
 #include <emscripten.h>
@@ -96,6 +97,7 @@ WebSaveStore::WebSaveStore(std::string prefix) : prefix_(std::move(prefix)) {
         else
             unreadable_.push_back(key);
     }
+    notice_ = UnreadableNotice(unreadable_);
 }
 
 bool WebSaveStore::HasKey(const std::string& key) const {
@@ -129,10 +131,6 @@ void WebSaveStore::StopSaving(const std::string& why) {
 
 void WebSaveStore::Flush() {
     if (stopped_) return;
-    if (!unreadable_.empty()) {
-        pending_.clear();
-        return;
-    }
     // All entries in one turn of the page's script, so the page cannot close in between; when
     // the browser refuses one, those already stored are put back, so it is all or nothing.
     std::vector<std::pair<std::string, std::optional<std::string>>> before;
@@ -161,10 +159,6 @@ bool WebSaveStore::ReplaceAll(const std::vector<std::pair<std::string, SaveValue
         error = problem_;
         return false;
     }
-    if (!unreadable_.empty()) {
-        error = "some saved entries cannot be read, so the save is kept as it is";
-        return false;
-    }
     nlohmann::json entries = nlohmann::json::object();
     for (auto& [key, value] : values) entries[key] = EncodeSaveValue(value);
     if (!WebStorageReplace(prefix_.c_str(), entries.dump().c_str())) {
@@ -178,8 +172,11 @@ bool WebSaveStore::ReplaceAll(const std::vector<std::pair<std::string, SaveValue
 }
 
 void WebSaveStore::DeleteFile() {
-    if (unreadable_.empty() && !stopped_)
+    if (!stopped_) {
         for (auto& [key, value] : values_) WebStorageRemove((prefix_ + key).c_str());
+        for (const std::string& key : unreadable_) WebStorageRemove((prefix_ + key).c_str());
+        unreadable_.clear();
+    }
     values_.clear();
     pending_.clear();
     if (!stopped_) problem_.clear();

@@ -16,11 +16,6 @@ float EaseOut(float t) {
     return 1 - u * u * u;
 }
 
-float ScreenScale(const engine::Engine& e) {
-    return std::min(static_cast<float>(e.screenWidth) / 1080.0f,
-                    static_cast<float>(e.screenHeight) / 1920.0f);
-}
-
 // The longest any part of a delivery's answer stays on the screen.
 double PaidSeconds() {
     return std::max(Feedback::kFloatSeconds,
@@ -103,7 +98,7 @@ std::vector<Feedback::Coin> Feedback::Coins(const engine::Engine& e) const {
     std::vector<Coin> out;
     const engine::Camera* camera = e.MainCamera();
     if (!camera || !hasCounter_) return out;
-    float scale = ScreenScale(e);
+    float scale = engine::UiScale(e);
     for (const Paid& p : paid_) {
         auto from = camera->WorldToScreenPoint(p.world);
         if (!from) continue;

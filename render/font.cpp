@@ -6,7 +6,8 @@
 
 namespace render {
 
-Font::Font(const std::string& ttfPath, float bakedPixels, const std::vector<int>& codePoints)
+Font::Font(const std::string& ttfPath, float bakedPixels, const std::vector<int>& codePoints,
+           bool texture)
     : bakedPixels_(bakedPixels) {
     std::ifstream in(ttfPath, std::ios::binary);
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
@@ -31,6 +32,7 @@ Font::Font(const std::string& ttfPath, float bakedPixels, const std::vector<int>
     stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0));
     for (size_t i = 0; i < points.size(); ++i)
         if (stbtt_FindGlyphIndex(&info, points[i]) != 0) glyphs_[points[i]] = packed[i];
+    if (!texture) return;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -41,7 +43,7 @@ Font::Font(const std::string& ttfPath, float bakedPixels, const std::vector<int>
 }
 
 Font::~Font() {
-    glDeleteTextures(1, &texture_);
+    if (texture_) glDeleteTextures(1, &texture_);
 }
 
 float Font::Advance(int codePoint) const {

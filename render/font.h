@@ -9,10 +9,12 @@
 
 namespace render {
 
-// A TrueType font packed once into a texture for a set of code points, at one size.
+// A TrueType font packed once into a texture for a set of code points, at one size. Made with
+// `texture` false it only measures, and needs no GL context.
 class Font {
   public:
-    Font(const std::string& ttfPath, float bakedPixels, const std::vector<int>& codePoints);
+    Font(const std::string& ttfPath, float bakedPixels, const std::vector<int>& codePoints,
+         bool texture = true);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

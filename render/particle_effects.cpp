@@ -63,8 +63,7 @@ std::vector<ParticleEffects::Piece> ParticleEffects::Pieces(const engine::Engine
     std::vector<Piece> pieces;
     const engine::Camera* camera = e.MainCamera();
     if (!camera) return pieces;
-    float scale = std::min(static_cast<float>(e.screenWidth) / 1080.0f,
-                           static_cast<float>(e.screenHeight) / 1920.0f);
+    float scale = engine::UiScale(e);
     for (const Burst& b : bursts_) {
         auto at = camera->WorldToScreenPoint(b.origin);
         if (!at) continue;

@@ -43,6 +43,8 @@ SpriteStyles::SpriteStyles(const std::string& iconTablePath) {
         {"block_boost", Shape({0.15f, 0.17f, 0.26f, 0.85f}, kPill)},
         {"tutorial_bubble", Shape({1, 1, 1, 0.96f}, 40, true)},
         {"progress_step", Shape({1, 1, 1, 0.9f}, 4)},
+        // Under a counter on a bar: the bar's step markers do not run through its digits.
+        {"counter_plate", Shape({0.13f, 0.16f, 0.27f, 1}, kPill)},
         {"bar_background", Shape({0.08f, 0.1f, 0.18f, 0.55f}, kPill)},
         {"bar_city", Bar({0.42f, 0.85f, 0.3f, 1})},
         {"bar_production", Bar({1, 0.6f, 0.15f, 1})},

@@ -8,36 +8,13 @@
 #include "engine/ui.h"
 #include "render/ad_card.h"
 #include "render/node_motion.h"
+#include "render/text_fit.h"
 
 namespace render {
 
 namespace {
 
-constexpr int kCoin = -1;  // the inline sprite 0 among a label's code points
-constexpr float kTextBake = 48, kIconBake = 96;
-
-std::vector<int> TextCodePoints() {
-    std::vector<int> points;
-    for (int c = 0x20; c <= 0x7e; ++c) points.push_back(c);
-    for (int c = 0xa0; c <= 0xff; ++c) points.push_back(c);
-    points.insert(points.end(), {0x2026, 0x202f});
-    return points;
-}
-
-// A label's code points with the rich-text tag of sprite 0 as one coin.
-std::vector<int> LabelPoints(const std::string& text) {
-    const std::string tag = "<sprite index=0>";
-    std::vector<int> points;
-    size_t from = 0;
-    for (size_t at; (at = text.find(tag, from)) != std::string::npos; from = at + tag.size()) {
-        auto part = DecodeUtf8(text.substr(from, at - from));
-        points.insert(points.end(), part.begin(), part.end());
-        points.push_back(kCoin);
-    }
-    auto rest = DecodeUtf8(text.substr(from));
-    points.insert(points.end(), rest.begin(), rest.end());
-    return points;
-}
+constexpr float kIconBake = 96;
 
 engine::Color Times(engine::Color a, engine::Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -104,17 +81,15 @@ void WidgetRenderer::DrawSprite(const engine::Sprite& sprite, const engine::Engi
         DrawShape(style, rect, sprite.tint);
 }
 
-float WidgetRenderer::Line(const std::vector<int>& points, float x, float baseline, float size,
-                           engine::Color color, bool draw) {
+void WidgetRenderer::Line(const std::vector<int>& points, float x, float baseline, float size,
+                          engine::Color color) {
     float k = size / kTextBake;
-    float start = x;
+    const SpriteStyle& coinStyle = styles_.Of("icon_coin");
     for (int point : points) {
         if (point == kCoin) {
-            float coin = size * 1.05f;
-            if (draw)
-                DrawIcon(styles_.Of("icon_coin").glyph, {x, baseline - size * 0.85f, coin, coin},
-                         {styles_.Of("icon_coin").color.r, styles_.Of("icon_coin").color.g,
-                          styles_.Of("icon_coin").color.b, color.a});
+            float coin = CoinWidth(size);
+            DrawIcon(coinStyle.glyph, {x, baseline - size * 0.85f, coin, coin},
+                     {coinStyle.color.r, coinStyle.color.g, coinStyle.color.b, color.a});
             x += coin;
             continue;
         }
@@ -123,33 +98,22 @@ float WidgetRenderer::Line(const std::vector<int>& points, float x, float baseli
         float pen = 0, y = 0;
         stbtt_aligned_quad q;
         if (!text_.Quad(shown, pen, y, q)) continue;
-        if (draw)
-            batch_.Glyph(x + q.x0 * k, baseline + q.y0 * k, x + q.x1 * k, baseline + q.y1 * k, q.s0,
-                         q.t0, q.s1, q.t1, color, UiBatch::Atlas::text);
+        batch_.Glyph(x + q.x0 * k, baseline + q.y0 * k, x + q.x1 * k, baseline + q.y1 * k, q.s0,
+                     q.t0, q.s1, q.t1, color, UiBatch::Atlas::text);
         x += pen * k * (point == 0x202f ? 0.6f : 1.0f);
     }
-    return x - start;
 }
 
 void WidgetRenderer::DrawText(const std::string& text, engine::Color color,
                               const std::string& align, const engine::ScreenRect& rect) {
     std::vector<int> points = LabelPoints(text);
-    if (points.empty() || rect.height <= 0) return;
-    float size = rect.height * 0.66f;
-    float width = Line(points, 0, 0, size, color, false);
-    if (width > rect.width && width > 0) {
-        size *= rect.width / width;
-        width = rect.width;
-    }
-    float x = align == "left"    ? rect.left
-              : align == "right" ? rect.left + rect.width - width
-                                 : rect.left + (rect.width - width) * 0.5f;
-    float baseline = rect.top + rect.height * 0.5f + size * 0.36f;
+    FittedText fit = FitText(text_, points, align, rect);
+    if (fit.size <= 0) return;
     // White text over the scene gets a soft drop shadow to stay readable.
     if (IsLight(color))
-        Line(points, x, baseline + std::max(1.0f, size * 0.07f), size,
-             {0.05f, 0.07f, 0.15f, 0.55f * color.a}, true);
-    Line(points, x, baseline, size, color, true);
+        Line(points, fit.left, fit.baseline + std::max(1.0f, fit.size * 0.07f), fit.size,
+             {0.05f, 0.07f, 0.15f, 0.55f * color.a});
+    Line(points, fit.left, fit.baseline, fit.size, color);
 }
 
 void WidgetRenderer::DrawCaption(const std::string& text, const engine::ScreenRect& rect,
@@ -236,9 +200,10 @@ void WidgetRenderer::DrawTree(const engine::Node& node, bool screenPass, bool in
     }
 }
 
-void WidgetRenderer::DrawAdCard(const platform::AdCardView& card, int width, int height) {
-    scale_ = std::min(static_cast<float>(width) / 1080.0f, static_cast<float>(height) / 1920.0f);
-    AdCardLayout layout = AdCardLayout::For(width, height);
+void WidgetRenderer::DrawAdCard(const platform::AdCardView& card, const engine::Engine& e,
+                                int width, int height) {
+    scale_ = engine::UiScale(e);
+    AdCardLayout layout = AdCardLayout::For(e);
     const engine::ScreenRect& r = layout.card;
     auto at = [&](float x, float y, float w, float h) {
         return engine::ScreenRect{r.left + (r.width - w * scale_) * 0.5f + x * scale_,
@@ -320,7 +285,7 @@ float WidgetRenderer::OpeningScale(const engine::Panel& panel, const engine::Eng
 }
 
 void WidgetRenderer::Draw(engine::Engine& e, int width, int height) {
-    scale_ = std::min(static_cast<float>(width) / 1080.0f, static_cast<float>(height) / 1920.0f);
+    scale_ = engine::UiScale(e);
     pressed_ = e.ui.Pressed();
     engine_ = &e;
     effects_.Update(e);

@@ -24,7 +24,8 @@ class WidgetRenderer {
     void Draw(engine::Engine& engine, int width, int height);
     // The house ad over everything: the game's own title, a countdown and, once it may
     // close, the close button.
-    void DrawAdCard(const platform::AdCardView& card, int width, int height);
+    void DrawAdCard(const platform::AdCardView& card, const engine::Engine& engine, int width,
+                    int height);
     // What the last frame showed of the game's events.
     const Feedback& feedback() const { return feedback_; }
 
@@ -47,9 +48,9 @@ class WidgetRenderer {
     void DrawText(const std::string& text, engine::Color color, const std::string& align,
                   const engine::ScreenRect& rect);
     void DrawCaption(const std::string& text, const engine::ScreenRect& rect, engine::Color color);
-    // Draws or measures a line: text glyphs and inline coin icons at `size` pixels.
-    float Line(const std::vector<int>& points, float x, float baseline, float size,
-               engine::Color color, bool draw);
+    // Draws a line: text glyphs and inline coin icons at `size` pixels.
+    void Line(const std::vector<int>& points, float x, float baseline, float size,
+              engine::Color color);
 
     // A popup grows from 85 % with a slight overshoot over its first 0.2 s on the screen.
     static float OpeningScale(const engine::Panel& panel, const engine::Engine& engine);

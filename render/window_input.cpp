@@ -58,10 +58,23 @@ void WindowInput::UpdateScale() {
     int width = 0, height = 0, windowWidth = 1, windowHeight = 1;
     glfwGetFramebufferSize(window_, &width, &height);
     glfwGetWindowSize(window_, &windowWidth, &windowHeight);
+    // A high-density screen has more framebuffer pixels than window units (macOS, Wayland)
+    // or says so by its content scale (X11, Windows).
+    float scaleX = 1, scaleY = 1;
+#ifndef __EMSCRIPTEN__
+    glfwGetWindowContentScale(window_, &scaleX, &scaleY);
+#endif
+    float ratio = std::max(scaleX, static_cast<float>(width) / std::max(windowWidth, 1));
+    UseScreen(width, height, windowWidth, windowHeight, ratio);
+}
+
+void WindowInput::UseScreen(int width, int height, double inputWidth, double inputHeight,
+                            float pixelRatio) {
     engine_.screenWidth = std::max(width, 1);
     engine_.screenHeight = std::max(height, 1);
-    scaleX_ = static_cast<double>(engine_.screenWidth) / std::max(windowWidth, 1);
-    scaleY_ = static_cast<double>(engine_.screenHeight) / std::max(windowHeight, 1);
+    scaleX_ = static_cast<double>(engine_.screenWidth) / std::max(inputWidth, 1.0);
+    scaleY_ = static_cast<double>(engine_.screenHeight) / std::max(inputHeight, 1.0);
+    engine_.pixelRatio = std::max(pixelRatio, 0.25f);
 }
 
 void WindowInput::Press(double x, double y) {

@@ -20,6 +20,10 @@ class WindowInput {
     WindowInput(GLFWwindow* window, engine::Engine& engine, bool bindCallbacks = true);
     // Matches window coordinates to framebuffer pixels and the engine's screen to the window.
     void UpdateScale();
+    // The same for a drawing surface of `width` x `height` pixels that input addresses in
+    // `inputWidth` x `inputHeight` units (a page's canvas in CSS pixels), with `pixelRatio`
+    // of its pixels to a point.
+    void UseScreen(int width, int height, double inputWidth, double inputHeight, float pixelRatio);
     void Press(double x, double y);
     void Move(double x, double y);
     void Release();

@@ -8,6 +8,7 @@
 
 #include "engine/mesh_renderer.h"
 #include "render/road_mesh.h"
+#include "render/sunlight.h"
 #include "render/world_shaders.h"
 
 namespace render {
@@ -15,9 +16,6 @@ namespace render {
 namespace {
 
 constexpr int kInstanceFloats = 20;  // a column-major 4x4 matrix, then the tint
-// Warm sun about 50 degrees high from the west-south-west, so shadows fall to the right.
-const engine::Vec3 kSunDirection = engine::Vec3{-0.6f, 0.92f, -0.25f}.Normalized();
-const engine::Vec3 kSunColor{1.0f, 0.95f, 0.84f};
 // The shadowed ground reaches this far from the camera; the haze hides what lies beyond.
 constexpr float kShadowReach = 120;
 constexpr float kTallest = 12;  // the highest thing that casts a shadow

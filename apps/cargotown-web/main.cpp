@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -110,10 +111,22 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* /*data*/) {
     return EM_FALSE;
 }
 
+// The canvas's backing pixels, which the page keeps at its CSS size times the device pixel
+// ratio, against that CSS size, in which the page's input arrives.
+void FitScreen() {
+    WebGame& app = App();
+    int width = 1, height = 1;
+    double cssWidth = 1, cssHeight = 1;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    app.input->UseScreen(width, height, cssWidth, cssHeight,
+                         static_cast<float>(width / std::max(cssWidth, 1.0)));
+}
+
 // One frame; the time between frames also lets the quality lower itself when they run long.
 void Frame() {
     WebGame& app = App();
-    app.input->UpdateScale();
+    FitScreen();
     double now = emscripten_get_now() / 1000.0;
     engine::Engine& e = app.game->engine();
     if (!app.frozen) {
@@ -136,12 +149,14 @@ void Frame() {
     }
 }
 
-// The game's state with the quality the drawing settled on and the safe area in use.
+// The game's state with the quality the drawing settled on, the safe area and the screen
+// (pixels wide, high and per point) in use.
 nlohmann::ordered_json DumpWithRender(engine::Engine& e) {
     nlohmann::ordered_json out = driver::DumpGame(e);
     out["render"] = {
         {"quality", render::DescribeQuality(App().renderer->quality())},
-        {"safeArea", {e.safeArea.top, e.safeArea.right, e.safeArea.bottom, e.safeArea.left}}};
+        {"safeArea", {e.safeArea.top, e.safeArea.right, e.safeArea.bottom, e.safeArea.left}},
+        {"screen", {e.screenWidth, e.screenHeight, e.pixelRatio}}};
     return out;
 }
 
@@ -267,18 +282,16 @@ int main(int argc, char** argv) {
     PageOptions options = ReadPageOptions(argc, argv);
     Mark("loading");
     WebGame& app = App();
-    if (!app.save.Unreadable().empty())
-        std::fprintf(
-            stderr,
-            "error: %zu saved entries cannot be read; they are kept, and this run will not save\n",
-            app.save.Unreadable().size());
+    for (const std::string& key : app.save.Unreadable())
+        std::fprintf(stderr, "error: the saved value of '%s' cannot be read; it starts over\n",
+                     key.c_str());
     if (!glfwInit()) return 1;
-    double cssWidth = 540, cssHeight = 960;
-    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    // The window keeps the canvas at the size the page gave it.
+    int width = 540, height = 960;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    app.window = glfwCreateWindow(static_cast<int>(cssWidth), static_cast<int>(cssHeight),
-                                  "Cargo Town", nullptr, nullptr);
+    app.window = glfwCreateWindow(width, height, "Cargo Town", nullptr, nullptr);
     if (!app.window) return 1;
     glfwMakeContextCurrent(app.window);
     try {
@@ -295,10 +308,10 @@ int main(int argc, char** argv) {
             settings, game::Platform{app.save, app.analytics, app.clock, app.reachability, *app.ads,
                                      app.attribution, services.deployment, app.links});
         app.input = std::make_unique<render::WindowInput>(app.window, app.game->engine(), false);
-        app.input->UpdateScale();
+        FitScreen();
         app.input->SetPressFilter([&app](float x, float y) {
             const engine::Engine& e = app.game->engine();
-            return render::RouteAdPress(*app.ads, x, y, e.screenWidth, e.screenHeight);
+            return render::RouteAdPress(*app.ads, x, y, e);
         });
         app.game->engine().Provide<platform::SaveFiles>(&app.saveFiles);
         app.loop = std::make_unique<engine::Loop>(app.game->engine());

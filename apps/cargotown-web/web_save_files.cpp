@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/progression/save_key_table.h"
 #include "platform/save_transfer.h"
 
 namespace {
@@ -50,7 +51,8 @@ EM_JS(void, PickSaveFile, (), {
 }  // namespace
 
 void WebSaveFiles::Export() {
-    DownloadText("cargotown-save.json", platform::ExportSaveText(save_).c_str());
+    DownloadText("cargotown-save.json",
+                 platform::ExportSaveText(game::ExportedValues(save_)).c_str());
 }
 
 void WebSaveFiles::Import() {
@@ -60,7 +62,8 @@ void WebSaveFiles::Import() {
 std::string WebSaveFiles::ImportText(const std::string& text) {
     std::vector<std::pair<std::string, platform::SaveValue>> values;
     std::string error;
-    if (!platform::ParseSaveText(text, values, error)) return "the file was not imported: " + error;
+    if (!platform::ParseSaveText(text, values, error) || !game::CheckSaveValues(values, error))
+        return "the file was not imported: " + error;
     if (!save_.ReplaceAll(values, error)) return "the file was not imported: " + error;
     return "";
 }

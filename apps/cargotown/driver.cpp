@@ -8,6 +8,7 @@
 
 #include "apps/cargotown/ads_commands.h"
 #include "apps/cargotown/command_reader.h"
+#include "apps/cargotown/data_paths.h"
 #include "apps/cargotown/dump.h"
 #include "apps/cargotown/targets.h"
 #include "apps/cargotown/widget_paths.h"
@@ -48,6 +49,26 @@ std::optional<engine::Vec3> Driver::TargetPixel(const std::string& target, std::
     return driver::TargetPixel(e, target, error);
 }
 
+namespace {
+
+// The commands a player's finger or keys give, which an ad on screen keeps from the game.
+bool ReachesTheGame(Verb verb) {
+    switch (verb) {
+        case Verb::kPress:
+        case Verb::kMove:
+        case Verb::kRelease:
+        case Verb::kTap:
+        case Verb::kHold:
+        case Verb::kClick:
+        case Verb::kBack:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 bool Driver::Click(const std::string& name, std::ostream& out) {
     engine::Engine& e = session_.engine();
     if (e.HasPendingStarts()) session_.Steps(1);
@@ -77,6 +98,8 @@ bool Driver::Execute(const std::string& line, std::ostream& out) {
 
 bool Driver::Run(const Command& command, std::ostream& out) {
     engine::Engine& e = session_.engine();
+    if (e.input.Blocked() && ReachesTheGame(command.verb))
+        return Fail(out, "an ad is on screen: only the ads commands reach it");
     switch (command.verb) {
         case Verb::kNone:
             return true;
@@ -156,7 +179,7 @@ void PrintButtonKeys(std::ostream& out) {
     Options options;
     options.headless = true;
     options.dataDir = ":memory:";
-    options.contentDir = CARGOTOWN_CONTENT_DIR;
+    options.contentDir = DefaultContentDir();
     Driver game(options);
     std::ostringstream quiet;
     game.Execute("tap marker", quiet);

@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
         driver::PrintButtonKeys(std::cout);
         return 0;
     }
+    if (options->version) {
+        std::printf("cargotown %s\n", CARGOTOWN_VERSION);
+        return 0;
+    }
     if (options->describe) {
         std::fputs(driver::DescribeText().c_str(), stdout);
         return 0;
@@ -68,9 +72,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error: --export-save and --import-save go one at a time\n");
         return 1;
     }
-    if (!options->exportSave.empty()) return driver::ExportSaveFile(*options);
-    if (!options->importSave.empty()) return driver::ImportSaveFile(*options);
     try {
+        if (!options->exportSave.empty()) return driver::ExportSaveFile(*options);
+        if (!options->importSave.empty()) return driver::ImportSaveFile(*options);
         if (!options->bot.empty()) return RunBotAndReport(*options);
         if (!options->headless) return driver::RunWindow(*options, started);
         return RunHeadless(*options);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "apps/cargotown/data_paths.h"
 #include "platform/date_time.h"
 
 namespace driver {
@@ -55,7 +56,7 @@ bool ParseInsets(const std::string& text, int (&insets)[4]) {
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options options;
-    options.contentDir = CARGOTOWN_CONTENT_DIR;
+    options.contentDir = DefaultContentDir();
     // A debug build of the game checks its invariants unless told otherwise.
     options.invariants = kDebugBuild;
     for (int i = 1; i < argc; ++i) {
@@ -87,6 +88,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             options.botPrestige = true;
         else if (arg == "--help" || arg == "-h")
             options.help = true;
+        else if (arg == "--version")
+            options.version = true;
         else if (arg == "--describe")
             options.describe = true;
         else if (arg == "--script" || arg == "--data-dir" || arg == "--content" ||
@@ -136,6 +139,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                             std::string(v) + "\"";
                     return std::nullopt;
                 }
+            } else if (arg == "--pixel-ratio") {
+                char* end = nullptr;
+                double ratio = std::strtod(v, &end);
+                if (!*v || *end || !(ratio >= 0.5) || ratio > 8) {
+                    error = "--pixel-ratio expects pixels per point from 0.5 to 8, got \"" +
+                            std::string(v) + "\"";
+                    return std::nullopt;
+                }
+                options.pixelRatio = static_cast<float>(ratio);
             } else if (arg == "--frames") {
                 uint32_t frames = 0;
                 if (!ParseUint(v, frames) || frames > 1000000) {
@@ -177,6 +189,7 @@ Usage:
   cargotown --headless --bot STRATEGY [options]    let a bot play a new game and print how
                                                    long each location takes
   cargotown --help                                 show this text
+  cargotown --version                              print the version
   cargotown --describe                             print every component the content can
                                                    name: fields, types, defaults, methods
 
@@ -188,6 +201,7 @@ Options:
                      ":memory:" keeps the save in memory and writes no file
   --seed N           seed of the game's random source (default 0)
   --screen WxH       screen size in pixels (default 1080x1920)
+  --pixel-ratio R    the screen's pixels per point, which sizes the interface (default 3)
   --strict           exit with status 2 at the first bad command
   --debug            show the developer controls (DebugMoneyBtn, DebugDeliveriesBtn)
   --ack              headless: print what reaches the save file, for kill tests, on standard
@@ -205,7 +219,9 @@ Options:
                      browser's "Export save" gives) and exit
   --import-save FILE replace the save of --data-dir with the JSON FILE and exit; the file is
                      checked whole first, and a bad one leaves the save as it was
-  --content DIR      the content folder (default: the one this build was made from)
+  --content DIR      the content folder (default: the installed one,
+                     <prefix>/share/games/cargotown/content, else the one this build was
+                     made from)
   --window WxH       size of the desktop window (default 540x960)
   --frames N         windowed: quit after N frames; after a --script, play on in real time
                      for N frames (e.g. to hear what the script did)

@@ -1,10 +1,9 @@
 #include "apps/cargotown/save_file_commands.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "game/progression/save_key_table.h"
 #include "platform/data_dir.h"
 #include "platform/save_generations.h"
 #include "platform/save_lock.h"
@@ -33,28 +32,22 @@ int ExportSaveFile(const Options& options) {
     if (path.empty()) return Fail("--export-save needs a data folder, not :memory:");
     auto opened = platform::SqliteSaveStore::Open(path);
     if (!opened.store) return Fail(opened.error);
-    std::string text = platform::ExportSaveText(*opened.store);
-    // Written beside the target and renamed over it, so a failed export leaves no half file.
-    std::string partial = options.exportSave + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary);
-        out << text;
-        if (!out.flush()) return Fail("cannot write " + partial);
-    }
-    if (std::rename(partial.c_str(), options.exportSave.c_str()) != 0)
-        return Fail("cannot write " + options.exportSave);
+    std::string error;
+    if (!platform::WriteSaveFile(options.exportSave,
+                                 platform::ExportSaveText(game::ExportedValues(*opened.store)),
+                                 error))
+        return Fail(error);
     return 0;
 }
 
 int ImportSaveFile(const Options& options) {
     std::string path = SavePath(options);
     if (path.empty()) return Fail("--import-save needs a data folder, not :memory:");
-    std::ifstream in(options.importSave, std::ios::binary);
-    if (!in) return Fail("cannot read " + options.importSave);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::pair<std::string, platform::SaveValue>> values;
-    std::string error;
-    if (!platform::ParseSaveText(text, values, error))
+    std::string text, error;
+    platform::SaveValues values;
+    if (!platform::ReadSaveFile(options.importSave, text, error))
+        return Fail(error + "; the save is left as it was");
+    if (!platform::ParseSaveText(text, values, error) || !game::CheckSaveValues(values, error))
         return Fail(options.importSave + ": " + error + "; the save is left as it was");
     std::string folder = path.substr(0, path.rfind('/'));
     if (!platform::EnsureDir(folder, error)) return Fail("data folder " + folder + ": " + error);

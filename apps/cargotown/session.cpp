@@ -112,9 +112,13 @@ void Session::OpenSave() {
     auto opened = platform::OpenSaveRecovering(savePath_);
     if (opened.store) {
         save_ = std::move(opened.store);
-        save_->SetNotice(opened.notice);
+        if (!opened.notice.empty()) save_->SetNotice(opened.notice);
         // Told on stderr through the game's log once it starts.
         saveReport_ = opened.report;
+        for (const std::string& key : save_->Unreadable())
+            saveReport_ +=
+                (saveReport_.empty() ? "" : "\n") + ("save file " + savePath_ + ": the value of '" +
+                                                     key + "' cannot be read; it starts over");
         KeepGeneration();
         // A read-only save still opens, with the player's progress.
         saveError_ = save_->Problem();
@@ -146,6 +150,7 @@ void Session::StartGame() {
         settings, game::Platform{StoreForGame(), *analytics_, *clock_, reachability_, *ads_,
                                  attribution_, deployment_, links});
     if (!saveError_.empty()) engine().log.Debug("error: " + saveError_);
+    engine().pixelRatio = options_.pixelRatio;
     const int* inset = options_.safeArea;
     engine().safeArea = {static_cast<float>(inset[0]), static_cast<float>(inset[1]),
                          static_cast<float>(inset[2]), static_cast<float>(inset[3])};

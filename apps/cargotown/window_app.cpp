@@ -3,6 +3,7 @@
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <thread>
 
+#include "apps/cargotown/data_paths.h"
 #include "apps/cargotown/driver.h"
 #include "apps/cargotown/session.h"
 #include "audio/openal_output.h"
@@ -56,6 +58,12 @@ struct FrameStats {
     }
     double game = 0;  // the fixed steps and frame updates alone, without drawing
 };
+
+// The interface's fonts: the installed game's own, else those this build cut.
+std::string FontDir() {
+    std::string installed = InstalledDataDir();
+    return installed.empty() ? render::FontDir() : installed + "/fonts";
+}
 
 double Milliseconds(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
@@ -115,7 +123,7 @@ int PlayFrames(Session& session, const Options& options, GLFWwindow* window,
     render::WindowInput input(window, session.engine());
     input.SetPressFilter([&](float x, float y) {
         const engine::Engine& e = session.engine();
-        return render::RouteAdPress(session.ads(), x, y, e.screenWidth, e.screenHeight);
+        return render::RouteAdPress(session.ads(), x, y, e);
     });
     engine::Loop loop(session.engine());
     int status = 0;
@@ -170,6 +178,12 @@ int RunScript(const Options& options, GLFWwindow* window, render::Renderer& rend
     Options sized = options;
     sized.headless = true;  // the script's own clock, as in a headless run
     glfwGetFramebufferSize(window, &sized.screenWidth, &sized.screenHeight);
+    float scaleX = 1, scaleY = 1;
+    glfwGetWindowContentScale(window, &scaleX, &scaleY);
+    int windowWidth = 1, windowHeight = 1;
+    glfwGetWindowSize(window, &windowWidth, &windowHeight);
+    sized.pixelRatio =
+        std::max(scaleX, static_cast<float>(sized.screenWidth) / std::max(windowWidth, 1));
     Driver game(sized);
     game.SetScreenshot([&](const std::string& file) {
         engine::Engine& e = game.session().engine();
@@ -214,6 +228,8 @@ int RunWindow(const Options& options, std::chrono::steady_clock::time_point star
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    // On a high-density screen the window keeps its size to the eye, in more pixels.
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     GLFWwindow* window =
         glfwCreateWindow(options.windowWidth, options.windowHeight, "Cargo Town", nullptr, nullptr);
     if (!window) {
@@ -225,7 +241,7 @@ int RunWindow(const Options& options, std::chrono::steady_clock::time_point star
     timings.Mark("window");
     int status = 0;
     try {
-        render::Renderer renderer(render::FontDir(), options.contentDir);
+        render::Renderer renderer(FontDir(), options.contentDir);
         timings.Mark("renderer");
         if (options.script.empty()) {
             std::unique_ptr<Session> game = session.get();

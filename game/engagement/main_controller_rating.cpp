@@ -5,7 +5,6 @@
 #include "game/engagement/rate_us.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
-#include "game/progression/save_keys.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/services.h"
 #include "game/ui/game_gui.h"
@@ -35,18 +34,13 @@ void MainController::RateUs(const std::string& _reason) {
     if (timeFromStart < kSecondsIntoVisit || player.isRated || gameGUI->isShopOpen ||
         gameGUI->isFactoryOpen || player.rateAttempts >= kMaxAttempts)
         return;
-    platform::SaveStore& save = SaveStoreOf(*this);
     platform::DateTime now = ClockOf(*this).Now();
     // A stored date outside the kept years counts as never shown.
-    auto last = player.Saved().Date(keys::kRateUsTime);
+    auto last = player.Saved().Date("rateUsTime");
     if (last && now.SecondsSince(*last) < kSecondsBetween) return;
     player.rateAttempts += 1;
     player.rateUsTime = now;
-    {
-        PlayerData::Transaction transaction(player);
-        save.Save(keys::kRateUsTime, now);
-        save.Save(keys::kRateAttempts, player.rateAttempts);
-    }
+    player.WriteGroup(SaveGroup::kRateUs);
     rateUsPopup->Refresh(_reason);
     rateUsPopup->node().SetActive(true);
 }

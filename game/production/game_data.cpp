@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "game/production/factory.h"
 #include "game/progression/player_data.h"
-#include "game/progression/save_keys.h"
+#include "game/progression/saved_values.h"
 #include "game/services/services.h"
 #include "game/show.h"
 #include "game/single_instance.h"
@@ -57,8 +57,7 @@ void GameData::SetScene() {
     moneyUp = 1;
     isSpeedUp = isMoneyUp = false;
     const platform::SaveStore& save = SaveStoreOf(*this);
-    bool showButtons =
-        save.HasKey(keys::kTutorialLevel) && save.Get<int32_t>(keys::kTutorialLevel, 0) >= 6;
+    bool showButtons = QuietInt(save, "tutorialLevel") >= 6;
     for (engine::Node* button : {speedUpBtn, moneyUpBtn, moneyRVBtn}) Show(button, showButtons);
     if (showButtons) e.log.Debug("Show buttons");
     Show(speedUpBlock, false);

@@ -9,7 +9,7 @@
 #include "game/production/game_data.h"
 #include "game/production/shop.h"
 #include "game/progression/main_controller.h"
-#include "game/progression/save_keys.h"
+#include "game/progression/save_key_table.h"
 #include "game/progression/saved_values.h"
 #include "game/services/services.h"
 #include "game/single_instance.h"
@@ -62,14 +62,16 @@ void PlayerData::Start() {
     saveProblem = SaveStoreOf(*this).Problem();
     saveNotice = SaveStoreOf(*this).Notice();
     saveNoticeSecondsLeft = saveNotice.empty() ? 0 : kSaveNoticeSeconds;
-    reducedMotion = Saved().Bool(keys::kReducedMotion, false);
+    SavedValues saved = Saved();
+    for (const SavedKey& row : SavedKeys())
+        if (row.load == LoadAt::kLaunch) LoadRow(saved, row);
     engine().reducedMotion = reducedMotion;
 }
 
 void PlayerData::SaveReducedMotion(bool _on) {
     reducedMotion = _on;
     engine().reducedMotion = _on;
-    Write(keys::kReducedMotion, _on);
+    SaveField(&PlayerData::reducedMotion);
 }
 
 void PlayerData::OnDestroy() {
@@ -88,54 +90,74 @@ SavedValues PlayerData::Saved() {
 }
 
 void PlayerData::Load() {
-    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     SavedValues saved = Saved();
     saveProblem = SaveStoreOf(*this).Problem();
-    isRated = saved.Bool(keys::kIsRated, false);
-    ratedRating = saved.Int(keys::kRatedRating, 0, 0, 5);
-    rateAttempts = saved.Int(keys::kRateAttempts, 0, 0, kMax);
-    isActiveFactory = saved.Bool(keys::kIsActiveFactory, false);
-    currentLevel = saved.Int(keys::kCurrentLevel, 0, 0, kLocationCount - 1);
+    // The stock's range follows from its level, read in the first pass.
+    for (const SavedKey& row : SavedKeys())
+        if (row.load == LoadAt::kLocation && row.bound != SavedBound::kStockCapacity)
+            LoadRow(saved, row);
+    for (const SavedKey& row : SavedKeys())
+        if (row.load == LoadAt::kLocation && row.bound == SavedBound::kStockCapacity)
+            LoadRow(saved, row);
     // 1 until prestige, 3 after it; nothing in between.
-    prestige = saved.Int(keys::kPrestige, 1, 1, 3);
     if (prestige == 2) {
-        saved.Report(keys::kPrestige, "2 is neither 1 nor 3; using 3");
+        saved.Report("prestige", "2 is neither 1 nor 3; using 3");
         prestige = 3;
     }
-    moneyAmount = saved.Double(keys::kMoneyAmount, 100, 0, kMaxMoney);
-    cityLevel = saved.Int(keys::kCityLevel, 0, 0, StageCount());
-    balloons = saved.Int(keys::kBalloons, 0, 0, kMaxCatches);
-    bonusCoins = saved.Int(keys::kBonusCoins, 0, 0, kMaxCatches);
-    tutorialLevel = saved.Int(keys::kTutorialLevel, 0, 0, kMaxTutorialLevel);
-    wrappingLevel = saved.Int(keys::kWrappingLevel, 0, 0, kMaxDepartmentLevel);
-    shopTrucksAmount =
-        saved.Int(keys::kShopTrucksAmount, kFirstShopTrucks, kFirstShopTrucks, kMaxShopTrucks);
-    stockLevel = saved.Int(keys::kStockLevel, 0, 0, kMaxDepartmentLevel);
-    packagesInStock = saved.Float(keys::kPackagesInStock, 0, 0, StockCapacity());
-    loaderLevel = saved.Int(keys::kLoaderLevel, 0, 0, kMaxDepartmentLevel);
-    workersLevel = saved.Int(keys::kWorkersLevel, 0, 0, kMaxDepartmentLevel);
-    truckEngineLevel = saved.Int(keys::kTruckEngineLevel, 0, 0, kMaxDepartmentLevel);
-    vacuumPackagingLevel = saved.Int(keys::kVacuumPackagingLevel, 0, 0, kMaxDepartmentLevel);
-    shopManagerLevel = saved.Int(keys::kShopManagerLevel, 1, 0, kMaxShopManagerLevel);
-    deliveriesAmount = saved.Int(keys::kDeliveriesAmount, 0, 0, kMax);
-    productionAmount = saved.Float(keys::kProductionAmount, 0, 0, kMaxAmount);
-
-    size_t n = FactoryCount();
-    auto lastId = static_cast<int32_t>(n) - 1;
-    ownFactories = saved.List(keys::kOwnFactories, n, 0, lastId, true);
-    totalOwnFactories = saved.List(keys::kTotalOwnFactories, kMaxTotalOwnFactories, 0, kMax, false);
-    // The caps of each factory are known once the level is loaded (PrepareLevel).
-    factoriesLevels = saved.Levels(keys::kFactoriesLevels, n, 0, 0, kMax);
-    managersLevels = saved.Levels(keys::kManagersLevels, n, 1, 0, kMax);
 
     mainController->LoadLevel();
 
     exitTime = ClockOf(*this).Now();
-    if (auto stored = saved.Date(keys::kExitTime)) {
+    if (auto stored = saved.Date("exitTime")) {
         gameGUI->Welcome(SaturatedSeconds(exitTime->SecondsSince(*stored)));
     } else {
         gameGUI->CloseWelcomePanel();
     }
+}
+
+SavedRange PlayerData::RangeOf(const SavedKey& row) const {
+    size_t n = FactoryCount();
+    switch (row.bound) {
+        case SavedBound::kCityStages:
+            return {row.lo, static_cast<double>(StageCount()), 0};
+        case SavedBound::kStockCapacity:
+            return {row.lo, StockCapacity(), 0};
+        case SavedBound::kFactoryIds:
+            return {0, static_cast<double>(n) - 1, n};
+        case SavedBound::kFactorySlots:
+            return {row.lo, row.hi, n};
+        case SavedBound::kFixed:
+            break;
+    }
+    return {row.lo, row.hi, row.maxLength};
+}
+
+void PlayerData::LoadRow(SavedValues& saved, const SavedKey& row) {
+    const SavedRange range = RangeOf(row);
+    const char* key = row.name;
+    auto lo = static_cast<int32_t>(range.lo), hi = static_cast<int32_t>(range.hi);
+    auto fallback = static_cast<int32_t>(row.fallback);
+    std::visit(
+        [&](auto member) {
+            using M = decltype(member);
+            if constexpr (std::is_same_v<M, int32_t PlayerData::*>) {
+                this->*member = saved.Int(key, fallback, lo, hi);
+            } else if constexpr (std::is_same_v<M, bool PlayerData::*>) {
+                this->*member = saved.Bool(key, row.fallback != 0);
+            } else if constexpr (std::is_same_v<M, float PlayerData::*>) {
+                this->*member =
+                    saved.Float(key, static_cast<float>(row.fallback), static_cast<float>(range.lo),
+                                static_cast<float>(range.hi));
+            } else if constexpr (std::is_same_v<M, double PlayerData::*>) {
+                this->*member = saved.Double(key, row.fallback, range.lo, range.hi);
+            } else if constexpr (std::is_same_v<M, std::vector<int32_t> PlayerData::*>) {
+                this->*member = row.bound == SavedBound::kFactorySlots
+                                    ? saved.Levels(key, range.length, fallback, lo, hi)
+                                    : saved.List(key, range.length, lo, hi,
+                                                 row.bound == SavedBound::kFactoryIds);
+            }
+        },
+        row.field);
 }
 
 PlayerData::Transaction::Transaction(PlayerData& player)
@@ -146,76 +168,60 @@ PlayerData::Transaction::~Transaction() {
     player_.saveProblem = SaveStoreOf(player_).Problem();
 }
 
-void PlayerData::Write(const char* key, const platform::SaveValue& value) {
+void PlayerData::WriteRow(const SavedKey& row) {
     platform::SaveStore& save = SaveStoreOf(*this);
-    save.Save(key, value);
+    std::visit(
+        [&](auto member) {
+            using M = decltype(member);
+            if constexpr (std::is_same_v<M, std::optional<platform::DateTime> PlayerData::*>) {
+                if (this->*member) save.Save(row.name, *(this->*member));
+            } else if constexpr (!std::is_same_v<M, std::monostate>) {
+                save.Save(row.name, this->*member);
+            }
+        },
+        row.field);
     saveProblem = save.Problem();
+}
+
+void PlayerData::WriteGroup(SaveGroup group) {
+    Transaction transaction(*this);
+    for (const SavedKey& row : SavedKeys())
+        if (row.group == group) WriteRow(row);
 }
 
 void PlayerData::Save() {
     Transaction transaction(*this);
-    Write(keys::kCurrentLevel, currentLevel);
-    Write(keys::kPrestige, prestige);
-    Write(keys::kMoneyAmount, moneyAmount);
-    Write(keys::kPackagesInStock, packagesInStock);
-    Write(keys::kFactoriesLevels, factoriesLevels);
-    Write(keys::kManagersLevels, managersLevels);
-    Write(keys::kOwnFactories, ownFactories);
-    Write(keys::kTotalOwnFactories, totalOwnFactories);
-    Write(keys::kShopManagerLevel, shopManagerLevel);
-    Write(keys::kCityLevel, cityLevel);
-    BonusSave();
-    TutorialSave();
-    ShopSave();
-    Write(keys::kDeliveriesAmount, deliveriesAmount);
-    Write(keys::kProductionAmount, productionAmount);
-    Write(keys::kIsActiveFactory, isActiveFactory);
-    if (exitTime) Write(keys::kExitTime, *exitTime);
+    for (const SavedKey& row : SavedKeys())
+        if (row.inFullSave) WriteRow(row);
 }
 
 void PlayerData::ProductionSave() {
-    Write(keys::kProductionAmount, productionAmount);
+    WriteGroup(SaveGroup::kProduction);
 }
 void PlayerData::TutorialSave() {
-    Write(keys::kTutorialLevel, tutorialLevel);
+    WriteGroup(SaveGroup::kTutorial);
 }
 void PlayerData::FactoriesSave() {
-    Write(keys::kFactoriesLevels, factoriesLevels);
+    WriteGroup(SaveGroup::kFactories);
 }
-
 void PlayerData::ManagersSave() {
-    Transaction transaction(*this);
-    Write(keys::kManagersLevels, managersLevels);
-    Write(keys::kShopManagerLevel, shopManagerLevel);
+    WriteGroup(SaveGroup::kManagers);
 }
 
 void PlayerData::RateUsDone(int32_t _rating) {
     ratedRating = _rating;
     isRated = true;
-    Transaction transaction(*this);
-    Write(keys::kRatedRating, ratedRating);
-    Write(keys::kIsRated, isRated);
+    WriteGroup(SaveGroup::kRating);
 }
 
 void PlayerData::BonusSave() {
-    Transaction transaction(*this);
-    Write(keys::kBalloons, balloons);
-    Write(keys::kBonusCoins, bonusCoins);
+    WriteGroup(SaveGroup::kBonus);
 }
-
 void PlayerData::ShopSave() {
-    Transaction transaction(*this);
-    Write(keys::kWrappingLevel, wrappingLevel);
-    Write(keys::kShopTrucksAmount, shopTrucksAmount);
-    Write(keys::kStockLevel, stockLevel);
-    Write(keys::kLoaderLevel, loaderLevel);
-    Write(keys::kWorkersLevel, workersLevel);
-    Write(keys::kTruckEngineLevel, truckEngineLevel);
-    Write(keys::kVacuumPackagingLevel, vacuumPackagingLevel);
+    WriteGroup(SaveGroup::kShop);
 }
-
 void PlayerData::ActiveFactorySave() {
-    Write(keys::kIsActiveFactory, isActiveFactory);
+    WriteGroup(SaveGroup::kActiveFactory);
 }
 void PlayerData::DeleteSave() {
     SaveStoreOf(*this).DeleteFile();
@@ -227,12 +233,11 @@ void PlayerData::KeepFactoryLevelsWithinCaps(const std::vector<Factory*>& _level
         auto id = static_cast<size_t>(factory->factoryID);
         if (factory->factoryID < 0) continue;
         if (id < factoriesLevels.size() && factoriesLevels[id] > factory->maxLevel) {
-            saved.Report(keys::kFactoriesLevels,
-                         "has levels above the factories' caps; kept within");
+            saved.Report("factoriesLevels", "has levels above the factories' caps; kept within");
             factoriesLevels[id] = factory->maxLevel;
         }
         if (id < managersLevels.size() && managersLevels[id] > factory->maxManagerLevel) {
-            saved.Report(keys::kManagersLevels, "has levels above the managers' caps; kept within");
+            saved.Report("managersLevels", "has levels above the managers' caps; kept within");
             managersLevels[id] = factory->maxManagerLevel;
         }
     }
@@ -259,11 +264,9 @@ void PlayerData::PrepareLevel(const std::vector<Factory*>& _levelFactories) {
 }
 
 void PlayerData::NewFactory(int32_t _id, int32_t _index) {
-    Transaction transaction(*this);
     ownFactories.push_back(_id);
     totalOwnFactories.push_back(_index);
-    Write(keys::kOwnFactories, ownFactories);
-    Write(keys::kTotalOwnFactories, totalOwnFactories);
+    WriteGroup(SaveGroup::kOwnFactories);
 }
 
 void PlayerData::AddMoney(double _amount, bool _isDelivery) {
@@ -273,17 +276,16 @@ void PlayerData::AddMoney(double _amount, bool _isDelivery) {
     if (!std::isnan(_amount))
         moneyAmount = std::clamp(moneyAmount + _amount, -kMaxMoney, kMaxMoney);
     exitTime = ClockOf(*this).Now();
-    Write(keys::kMoneyAmount, moneyAmount);
-    Write(keys::kExitTime, *exitTime);
+    WriteGroup(SaveGroup::kMoney);
     GameData& data = *GameData::gameData;
     if (_amount > 0 && _isDelivery) {
         if (deliveriesAmount < std::numeric_limits<int32_t>::max()) deliveriesAmount += 1;
-        Write(keys::kDeliveriesAmount, deliveriesAmount);
+        SaveField(&PlayerData::deliveriesAmount);
         if (tutorialLevel == 4 && deliveriesAmount > 11) mainController->NextTutorial();
         auto stages = static_cast<int32_t>(data.cityDeliveriesLevels.size());
         if (cityLevel < stages && deliveriesAmount >= data.cityDeliveriesLevels[cityLevel]) {
             cityLevel += 1;
-            Write(keys::kCityLevel, cityLevel);
+            SaveField(&PlayerData::cityLevel);
             mainController->CityUpgrade();
         } else if (cityLevel == stages) {
             if (mainController->isConstruction) {
@@ -309,7 +311,7 @@ bool PlayerData::AddPackages(float _amount) {
     float capacity = StockCapacity();
     if (_amount < 0 || packagesInStock + _amount <= capacity) {
         packagesInStock += _amount;
-        Write(keys::kPackagesInStock, packagesInStock);
+        SaveField(&PlayerData::packagesInStock);
         gameGUI->SetPackages();
         return true;
     }
@@ -320,7 +322,7 @@ bool PlayerData::AddPackages(float _amount) {
 void PlayerData::NextLevel(bool _isPrestige) {
     if (!isActiveFactory) return;
     isActiveFactory = false;
-    Write(keys::kIsActiveFactory, false);
+    ActiveFactorySave();
     AudioController::PlaySoundOf(SOUND::levelComplete);
     engine::Node* panel = _isPrestige ? prestigePanel : nextLevelPanel;
     if (panel) panel->SetActive(true);
@@ -396,35 +398,14 @@ int64_t PlayerData::OfficeCounterSum() const {
 }
 
 void PlayerData::Describe(engine::FieldSet<PlayerData>& f) {
-    f.State("currentLevel", &PlayerData::currentLevel);
-    f.State("prestige", &PlayerData::prestige);
-    f.State("moneyAmount", &PlayerData::moneyAmount);
-    f.State("packagesInStock", &PlayerData::packagesInStock);
-    f.State("factoriesLevels", &PlayerData::factoriesLevels);
-    f.State("managersLevels", &PlayerData::managersLevels);
-    f.State("ownFactories", &PlayerData::ownFactories);
-    f.State("totalOwnFactories", &PlayerData::totalOwnFactories);
-    f.State("shopManagerLevel", &PlayerData::shopManagerLevel);
-    f.State("wrappingLevel", &PlayerData::wrappingLevel);
-    f.State("shopTrucksAmount", &PlayerData::shopTrucksAmount);
-    f.State("stockLevel", &PlayerData::stockLevel);
-    f.State("loaderLevel", &PlayerData::loaderLevel);
-    f.State("workersLevel", &PlayerData::workersLevel);
-    f.State("truckEngineLevel", &PlayerData::truckEngineLevel);
-    f.State("vacuumPackagingLevel", &PlayerData::vacuumPackagingLevel);
-    f.State("cityLevel", &PlayerData::cityLevel);
-    f.State("deliveriesAmount", &PlayerData::deliveriesAmount);
-    f.State("productionAmount", &PlayerData::productionAmount);
-    f.State("balloons", &PlayerData::balloons);
-    f.State("bonusCoins", &PlayerData::bonusCoins);
-    f.State("tutorialLevel", &PlayerData::tutorialLevel);
-    f.State("exitTime", &PlayerData::exitTime);
-    f.State("isActiveFactory", &PlayerData::isActiveFactory);
-    f.State("isRated", &PlayerData::isRated);
-    f.State("reducedMotion", &PlayerData::reducedMotion);
-    f.State("ratedRating", &PlayerData::ratedRating);
-    f.State("rateAttempts", &PlayerData::rateAttempts);
-    f.State("rateUsTime", &PlayerData::rateUsTime);
+    for (const SavedKey& row : SavedKeys()) {
+        std::visit(
+            [&](auto member) {
+                if constexpr (!std::is_same_v<decltype(member), std::monostate>)
+                    f.State(row.name, member);
+            },
+            row.field);
+    }
     f.State("saveProblem", &PlayerData::saveProblem);
     f.State("saveNotice", &PlayerData::saveNotice);
     f.State("mainController", &PlayerData::mainController);

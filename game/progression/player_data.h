@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/field_set.h"
+#include "game/progression/save_key_table.h"
 #include "game/progression/saved_values.h"
 #include "platform/date_time.h"
 #include "platform/save_store.h"
@@ -37,6 +38,12 @@ inline constexpr double kMaxMoney = 1e300;
 inline constexpr float kMaxAmount = 1e30f;
 // Every factory ever bought, over many rounds of prestige.
 inline constexpr size_t kMaxTotalOwnFactories = 10000;
+
+// The range a saved key is read with in the loaded location; `length` for lists.
+struct SavedRange {
+    double lo, hi;
+    size_t length;
+};
 
 // The player's whole progress, one long-lived instance. Every persistent field is saved
 // under a key of its own name, at the moment it changes.
@@ -153,9 +160,17 @@ class PlayerData : public engine::Component {
 
     // The save's values read with their ranges checked; corrections are logged once a run.
     SavedValues Saved();
+    // Saves one field under its key, or every field of a partial save in one commit.
+    template <class V>
+    void SaveField(V PlayerData::*field) {
+        WriteRow(SavedKeyOf(field));
+    }
+    void WriteGroup(SaveGroup group);
 
   private:
-    void Write(const char* key, const platform::SaveValue& value);
+    void WriteRow(const SavedKey& row);
+    void LoadRow(SavedValues& saved, const SavedKey& row);
+    SavedRange RangeOf(const SavedKey& row) const;
     // A saved factory or manager level above its factory's cap comes down to the cap.
     void KeepFactoryLevelsWithinCaps(const std::vector<Factory*>& _levelFactories);
     void SendResetReport();

@@ -7,9 +7,9 @@
 
 namespace game {
 
-// Whether a save's values hold the player's progress: money, a location, a factory, a step of
-// the tutorial or a delivery beyond those a new game starts with. The launch count, the times
-// and the settings are not progress.
+// Whether a save's values hold the player's progress: a key of the full save (money, location,
+// levels, tutorial...) past its default. The launch count, the dates and the settings are not
+// progress.
 bool HoldsProgress(const std::vector<std::pair<std::string, platform::SaveValue>>& values);
 
 }  // namespace game

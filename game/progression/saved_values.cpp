@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/log.h"
+#include "game/progression/save_key_table.h"
 
 namespace game {
 
@@ -140,6 +142,25 @@ std::optional<platform::DateTime> SavedValues::Date(const char* key) {
         return std::nullopt;
     }
     return *when;
+}
+
+bool SavedValues::Bool(const char* key) {
+    const SavedKey* row = FindSavedKey(key);
+    if (!row) std::abort();  // a key the table does not know
+    return Bool(key, row->fallback != 0);
+}
+
+int32_t SavedValues::Int(const char* key) {
+    const SavedKey* row = FindSavedKey(key);
+    if (!row) std::abort();  // a key the table does not know
+    return Int(key, static_cast<int32_t>(row->fallback), static_cast<int32_t>(row->lo),
+               static_cast<int32_t>(row->hi));
+}
+
+int32_t QuietInt(const platform::SaveStore& save, const char* key) {
+    engine::Log quiet;
+    std::set<std::string> reported;
+    return SavedValues(save, quiet, reported).Int(key);
 }
 
 }  // namespace game

@@ -34,6 +34,9 @@ class SavedValues {
     std::vector<int32_t> Levels(const char* key, size_t n, int32_t pad, int32_t lo, int32_t hi);
     // A date within DateTime::Earliest()..Latest(); else nothing.
     std::optional<platform::DateTime> Date(const char* key);
+    // A key of the save's table, with the default and range of its row.
+    bool Bool(const char* key);
+    int32_t Int(const char* key);
 
     // Logs a correction of `key`, unless one was logged already.
     void Report(const char* key, const std::string& what);
@@ -43,5 +46,9 @@ class SavedValues {
     engine::Log& log_;
     std::set<std::string>& reported_;
 };
+
+// The value of a key of the save's table read with its row's checks, without a report: for
+// the reads that repeat through a run.
+int32_t QuietInt(const platform::SaveStore& save, const char* key);
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
-#include "game/progression/save_keys.h"
 #include "game/services/event_catalogue.h"
 #include "game/services/scheduler_queue.h"
 #include "game/services/services.h"
@@ -51,8 +50,7 @@ void SDKManager::OnDestroy() {
 
 void SDKManager::Start() {
     if (sdkManager != this) return;
-    const platform::SaveStore& save = SaveStoreOf(*this);
-    gdprAccepted_ = save.HasKey(keys::kGdprAccepted) && save.Get<bool>(keys::kGdprAccepted, false);
+    gdprAccepted_ = PlayerData::playerData->Saved().Bool("gdprAccepted");
     const platform::Deployment& deployment = DeploymentOf(*this);
     interstitialAdUnitId = deployment.interstitialAdUnitId;
     rewardedAdUnitId = deployment.rewardedAdUnitId;
@@ -137,8 +135,9 @@ bool SDKManager::IsRewardedReady() const {
     return AdsOf(*this).IsRewardedReady(rewardedAdUnitId);
 }
 
-void SDKManager::PauseSound(bool paused) {
-    engine().audioPaused = paused;
+void SDKManager::HoldForAd(bool showing) {
+    engine().audioPaused = showing;
+    engine().input.Block(showing);
 }
 
 platform::EventParams& SDKManager::AddGlobalParams(platform::EventParams& _RVEvent) const {
@@ -223,7 +222,7 @@ void SDKManager::ShowAd() {
     ads.ShowInterstitial(interstitialAdUnitId);
     interStarted = true;
     SendAdEvent("video_ads_available", false, "each_3_min", "success");
-    PauseSound(true);
+    HoldForAd(true);
     adsTimer = 0;
     SendAdEvent("video_ads_started", false, "each_3_min", "start");
 }
@@ -236,7 +235,7 @@ void SDKManager::OnInterstitialDisplayFailed() {
 void SDKManager::OnInterstitialHidden() {
     LoadInterstitial();
     adsTimer = 0;
-    PauseSound(false);
+    HoldForAd(false);
     interStarted = false;
     if (!interstitialDisplayFailed_) SendAdEvent("video_ads_watch", false, "each_3_min", "watched");
     interstitialDisplayFailed_ = false;
@@ -258,7 +257,7 @@ void SDKManager::StartRewarded(int code, int factoryID, void (SDKManager::*prepa
     adsType = code;
     RVfactoryID = factoryID;
     if (prepare) (this->*prepare)();
-    PauseSound(true);
+    HoldForAd(true);
     ads.ShowRewarded(rewardedAdUnitId);
     SendAdEvent("video_ads_available", true, Placement(adsType, RVfactoryID, "unknown"), "success");
     RVstarted = true;
@@ -315,7 +314,7 @@ void SDKManager::OnRewardedHidden() {
     adsType = kNone;
     RVclicked = false;
     rewardedDisplayFailed_ = false;
-    PauseSound(false);
+    HoldForAd(false);
     LoadRewardedAd();
 }
 

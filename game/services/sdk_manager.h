@@ -112,7 +112,8 @@ class SDKManager : public engine::Component, public platform::AttributionReceive
     std::string Placement(int code, int factoryID, const char* unknown) const;
     void SendAdEvent(const std::string& name, bool rewarded, const std::string& placement,
                      const std::string& result) const;
-    void PauseSound(bool paused);
+    // While a full-screen ad shows, the sound holds and input reaches nothing beneath it.
+    void HoldForAd(bool showing);
 
     void OnRewardedDisplayFailed();
     void OnRewardedClicked();

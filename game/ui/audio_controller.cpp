@@ -1,6 +1,7 @@
 #include "game/ui/audio_controller.h"
 
 #include "engine/engine.h"
+#include "game/progression/player_data.h"
 #include "game/services/services.h"
 #include "game/show.h"
 #include "game/single_instance.h"
@@ -20,7 +21,8 @@ void AudioController::Awake() {
 }
 
 void AudioController::Start() {
-    isSound = SaveStoreOf(*this).Get<bool>("isSound", true);
+    isSound = PlayerData::playerData ? PlayerData::playerData->Saved().Bool("isSound")
+                                     : QuietInt(SaveStoreOf(*this), "isSound") != 0;
     Show(bgMusic, isSound);
     SetButtons();
 }

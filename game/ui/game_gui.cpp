@@ -12,7 +12,6 @@
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
-#include "game/progression/save_keys.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/services.h"
 #include "game/show.h"
@@ -233,7 +232,7 @@ void GameGUI::OnApplicationPause(bool paused) {
     platform::DateTime now = ClockOf(*this).Now();
     if (paused) {
         player.exitTime = now;
-        SaveStoreOf(*this).Save(keys::kExitTime, now);
+        player.SaveField(&PlayerData::exitTime);
         return;
     }
     if (!player.exitTime) return;

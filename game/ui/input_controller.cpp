@@ -50,6 +50,10 @@ bool InputController::IsPointerOverUIObject() const {
 
 void InputController::Update(float /*dt*/) {
     const engine::Input& input = engine().input;
+    if (input.Blocked()) {
+        if (isClicked) CancelPress();
+        return;
+    }
     // Without a press, a release or a held click there is nothing to do; the UI test is the
     // costly part of the frame, so it waits for one.
     if (!input.PointerDown() && !input.PointerUp() && !isClicked) return;

@@ -17,7 +17,7 @@ constexpr int32_t kLanguages = static_cast<int32_t>(std::size(kCodes));
 }  // namespace
 
 void LanguagePopup::Awake() {
-    int32_t stored = SaveStoreOf(*this).Get<int32_t>("language", -1);
+    int32_t stored = QuietInt(SaveStoreOf(*this), "language");
     language = stored >= 0 && stored < kLanguages ? stored : -1;
     // A relaunch in the same process must not keep an earlier run's choice.
     platform::UseCulture(language < 0 ? platform::DeviceCulture()

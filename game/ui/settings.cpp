@@ -13,7 +13,7 @@ namespace game {
 
 namespace {
 bool RatedFiveStars(const platform::SaveStore& save) {
-    return save.HasKey("ratedRating") && save.Get<int32_t>("ratedRating", 0) == 5;
+    return QuietInt(save, "ratedRating") == 5;
 }
 }  // namespace
 

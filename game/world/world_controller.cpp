@@ -7,7 +7,6 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "game/progression/player_data.h"
-#include "game/progression/save_keys.h"
 #include "game/services/services.h"
 #include "game/ui/save_notice.h"
 
@@ -15,17 +14,19 @@ namespace game {
 
 void WorldController::Start() {
     platform::SaveStore& save = SaveStoreOf(*this);
-    int32_t stored = save.Get<int32_t>(keys::kTimesLaunched, 0);
-    int32_t count = stored < std::numeric_limits<int32_t>::max() ? std::max(stored, 0) + 1 : stored;
-    save.Save(keys::kTimesLaunched, count);
+    // A damaged count is brought into range, so it never passes for a first launch.
+    int32_t stored =
+        save.HasKey("timesLaunched") ? PlayerData::playerData->Saved().Int("timesLaunched") : 0;
+    int32_t count = stored < std::numeric_limits<int32_t>::max() ? stored + 1 : stored;
+    save.Save("timesLaunched", count);
     SendFunnelStep(*this, "01_app_launch", count == 1);
     Load();
 }
 
 void WorldController::Load() {
     SavedValues saved = PlayerData::playerData->Saved();
-    currentLevel = saved.Int(keys::kCurrentLevel, 0, 0, kLocationCount - 1);
-    if (saved.Bool(keys::kIsActiveFactory, false)) {
+    currentLevel = saved.Int("currentLevel");
+    if (saved.Bool("isActiveFactory")) {
         LoadFactoryScene();
         return;
     }

@@ -32,6 +32,7 @@ TEST(DriverTest, HelpListsEveryOptionAndCommand) {
                              "--data-dir",
                              "--seed",
                              "--screen",
+                             "--pixel-ratio",
                              "--strict",
                              "step N",
                              "wait S",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/sqlite_save_store.h"
@@ -174,6 +175,49 @@ TEST(SaveRecoveryTest, AnEmptySaveBesideACopyIsDamagedAndTheCopyRestored) {
         for (auto& entry : fs::directory_iterator(dir.path()))
             kept = kept || entry.path().filename().string().starts_with("SaveData.db.damaged-");
         EXPECT_TRUE(kept) << emptied.errors;
+    }
+}
+
+void SetRow(const std::string& file, const std::string& key, const std::string& sqlValue) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    std::string sql = "UPDATE save SET value = " + sqlValue + " WHERE key = '" + key + "'";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(db), 1) << key;
+    sqlite3_close(db);
+}
+
+TEST(SaveRecoveryTest, AValueUnreadableAsItsTypeResetsOnlyItsKey) {
+    // One row of each kind the first minutes of play write, each given bytes its type cannot
+    // hold.
+    const std::pair<const char*, const char*> cases[] = {
+        {"moneyAmount", "'lots'"},
+        {"timesLaunched", "14.5"},
+        {"isActiveFactory", "2"},
+        {"exitTime", "'yesterday'"},
+    };
+    for (const auto& [key, sql] : cases) {
+        SCOPED_TRACE(key);
+        TempDir dir;
+        Launch before = Play(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
+        ASSERT_EQ(before.dumps.size(), 1u) << before.errors;
+        SetRow(dir.File("SaveData.db"), key, sql);
+
+        Launch after = Play(dir, "step 1\ndump\n");
+        ASSERT_EQ(after.dumps.size(), 1u) << after.errors;
+        const nlohmann::json& now = after.dumps[0];
+        const bool money = std::string(key) == "moneyAmount";
+        const bool active = std::string(key) == "isActiveFactory";
+        EXPECT_EQ(now["scene"], active ? "World" : "FactoryScene");
+        EXPECT_NE(after.errors.find("'" + std::string(key) + "'"), std::string::npos)
+            << after.errors;
+        if (!active) {
+            EXPECT_EQ(Money(now), money ? 100.0 : Money(before.dumps[0]));
+            EXPECT_EQ(Widget(now, "noticeText")["text"],
+                      "Save: " + std::string(key) + " could not be read and starts over");
+        }
+        for (auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_FALSE(entry.path().filename().string().starts_with("SaveData.db.damaged-"));
     }
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +16,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::ReadBytes;
 
 using testing_support::CommandResult;
@@ -114,21 +119,120 @@ TEST(SaveTransferTest, ABadFileIsRefusedNamingTheKeyAndTheSaveStaysAsItWas) {
     EXPECT_EQ(Play(dir, "step 1\ndump\n")["playerData"]["moneyAmount"], 1100.0);
 }
 
-TEST(SaveTransferTest, ImportedValuesGoThroughTheCheckedLoad) {
+// A save exported from a short game, as the file's JSON.
+nlohmann::json ExportedFile(const TempDir& dir) {
+    Play(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
+    CommandResult run =
+        Cargotown("--export-save '" + dir.File("save.json") + "' --data-dir '" + dir.path() + "'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    return nlohmann::json::parse(ReadBytes(dir.File("save.json")));
+}
+
+// Imports `path` into `dir`: the output, after checking that a refusal changed nothing.
+std::string ImportRefused(const TempDir& dir, const std::string& path) {
+    const std::string before = ReadBytes(dir.File("SaveData.db"));
+    CommandResult run =
+        Cargotown("--import-save '" + path + "' --data-dir '" + dir.path() + "' </dev/null");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("left as it was"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadBytes(dir.File("SaveData.db")), before);
+    return run.out;
+}
+
+TEST(SaveTransferTest, AnImportIsCheckedAgainstEveryKeyOfTheGame) {
     TempDir dir;
-    dir.Write("edited.json",
-              R"({"format": "cargotown-save", "version": 1, "values": {
-                    "isActiveFactory": {"type": "bool", "value": true},
-                    "cityLevel": {"type": "int", "value": 99},
-                    "moneyAmount": {"type": "double", "value": "-50"},
-                    "stockLevel": {"type": "double", "value": "3"}}})");
+    const nlohmann::json good = ExportedFile(dir);
+    // Every key the game keeps is in the file, dates once they are set.
+    for (const char* key : {"moneyAmount", "isSound", "gdprAccepted", "timesLaunched",
+                            "reducedMotion", "language", "exitTime", "ownFactories"})
+        EXPECT_TRUE(good["values"].contains(key)) << key;
+    const std::map<std::string, nlohmann::json> otherType = {
+        {"int", {{"type", "bool"}, {"value", true}}},
+        {"bool", {{"type", "int"}, {"value", 1}}},
+        {"float", {{"type", "double"}, {"value", "1"}}},
+        {"double", {{"type", "datetime"}, {"value", "2026-01-01T00:00:00"}}},
+        {"int_list", {{"type", "int"}, {"value", 0}}},
+        {"datetime", {{"type", "double"}, {"value", "0"}}},
+    };
+    for (auto& [key, entry] : good["values"].items()) {
+        SCOPED_TRACE(key);
+        nlohmann::json bad = good;
+        bad["values"][key] = otherType.at(entry["type"].get<std::string>());
+        dir.Write("bad.json", bad.dump());
+        EXPECT_NE(ImportRefused(dir, dir.File("bad.json")).find("key '" + key + "'"),
+                  std::string::npos);
+    }
+    auto edited = [&](auto change) {
+        nlohmann::json file = good;
+        change(file["values"]);
+        return file.dump();
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"an unknown key", edited([](auto& v) {
+             v["cash"] = {{"type", "int"}, {"value", 5}};
+         }),
+         "key 'cash': not a key of this game"},
+        {"a key given twice",
+         R"({"format": "cargotown-save", "version": 1, "values": {"balloons": {"type": "int",
+            "value": 1}, "balloons": {"type": "int", "value": 2}}})",
+         "key 'balloons': given twice"},
+        {"a value out of range", edited([](auto& v) {
+             v["currentLevel"] = {{"type", "int"}, {"value", 9}};
+         }),
+         "key 'currentLevel': a value outside 0..5"},
+        {"a missing key", edited([](auto& v) { v.erase("stockLevel"); }),
+         "key 'stockLevel' is missing"},
+        {"no values at all", R"({"format": "cargotown-save", "version": 1, "values": {}})",
+         "is missing"},
+        {"a hexadecimal number", edited([](auto& v) {
+             v["moneyAmount"] = {{"type", "double"}, {"value", "0x1p4"}};
+         }),
+         "key 'moneyAmount'"},
+        {"a number after a space", edited([](auto& v) {
+             v["moneyAmount"] = {{"type", "double"}, {"value", " 5"}};
+         }),
+         "key 'moneyAmount'"},
+        {"nesting 100000 deep", std::string(100000, '['), "nests deeper"},
+        {"larger than a save", std::string(2 << 20, ' '), "larger than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("bad.json", c.text);
+        EXPECT_NE(ImportRefused(dir, dir.File("bad.json")).find(c.message), std::string::npos);
+    }
+    // A value the location narrows further is brought into its range at the next start.
+    dir.Write("edited.json", edited([](auto& v) {
+                  v["cityLevel"] = {{"type", "int"}, {"value", 99}};
+              }));
     CommandResult run = Cargotown("--import-save '" + dir.File("edited.json") + "' --data-dir '" +
                                   dir.path() + "'");
     ASSERT_EQ(run.status, 0) << run.out;
-    nlohmann::json dump = Play(dir, "step 1\ndump\n");
-    EXPECT_EQ(dump["playerData"]["moneyAmount"], 0.0);
-    EXPECT_EQ(dump["playerData"]["stockLevel"], 3);
-    EXPECT_LE(dump["playerData"]["cityLevel"].get<int>(), 5);
+    EXPECT_LE(Play(dir, "step 1\ndump\n")["playerData"]["cityLevel"].get<int>(), 5);
+}
+
+TEST(SaveTransferTest, OnlyARegularFileIsImportedAndAFailedExportLeavesNothing) {
+    TempDir dir;
+    ExportedFile(dir);
+    ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    for (const std::string& path :
+         {dir.path(), dir.File("pipe"), std::string("/dev/zero"), dir.File("missing.json")}) {
+        SCOPED_TRACE(path);
+        ImportRefused(dir, path);
+    }
+    fs::create_directory(dir.File("folder.json"));
+    CommandResult run = Cargotown("--export-save '" + dir.File("folder.json") + "' --data-dir '" +
+                                  dir.path() + "'");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_TRUE(fs::is_directory(dir.File("folder.json")));
+    EXPECT_FALSE(fs::exists(dir.File("folder.json.partial")));
+    run = Cargotown("--export-save '" + dir.File("nowhere/save.json") + "' --data-dir '" +
+                    dir.path() + "'");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_FALSE(fs::exists(dir.File("nowhere")));
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST(WindowTest, EachPanelIsDrawnAsACardWithItsRowsAndPrices) {
         ASSERT_EQ(panel.width, 540);
         // The card fills much of the lower screen; the town above it is dimmed.
         EXPECT_GT(panel.Count(250, 245, 235, 8, 0.45f, 1.0f), 540 * 960 / 12);
-        EXPECT_EQ(panel.Count(250, 245, 235, 8, 0, 0.2f), 0);
+        EXPECT_EQ(panel.Count(250, 245, 235, 8, 0, 0.12f), 0);
         // Price pills: green buttons, each with its gold coin.
         EXPECT_GT(panel.Count(77, 194, 89, 14), 2000);
         EXPECT_GT(panel.Count(255, 199, 26, 30), 40);

@@ -200,3 +200,40 @@ TEST(SavedValuesTest, TheOfficeCounterSumDoesNotOverflow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The three keys other objects keep go through the same checks as the progress.
+TEST(SavedValuesTest, SoundConsentAndLaunchCountAreReadWithTheirChecks) {
+    struct Case {
+        const char* key;
+        SaveValue stored;
+        bool sound, consent, firstLaunch;
+    };
+    const Case cases[] = {
+        {"isSound", int32_t{0}, false, false, false},
+        {"isSound", 2.5, true, false, false},
+        {"gdprAccepted", int32_t{1}, true, true, false},
+        {"timesLaunched", int32_t{-5}, true, false, false},
+        {"timesLaunched", 0.4, true, false, false},
+        {"timesLaunched", int32_t{0}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TestGame game([&](platform::SaveStore& save) {
+            if (std::string(c.key) != "timesLaunched") save.Save("timesLaunched", int32_t{3});
+            save.Save(c.key, c.stored);
+        });
+        game.Run("step 2");
+        auto dump = game.Dump();
+        EXPECT_EQ(dump["audioController"]["isSound"], c.sound);
+        bool firstLaunch = false;
+        for (auto& event : game.Events())
+            if (event["params"].value("step_name", "") == "01_app_launch")
+                firstLaunch = event["params"]["first_start"] == 1;
+        EXPECT_EQ(firstLaunch, c.firstLaunch);
+        EXPECT_EQ(game.session().ads().HasUserConsent(), c.consent);
+    }
+}
+
+}  // namespace

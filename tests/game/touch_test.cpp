@@ -7,6 +7,7 @@
 #include "game/production/tap_speed_btn.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
+#include "game/services/sdk_manager.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/finders.h"
 #include "tests/support/test_game.h"
@@ -143,6 +144,27 @@ TEST(TouchTest, WorkStopsWhenAPanelOpensMidHold) {
     game->Run("release\nstep 1");
     gui->CloseShowInfo();
     game->Run("wait 1");
+    EXPECT_FALSE(factory.IsWorking());
+}
+
+TEST(TouchTest, AHoldBegunBeforeAnAdIsCancelledAndItsReleaseDoesNothing) {
+    auto game = OwnedFactoryScene(6);
+    game::Factory& factory = *game::GameData::gameData->factories[0];
+    auto* gui = FindOne<game::GameGUI>(game->engine());
+    engine::Vec3 at = PixelOf(*game, factory.node());
+    game->engine().input.QueuePress(at.x, at.y);
+    game->Run("wait 0.5\nads ready\nstep 1");
+    ASSERT_TRUE(factory.IsWorking());
+    game::SDKManager::sdkManager->SpeedUpRV();
+    game->Run("step 1");
+    EXPECT_FALSE(factory.IsWorking());
+    EXPECT_NE(game->Run("release").find("an ad is on screen"), std::string::npos);
+    game->engine().input.QueueRelease();  // the window's own release, dropped under the card
+    game->Run("wait 1");
+    EXPECT_FALSE(factory.IsWorking());
+    game->Run("ads close\nstep 2");
+    EXPECT_FALSE(game->engine().input.Blocked());
+    EXPECT_FALSE(gui->isFactoryOpen);
     EXPECT_FALSE(factory.IsWorking());
 }
 

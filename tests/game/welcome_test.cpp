@@ -114,6 +114,28 @@ TEST(WelcomeTest, AnAdvertisementLoadedWhileThePopupIsOpenUnlocksTheFiveTimesBut
     EXPECT_TRUE(gui->welcome5xBtn->interactable);
 }
 
+TEST(WelcomeTest, UnderTheFiveTimesAdNothingReachesThePopupAndItPaysOnce) {
+    auto game = BackAfter(600);
+    auto* gui = FindOne<GameGUI>(game->engine());
+    game->Run("ads ready\nstep 1");
+    ASSERT_EQ(game->Run("click Welcome5xBtn"), "");
+    auto* button = gui->welcomePanel->GetComponentInChildren<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    const engine::Vec3 collect = button->Rect().Center();
+    // Every way a finger or a key could reach the popup under the card is refused.
+    for (const std::string& command :
+         {std::string("click CollectBtn"), std::string("back"), std::string("tap office"),
+          "press " + std::to_string(collect.x) + " " + std::to_string(collect.y)})
+        EXPECT_NE(game->Run(command).find("an ad is on screen"), std::string::npos) << command;
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, 1000);
+    EXPECT_TRUE(gui->welcomePanel->activeSelf());
+    game->Run("ads reward\nads close\nstep 2\nrelease\nstep 2");
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, 1000 + 15000);
+    EXPECT_FALSE(gui->welcomePanel->activeSelf());
+    EXPECT_NE(game->Run("click CollectBtn").find("error"), std::string::npos);
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, 1000 + 15000);
+}
+
 TEST(WelcomeTest, ThePopupTakesEveryTapWhileOpen) {
     auto game = BackAfter(600);
     auto dump = game->Dump();

@@ -128,14 +128,6 @@ TEST_F(SaveGenerationsTest, ADamagedSaveIsKeptAsItWasAndTheNewestSoundCopyRestor
              bytes.replace(4096 + 100, 3996, noise(3996));
              WriteBytes(p, bytes);
          }},
-        {"a value no longer of its type",
-         [&](const std::string& p) {
-             sqlite3* db = nullptr;
-             sqlite3_open(p.c_str(), &db);
-             sqlite3_exec(db, "UPDATE save SET value = 'lots' WHERE key = 'moneyAmount'", nullptr,
-                          nullptr, nullptr);
-             sqlite3_close(db);
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,7 +65,11 @@ TEST(SaveValueTextTest, TextItCannotReadIsRefused) {
           // Whole numbers wider than 32 bits, which would wrap to another value.
           R"({"type": "int", "value": 4294967296})", R"({"type": "int", "value": -2147483649})",
           R"({"type": "int", "value": 18446744073709551615})",
-          R"({"type": "int_list", "value": [1, 2147483648]})"}) {
+          R"({"type": "int_list", "value": [1, 2147483648]})",
+          // Number texts that only strtod reads.
+          R"({"type": "double", "value": "0x1p4"})", R"({"type": "double", "value": " 5"})",
+          R"({"type": "float", "value": "infinity"})", R"({"type": "double", "value": "1."})",
+          R"({"type": "double", "value": ".5"})", R"({"type": "float", "value": "+1"})"}) {
         SaveValue out = int32_t{7};
         EXPECT_FALSE(DecodeSaveValue(text, out)) << text;
         EXPECT_EQ(std::get<int32_t>(out), 7) << text;

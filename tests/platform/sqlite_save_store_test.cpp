@@ -252,11 +252,6 @@ TEST_F(SaveStoreTest, UnreadableFilesAreRefusedAndLeftUntouched) {
              WriteBytes(p, save);
              RunSql(p, "PRAGMA user_version = 2");
          }},
-        {"unreadable value",
-         [&](const fs::path& p) {
-             WriteBytes(p, save);
-             RunSql(p, "UPDATE save SET value = 'lots' WHERE key = 'key7'");
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,6 +271,41 @@ TEST_F(SaveStoreTest, UnreadableFilesAreRefusedAndLeftUntouched) {
     EXPECT_EQ(opened.store, nullptr);
     EXPECT_NE(opened.error.find(directory.string()), std::string::npos) << opened.error;
     EXPECT_TRUE(fs::is_directory(directory));
+}
+
+TEST_F(SaveStoreTest, AValueUnreadableAsItsTypeCostsOnlyItsOwnKey) {
+    struct Case {
+        const char* type;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"int", "14.5"},       {"int", "2147483648"},       {"int", "'7'"},
+        {"bool", "2"},         {"float", "'lots'"},         {"double", "X'00'"},
+        {"int_list", "'[1,'"}, {"datetime", "'yesterday'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " holding " + c.sql);
+        fs::remove(path_);
+        {
+            auto store = OpenOk(path_);
+            store->Save("kept", 5.0);
+            store->Save("bad", int32_t{1});
+        }
+        RunSql(path_, std::string("UPDATE save SET type = '") + c.type + "', value = " + c.sql +
+                          " WHERE key = 'bad'");
+        auto opened = SqliteSaveStore::Open(path_.string());
+        ASSERT_NE(opened.store, nullptr) << opened.error;
+        EXPECT_FALSE(opened.damaged);
+        EXPECT_FALSE(opened.store->HasKey("bad"));
+        EXPECT_EQ(opened.store->Get<double>("kept", 0), 5.0);
+        EXPECT_EQ(opened.store->Unreadable(), std::vector<std::string>{"bad"});
+        EXPECT_EQ(opened.store->Notice(), "Save: bad could not be read and starts over");
+        // Saving the key again replaces the bad row; nothing else is touched until then.
+        opened.store->Save("bad", int32_t{3});
+        opened.store.reset();
+        EXPECT_EQ(OpenOk(path_)->Get<int32_t>("bad", 0), 3);
+        EXPECT_TRUE(OpenOk(path_)->Unreadable().empty());
+    }
 }
 
 TEST_F(SaveStoreTest, AnUnreadableFileIsRefusedAndAReadOnlyOneKeptAsItIs) {

@@ -114,7 +114,7 @@ test('a second tab offers to take the game over, after which the first saves not
   await context.close();
 });
 
-test('a saved entry the game cannot read is kept and nothing is saved over it', async () => {
+test('a saved entry the game cannot read costs only its own key', async () => {
   const context = await browser.newContext({ viewport: { width: 405, height: 720 } });
   const page = await context.newPage();
   const messages = [];
@@ -122,19 +122,21 @@ test('a saved entry the game cannot read is kept and nothing is saved over it', 
   await page.addInitScript(() => {
     if (!sessionStorage.getItem('seeded')) {
       localStorage.setItem('SaveData/moneyAmount', 'not a saved value');
+      localStorage.setItem('SaveData/deliveriesAmount', '{"type":"int","value":7}');
       sessionStorage.setItem('seeded', '1');
     }
   });
   await openGame(page);
-  assert.ok(messages.some((text) => text.includes('cannot be read')), messages.join('\n'));
+  assert.ok(messages.some((text) => text.includes("'moneyAmount' cannot be read")), messages.join('\n'));
   const marker = await where(page, 'marker');
   await page.mouse.click(marker.x, marker.y);
   await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
-  const stored = await page.evaluate(() => ({
-    money: localStorage.getItem('SaveData/moneyAmount'),
-    launches: localStorage.getItem('SaveData/timesLaunched'),
-  }));
-  assert.deepEqual(stored, { money: 'not a saved value', launches: null });
+  const state = await dump(page);
+  assert.equal(state.playerData.moneyAmount, 100);
+  assert.equal(state.playerData.deliveriesAmount, 7);
+  assert.equal(state.playerData.saveNotice, 'Save: moneyAmount could not be read and starts over');
+  // The rest of the save goes on being saved.
+  assert.notEqual(await page.evaluate(() => localStorage.getItem('SaveData/timesLaunched')), null);
   await context.close();
 });
 

@@ -424,9 +424,9 @@ def build_audio_controller():
         node("FactorySource", components=[comp("AudioSource")]),
         node("PopupSource", components=[comp("AudioSource")]),
         node("BgMusic", components=[comp("AudioSource", clip="music", loop=True, volume=0.35)]),
-        pill("SoundOffBtn", [call(path, "AudioController.SoundOff")], switch, (650, 96), (90, 90),
+        pill("SoundOffBtn", [call(path, "AudioController.SoundOff")], switch, (655, 110), (150, 150),
              sprite="icon_sound_on"),
-        pill("SoundOnBtn", [call(path, "AudioController.SoundOn")], switch, (650, 96), (90, 90),
+        pill("SoundOnBtn", [call(path, "AudioController.SoundOn")], switch, (655, 110), (150, 150),
              sprite="icon_sound_off", active=False),
     ])
 
@@ -466,7 +466,7 @@ LANDMARK_ON_REGION = (-2.2, 0.6, 1.6)
 TITLE_ON_REGION = (0, 0.2, -5.8)
 REGION_SCALE = 0.8
 MARKER_CAPTION_HEIGHT = 6.5
-WORLD_TITLE_SIZE = (280, 56)
+WORLD_TITLE_SIZE = (280, 58)
 
 
 def region_centre(i):
@@ -563,9 +563,11 @@ TUTORIAL_TEXTS = [
 ]
 
 
-def final_tutorial_text(location):
-    return ("The town of %s is built! Buy the %s and bring its goods to the town parking."
-            % (LOCATION_TITLES[location], FACTORY_TITLES[location][PRODUCTION_FACTORY]))
+def final_tutorial_lines(location):
+    """Labels keep to one line, so the text comes in lines."""
+    return ["The town of %s is built!" % LOCATION_TITLES[location],
+            "Buy the %s and bring" % FACTORY_TITLES[location][PRODUCTION_FACTORY],
+            "its goods to the town parking."]
 
 
 # Colours of the interface kit, RGBA in 0..1.
@@ -609,14 +611,19 @@ def pill(name, on_click, anchor, pos, size, caption=None, sprite=None, children=
     return node(name, components=comps, children=kids, active=active, tag=tag)
 
 
+def close_button(name, on_click):
+    """The close cross at the right end of a card's title bar."""
+    return pill(name, on_click, (1, 0.5), (-85, 0), (150, 150), sprite="icon_close")
+
+
 def popup(name, card_size, children, comps=(), anchor=(0.5, 0.5), pos=(0, 0), active=False, title=None,
           close=None, on_shown=None, on_back=None):
     """A panel on the panel stack: a dimmed full-screen layer holding a rounded card."""
     card_children = []
     if title is not None:
-        bar = [node("Title", components=[text(title, size=(card_size[0] - 260, 80), color=WHITE)])]
+        bar = [node("Title", components=[text(title, size=(card_size[0] - 360, 80), color=WHITE)])]
         if close is not None:
-            bar.append(pill(close[0], [close[1]], (1, 0.5), (-70, 0), (96, 96), sprite="icon_close"))
+            bar.append(close_button(close[0], [close[1]]))
         card_children.append(node("TitleBar", components=[comp("Image", sprite="card_title",
                                                                 **rect((0.5, 0), (0, 60), (card_size[0], 120)))],
                                   children=bar))
@@ -639,21 +646,24 @@ def sheet(name, height, children, comps=(), title=None, close=None, on_back=None
                  title=title, close=close, on_back=on_back)
 
 
+BOOST_SIZE = (160, 150)
+
+
 def boost_button(name, tag, method, icon, caption, pos, mc):
     """A boost's button and its running block; the code reads the button's last child label
     and the block's first one."""
     right = (1, 0)
     return [
-        pill(name, [call(mc, "MainController." + method)], right, pos, (176, 132), sprite="btn_video", tag=tag,
+        pill(name, [call(mc, "MainController." + method)], right, pos, BOOST_SIZE, sprite="btn_video", tag=tag,
              children=[
                  node("Icon", components=[image(icon, anchor=(0.5, 0.5), pos=(-40, -10), size=(64, 64))]),
                  node("Video", components=[image("icon_video", pos=(0, 40), size=(40, 32))]),
                  node("Multiplier" if tag == "MoneyUpBtn" else "Offer",
-                      components=[text(caption, pos=(30, -10), size=(96, 50), color=INK)]),
+                      components=[text(caption, pos=(30, -10), size=(96, 60), color=INK)]),
              ]),
         node(name.replace("Btn", "Block"), tag=tag.replace("Btn", "Block"),
-             components=[image("block_boost", anchor=right, pos=pos, size=(176, 132))], children=[
-                 node("Timer", components=[text("03:00", pos=(0, 32), size=(150, 50), color=WHITE)]),
+             components=[image("block_boost", anchor=right, pos=pos, size=BOOST_SIZE)], children=[
+                 node("Timer", components=[text("03:00", pos=(0, 36), size=(150, 60), color=WHITE)]),
                  node("Icon", components=[image(icon, pos=(0, -22), size=(56, 56))]),
              ]),
     ]
@@ -678,27 +688,27 @@ DEPARTMENTS = [  # row field, button field, method, node name, caption, icon
 def manager_block(path, target, prefix, hire_price_label, pos_y):
     """The manager card of a panel; `target` is the panel component's path.method prefix."""
     rv = [call(path, target + ".UpgradeManagerRV")]
-    return node("Manager", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, pos_y), (980, 180)))],
+    return node("Manager", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, pos_y), (980, 200)))],
                 children=[
         node("ManagerPhoto", components=[image("icon_manager", anchor=(0, 0.5), pos=(95, 0), size=(130, 130))]),
-        node("ManagerCaption", components=[text("Manager", anchor=(0, 0.5), pos=(330, -50), size=(220, 44),
+        node("ManagerCaption", components=[text("Manager", anchor=(0, 0.5), pos=(330, -60), size=(240, 60),
                                                 align="left", color=INK_SOFT)]),
-        node("ManagerLevel", components=[text("Lvl.1", anchor=(0, 0.5), pos=(330, 0), size=(220, 52),
+        node("ManagerLevel", components=[text("Lvl.1", anchor=(0, 0.5), pos=(330, 0), size=(240, 60),
                                               align="left", color=INK)]),
-        node("ManagerMultiplier", components=[text("x1.00", anchor=(0, 0.5), pos=(330, 52), size=(220, 44),
+        node("ManagerMultiplier", components=[text("x1.00", anchor=(0, 0.5), pos=(330, 60), size=(240, 60),
                                                    align="left", color=GAIN)]),
-        pill(prefix + "ManagerUpgradeBtn", rv, (1, 0.5), (-170, 0), (300, 120), sprite="btn_video", children=[
-            node("Icon", components=[image("icon_video", pos=(-90, 0), size=(56, 46))]),
-            node("Text", components=[text("Upgrade", pos=(30, 0), size=(190, 56), color=INK)]),
+        pill(prefix + "ManagerUpgradeBtn", rv, (1, 0.5), (-180, 0), (320, 160), sprite="btn_video", children=[
+            node("Icon", components=[image("icon_video", pos=(-100, 0), size=(56, 46))]),
+            node("Text", components=[text("Upgrade", pos=(30, 0), size=(220, 64), color=INK)]),
         ]),
-        pill(prefix + "HireManagerBtn", rv, (1, 0.5), (-170, 0), (300, 120), sprite="btn_video", children=[
-            node("Icon", components=[image("icon_video", pos=(-90, -20), size=(50, 40))]),
-            node("Text", components=[text("Hire", pos=(30, -20), size=(150, 50), color=INK)]),
-            node(hire_price_label, components=[text("<sprite index=0> 0.0", pos=(0, 28), size=(240, 40), color=INK)]),
+        pill(prefix + "HireManagerBtn", rv, (1, 0.5), (-180, 0), (320, 160), sprite="btn_video", children=[
+            node("Icon", components=[image("icon_video", pos=(-100, -40), size=(50, 40))]),
+            node("Text", components=[text("Hire", pos=(30, -40), size=(180, 60), color=INK)]),
+            node(hire_price_label, components=[text("<sprite index=0> 0.0", pos=(0, 36), size=(290, 80), color=INK)]),
         ]),
         node("ManagerHidePanel", components=[stretch_image("cover", raycast=True)], children=[
-            node("Lock", components=[image("icon_lock", pos=(-250, 0), size=(70, 70))]),
-            node("Text", components=[text("Unlocks after the tutorial", pos=(60, 0), size=(560, 56), color=WHITE)]),
+            node("Lock", components=[image("icon_lock", pos=(-300, 0), size=(70, 70))]),
+            node("Text", components=[text("Unlocks after the tutorial", pos=(60, 0), size=(640, 62), color=WHITE)]),
         ]),
     ])
 
@@ -711,22 +721,22 @@ def build_factory_panel(hud, mc):
         rows.append(node(value + "Row", components=[comp("Image", sprite="row", **rect((0.5, 0), (0, 420 + i * 96), (980, 84)))],
                          children=[
             node("Icon", components=[image(icon, anchor=(0, 0.5), pos=(60, 0), size=(60, 60))]),
-            node("Caption", components=[text(caption, anchor=(0, 0.5), pos=(290, 0), size=(340, 56), align="left",
+            node("Caption", components=[text(caption, anchor=(0, 0.5), pos=(290, 0), size=(340, 62), align="left",
                                              color=INK)]),
-            node(value, components=[text("0.0", anchor=(1, 0.5), pos=(-330, 0), size=(200, 56), align="right",
+            node(value, components=[text("0.0", anchor=(1, 0.5), pos=(-330, 0), size=(200, 62), align="right",
                                          color=INK)]),
-            node(gain, components=[text("+0.00", anchor=(1, 0.5), pos=(-110, 0), size=(190, 50), align="right",
+            node(gain, components=[text("+0.00", anchor=(1, 0.5), pos=(-110, 0), size=(190, 62), align="right",
                                         color=GAIN)]),
         ]))
     children = [
         node("TitleBlock", components=[comp("Image", sprite="", **rect((0.5, 0), (0, 60), (760, 110)))]),
         node("LevelRow", components=[comp("Image", sprite="", **rect((0.5, 0), (0, 200), (980, 90)))], children=[
-            node("LevelCaption", components=[text("Level", anchor=(0, 0.5), pos=(110, 0), size=(200, 56), align="left",
+            node("LevelCaption", components=[text("Level", anchor=(0, 0.5), pos=(110, 0), size=(200, 62), align="left",
                                                   color=INK_SOFT)]),
-            node("FactoryLevel", components=[text("0", anchor=(0, 0.5), pos=(330, 0), size=(200, 80), align="left",
+            node("FactoryLevel", components=[text("0", anchor=(0, 0.5), pos=(310, 0), size=(140, 80), align="left",
                                                   color=INK)]),
-            node("NextTruckCaption", components=[text("Next truck at level", anchor=(1, 0.5), pos=(-340, 0),
-                                                      size=(400, 48), align="right", color=INK_SOFT)]),
+            node("NextTruckCaption", components=[text("Next truck at level", anchor=(1, 0.5), pos=(-380, 0),
+                                                      size=(440, 62), align="right", color=INK_SOFT)]),
             node("NextCarLevel", components=[text("10", anchor=(1, 0.5), pos=(-75, 0), size=(110, 64), align="right",
                                                   color=INK)]),
         ]),
@@ -735,12 +745,12 @@ def build_factory_panel(hud, mc):
             node("TruckBar", components=[fill_image("bar_truck", anchor=(0, 0.5), pos=(530, 0), size=(820, 40), fill=0)]),
         ]),
         *rows,
-        pill("FactoryUpgradeBtn", [call(path, "FactoryUpgradePanel.UpgradeFactory")], (0.5, 0), (0, 870), (600, 140),
+        pill("FactoryUpgradeBtn", [call(path, "FactoryUpgradePanel.UpgradeFactory")], (0.5, 0), (0, 880), (600, 170),
              children=[
-                 node("Caption", components=[text("UPGRADE", pos=(0, -28), size=(400, 50), color=WHITE)]),
-                 node("UpgradePrice", components=[text("<sprite index=0> $0", pos=(0, 28), size=(460, 56), color=WHITE)]),
+                 node("Caption", components=[text("UPGRADE", pos=(0, -36), size=(400, 60), color=WHITE)]),
+                 node("UpgradePrice", components=[text("<sprite index=0> $0", pos=(0, 34), size=(520, 80), color=WHITE)]),
              ]),
-        manager_block(path, "FactoryUpgradePanel", "Factory", "ManagerHirePrice", 1050),
+        manager_block(path, "FactoryUpgradePanel", "Factory", "ManagerHirePrice", 1090),
         node("TutorialHideBlock", active=False),
     ]
     m = card + "/Manager/"
@@ -762,9 +772,8 @@ def build_factory_panel(hud, mc):
         tutorialHideBlock=card + "/TutorialHideBlock", managerUpgradePrice=None)
     # The title bar sits behind the factory's own title object.
     bar = node("TitleBar", components=[comp("Image", sprite="card_title", **rect((0.5, 0), (0, 60), (1032, 120)))],
-               children=[pill("CloseFactoryBtn", [call(hud, "GameGUI.CloseFactoryInfo")], (1, 0.5), (-70, 0), (96, 96),
-                              sprite="icon_close")])
-    return sheet("FactoryPanel", 1260, [bar] + children, comps=[panel],
+               children=[close_button("CloseFactoryBtn", [call(hud, "GameGUI.CloseFactoryInfo")])])
+    return sheet("FactoryPanel", 1300, [bar] + children, comps=[panel],
                  on_back=[call(hud, "GameGUI.CloseFactoryInfo")])
 
 
@@ -776,19 +785,19 @@ def build_shop_panel(hud, mc):
     for i, (row_field, btn_field, method, name, caption, icon) in enumerate(DEPARTMENTS):
         row_path = card + "/" + name
         rows.append(node(name, components=[
-            comp("Image", sprite="row", **rect((0.5, 0), (0, 200 + i * 148), (980, 136))),
+            comp("Image", sprite="row", **rect((0.5, 0), (0, 230 + i * 166), (980, 156))),
             comp("ShopParam", gain=row_path + "/Gain", progressMask=row_path + "/Progress",
                  upgradeBtn=row_path + "/" + name + "Btn", upgradePrice=row_path + "/" + name + "Btn/Price"),
         ], children=[
             node("Icon", components=[image(icon, anchor=(0, 0.5), pos=(62, 0), size=(72, 72))]),
-            node("Caption", components=[text(caption, anchor=(0, 0.5), pos=(290, -34), size=(340, 50), align="left",
+            node("Caption", components=[text(caption, anchor=(0, 0.5), pos=(280, -36), size=(320, 62), align="left",
                                              color=INK)]),
-            node("Gain", components=[text("+0%", anchor=(0, 0.5), pos=(620, -34), size=(200, 50), align="right",
+            node("Gain", components=[text("+0%", anchor=(0, 0.5), pos=(580, -36), size=(160, 62), align="right",
                                           color=GAIN)]),
-            node("Progress", components=[fill_image("bar_department", anchor=(0, 0.5), pos=(415, 30), size=(600, 26),
+            node("Progress", components=[fill_image("bar_department", anchor=(0, 0.5), pos=(400, 40), size=(560, 26),
                                                     fill=0)]),
-            pill(name + "Btn", [call(path, "ShopUpgradePanel." + method)], (1, 0.5), (-125, 0), (230, 110),
-                 children=[node("Price", components=[text("<sprite index=0> $0", size=(210, 52), color=WHITE)])]),
+            pill(name + "Btn", [call(path, "ShopUpgradePanel." + method)], (1, 0.5), (-140, 0), (260, 150),
+                 children=[node("Price", components=[text("<sprite index=0> $0", size=(240, 80), color=WHITE)])]),
         ]))
         fields[row_field] = row_path
         fields[btn_field] = row_path + "/" + name + "Btn"
@@ -798,39 +807,42 @@ def build_shop_panel(hud, mc):
                  managerMultiplier=m + "ManagerMultiplier", managerUpgradeBtn=m + "ShopManagerUpgradeBtn",
                  hireManagerBtn=m + "ShopHireManagerBtn", managerHidePanel=m + "ManagerHidePanel",
                  managerUpgradePrice=None, managerHirePrice=m + "ShopHireManagerBtn/ShopHirePrice")
-    return sheet("ShopPanel", 1420, rows + [manager_block(path, "ShopUpgradePanel", "Shop", "ShopHirePrice", 1250)],
+    return sheet("ShopPanel", 1620, rows + [manager_block(path, "ShopUpgradePanel", "Shop", "ShopHirePrice", 1400)],
                  comps=[panel], title="Office", close=("CloseShopBtn", call(hud, "GameGUI.CloseShowInfo")),
                  on_back=[call(hud, "GameGUI.CloseShowInfo")])
 
 
 def build_hud(hud, mc):
     top = (0, 0)
-    money_bar = node("MoneyBar", components=[comp("Image", sprite="hud_plate", **rect(top, (262, 96), (476, 150)))],
+    money_bar = node("MoneyBar", components=[comp("Image", sprite="hud_plate", **rect(top, (218, 110), (404, 180)))],
                      children=[
-        node("MoneyIcon", components=[image("icon_coin", anchor=(0, 0.5), pos=(70, -14), size=(88, 88))]),
-        node("TotalMoney", components=[text("$100", anchor=(0, 0.5), pos=(290, -24), size=(340, 80), align="left"),
+        node("MoneyIcon", components=[image("icon_coin", anchor=(0, 0.5), pos=(62, -30), size=(80, 80))]),
+        node("TotalMoney", components=[text("$100", anchor=(0, 0.5), pos=(250, -40), size=(290, 84), align="left"),
                                        comp("Counter", icon="HUD/MoneyBar/MoneyIcon")]),
-        node("DeliveryMoney", components=[text("$5/<sprite index=0>", anchor=(0, 0.5), pos=(290, 42), size=(340, 44),
+        node("DeliveryMoney", components=[text("$5/<sprite index=0>", anchor=(0, 0.5), pos=(210, 44), size=(370, 80),
                                                align="left")]),
     ])
-    bar_group = rect((0.5, 0), (0, 222), (1032, 76))
+    bar_group = rect((0.5, 0), (0, 256), (1032, 76))
+    counter_plate = (250, 58)
     construction = node("ConstructionProgress", components=[comp("Image", sprite="hud_plate", **bar_group)], children=[
         node("CityIcon", components=[image("icon_city", anchor=(0, 0.5), pos=(55, 0), size=(60, 60))]),
         node("CityBar", components=[fill_image("bar_city", anchor=(0, 0.5), pos=(505, 0), size=(790, 40), fill=0)]),
         node("ProgressSteps", components=[comp("Image", sprite="", stretch=True)]),
+        node("CounterPlate", components=[image("counter_plate", anchor=(0, 0.5), pos=(505, 0), size=counter_plate)]),
         node("DeliveriesAmount", components=[text("0 / %d" % CITY_DELIVERIES_LEVELS[-1], anchor=(0, 0.5), pos=(505, 0),
-                                                  size=(400, 38))]),
+                                                  size=(400, 64))]),
     ])
     production = node("ProductionProgress", active=False, components=[comp("Image", sprite="hud_plate", **bar_group)],
                       children=[
         node("ProductionIcon", components=[image(PRODUCTION_ICONS[0], anchor=(0, 0.5), pos=(55, 0), size=(60, 60))]),
         node("ProductionBar", components=[fill_image("bar_production", anchor=(0, 0.5), pos=(505, 0), size=(790, 40),
                                                      fill=0)]),
+        node("CounterPlate", components=[image("counter_plate", anchor=(0, 0.5), pos=(505, 0), size=counter_plate)]),
         node("ProductionAmount", components=[text("0 / %d" % PRODUCTION_AMOUNT_LEVELS[0], anchor=(0, 0.5),
-                                                  pos=(505, 0), size=(400, 38))]),
+                                                  pos=(505, 0), size=(400, 64))]),
     ])
-    boosts = (boost_button("MoneyUpBtn", "MoneyUpBtn", "MoneyUpRV", "icon_money_up", "2X", (-290, 96), mc)
-              + boost_button("SpeedUpBtn", "SpeedUpBtn", "SpeedUpRV", "icon_speed_up", "03:00", (-104, 96), mc))
+    boosts = (boost_button("MoneyUpBtn", "MoneyUpBtn", "MoneyUpRV", "icon_money_up", "2X", (-265, 110), mc)
+              + boost_button("SpeedUpBtn", "SpeedUpBtn", "SpeedUpRV", "icon_speed_up", "03:00", (-95, 110), mc))
     bottom = (0.5, 1)
     tap_speed = node("TapSpeedBtn", components=[
         comp("Button", onClick=[call(mc, "MainController.TapTapSpeed")], **rect(bottom, (0, -150), (330, 170))),
@@ -844,57 +856,59 @@ def build_hud(hud, mc):
     ])
     money_rv = pill("MoneyRVBtn", [call(mc, "MainController.MoneyBtnRV")], (0, 1), (170, -150), (290, 150),
                     sprite="btn_video", tag="MoneyRVBtn", children=[
-        node("Icon", components=[image("icon_video", pos=(-90, -30), size=(56, 46))]),
-        node("Free", components=[text("FREE", pos=(30, -30), size=(150, 44), color=INK)]),
-        node("Amount", components=[text("$0", pos=(0, 28), size=(250, 52), color=INK)]),
+        node("Icon", components=[image("icon_video", pos=(-80, -38), size=(56, 46))]),
+        node("Free", components=[text("FREE", pos=(30, -38), size=(150, 60), color=INK)]),
+        node("Amount", components=[text("$0", pos=(0, 32), size=(260, 80), color=INK)]),
     ])
     debug = [
         node("DebugMoneyBtn", components=[
             comp("MoneyButton", money=1000.0),
             comp("Button", onClick=[call("HUD/DebugMoneyBtn", "MoneyButton.AddMoney")],
-                 **rect((1, 1), (-150, -250), (250, 84))),
-        ], children=[node("Text", components=[text("+$1000", size=(230, 50))])]),
+                 **rect((1, 1), (-110, -250), (200, 84))),
+        ], children=[node("Text", components=[text("+$1000", size=(180, 50))])]),
         node("DebugDeliveriesBtn", components=[
             comp("MoneyButton", money=0.0),
             comp("Button", onClick=[call("HUD/DebugDeliveriesBtn", "MoneyButton.AddDeliveries")],
-                 **rect((1, 1), (-150, -150), (250, 84))),
-        ], children=[node("Text", components=[text("+100 deliveries", size=(230, 44))])]),
+                 **rect((1, 1), (-110, -150), (200, 84))),
+        ], children=[node("Text", components=[text("+100 deliveries", size=(180, 44))])]),
     ]
 
     welcome = popup("WelcomePanel", (900, 780), [
         node("WelcomeTitle", components=[text("Welcome back!", pos=(0, -290), size=(760, 90), color=INK)]),
         node("WelcomeText", components=[text("While you were away your trucks earned", pos=(0, -190),
-                                             size=(800, 56), color=INK_SOFT)]),
+                                             size=(820, 62), color=INK_SOFT)]),
         node("WelcomeAmount", components=[text("<sprite index=0> $0", pos=(0, -70), size=(760, 110), color=INK)]),
         # What the amount is made of: time away × departments × income factor.
-        node("WelcomeBreakdown", components=[text("0 s \u00d7 0 \u00d7 1", pos=(0, 45), size=(760, 50),
+        node("WelcomeBreakdown", components=[text("0 s \u00d7 0 \u00d7 1", pos=(0, 45), size=(760, 62),
                                                   color=INK_SOFT)]),
-        pill("CollectBtn", [call(hud, "GameGUI.CollectReward")], (0.5, 0.5), (-200, 220), (340, 130), caption="Collect"),
-        pill("Welcome5xBtn", [call(mc, "MainController.WelcomeRV")], (0.5, 0.5), (200, 220), (340, 130),
+        pill("CollectBtn", [call(hud, "GameGUI.CollectReward")], (0.5, 0.5), (-200, 220), (340, 150), caption="Collect"),
+        pill("Welcome5xBtn", [call(mc, "MainController.WelcomeRV")], (0.5, 0.5), (200, 220), (340, 150),
              sprite="btn_video", children=[
                  node("Icon", components=[image("icon_video", pos=(-90, 0), size=(60, 50))]),
                  node("Text", components=[text("x5", pos=(40, 0), size=(160, 70), color=INK)]),
              ]),
-        node("WelcomeInactiveImage", components=[image("cover", pos=(200, 220), size=(340, 130), raycast=True)],
-             children=[node("Text", components=[text("No video yet", size=(300, 48), color=WHITE)])]),
+        node("WelcomeInactiveImage", components=[image("cover", pos=(200, 220), size=(340, 150), raycast=True)],
+             children=[node("Text", components=[text("No video yet", size=(310, 62), color=WHITE)])]),
     ], on_back=[call(hud, "GameGUI.CollectReward")])  # back collects rather than losing the reward
     level_complete = popup("LevelCompletePanel", (900, 700), [
         node("Star", components=[image("icon_star", pos=(0, -210), size=(150, 150))]),
         node("Title", components=[text("Location complete!", pos=(0, -60), size=(780, 96), color=INK)]),
-        pill("NextLevelBtn", [call(hud, "GameGUI.GoToNextLevel")], (0.5, 0.5), (0, 190), (480, 140),
+        pill("NextLevelBtn", [call(hud, "GameGUI.GoToNextLevel")], (0.5, 0.5), (0, 190), (480, 150),
              caption="Next location"),
     ], on_shown=[call(mc, "MainController.FinalAnim")])  # the celebration starts as it opens
     prestige = popup("PrestigePanel", (900, 700), [
         node("Star", components=[image("icon_star", pos=(0, -210), size=(150, 150))]),
         node("Title", components=[text("Every location is complete!", pos=(0, -60), size=(800, 90), color=INK)]),
-        pill("PrestigeBtn", [call(hud, "GameGUI.StartPrestige")], (0.5, 0.5), (0, 190), (560, 140),
+        pill("PrestigeBtn", [call(hud, "GameGUI.StartPrestige")], (0.5, 0.5), (0, 190), (660, 150),
              caption="Start again, x3 income"),
     ])
     finals = [popup("FinalTutorial%d" % i, (900, 860), [
         node("Factory", components=[image("icon_factory", pos=(0, -250), size=(140, 140))]),
-        node("Text", components=[text(final_tutorial_text(i), pos=(0, -40), size=(800, 240), color=INK)]),
-        pill("FinalTutorialCloseBtn%d" % i, [call(mc, "MainController.CloseFinalTutorial")], (0.5, 0.5), (0, 250),
-             (380, 130), caption="OK"),
+        *[node("Text" if k == 0 else "Text%d" % k,
+               components=[text(line, pos=(0, -110 + 76 * k), size=(820, 66), color=INK)])
+          for k, line in enumerate(final_tutorial_lines(i))],
+        pill("FinalTutorialCloseBtn%d" % i, [call(mc, "MainController.CloseFinalTutorial")], (0.5, 0.5), (0, 260),
+             (380, 150), caption="OK"),
     ], on_back=[call(mc, "MainController.CloseFinalTutorial")]) for i in range(LOCATIONS)]
 
     gui = comp(
@@ -930,9 +944,9 @@ def build_hud(hud, mc):
 def notice_toast():
     """A toast above everything, panels included, that takes no taps."""
     return node("Notice", active=False, components=[comp("Panel", modal=False, dim=False)], children=[
-        node("Card", components=[image("cover", anchor=(0.5, 1), pos=(0, -330), size=(640, 100))], children=[
+        node("Card", components=[image("cover", anchor=(0.5, 1), pos=(0, -330), size=(1000, 110))], children=[
             node("Icon", components=[image("icon_clock", anchor=(0, 0.5), pos=(70, 0), size=(60, 60))]),
-            node("Text", components=[text("", pos=(40, 0), size=(500, 56), color=WHITE)])])])
+            node("Text", components=[text("", pos=(40, 0), size=(860, 62), color=WHITE)])])])
 
 
 STATISTICS_ROWS = FACTORIES_PER_LOCATION + 3  # the factories, the office's intake and deliveries, the city
@@ -941,19 +955,19 @@ STATISTICS_ROWS = FACTORIES_PER_LOCATION + 3  # the factories, the office's inta
 def build_statistics_button(hud):
     # The top strip is full; the bottom one has room beside the tap button.
     return pill("StatisticsBtn", [call(hud + "/Statistics", "StatisticsPanel.ShowStatistics")], (0.5, 1),
-                (217, -150), (90, 90), children=[
-                    node("Icon", components=[image("icon_package", size=(56, 56))])])
+                (265, -150), (150, 150), children=[
+                    node("Icon", components=[image("icon_package", size=(90, 90))])])
 
 
 def build_statistics_popup(hud):
     path = hud + "/Statistics"
     card = path + "/Card"
     rows = [node("Row%d" % i, components=[comp("Image", sprite="row", **rect((0.5, 0), (0, 190 + 92 * i), (820, 80)))],
-                 children=[node("Text", components=[text("", anchor=(0, 0.5), pos=(400, 0), size=(760, 50),
+                 children=[node("Text", components=[text("", anchor=(0, 0.5), pos=(400, 0), size=(760, 62),
                                                          align="left", color=INK)])])
             for i in range(STATISTICS_ROWS)]
     advice = node("Advice", components=[text("", anchor=(0.5, 0), pos=(0, 190 + 92 * STATISTICS_ROWS + 20),
-                                             size=(820, 56), color=INK)])
+                                             size=(820, 62), color=INK)])
     panel = comp("StatisticsPanel", rows=[card + "/Row%d" % i for i in range(STATISTICS_ROWS)],
                  advice=card + "/Advice")
     close = call(path, "StatisticsPanel.Close")
@@ -962,7 +976,7 @@ def build_statistics_popup(hud):
 
 
 def build_settings_button(hud):
-    return pill("SettingsBtn", [call(hud + "/Settings", "Settings.ShowSettings")], (0, 0), (553, 96), (90, 90),
+    return pill("SettingsBtn", [call(hud + "/Settings", "Settings.ShowSettings")], (0, 0), (500, 110), (150, 150),
                 sprite="icon_settings")
 
 
@@ -971,41 +985,41 @@ def build_settings_popup(hud):
     card = path + "/Card"
 
     def row(name, method, caption, y):
-        return pill(name, [call(path, "Settings." + method)], (0.5, 0), (0, y), (560, 110), caption=caption)
+        return pill(name, [call(path, "Settings." + method)], (0.5, 0), (0, y), (600, 150), caption=caption)
 
     settings = comp("Settings", rateUsPopup=hud + "/RateUsPopup", rateUsBtn=card + "/RateUsBtn",
                     languagePopup=hud + "/LanguagePopup", soundOnBtn=card + "/SoundRow/SettingsSoundOnBtn",
                     soundOffBtn=card + "/SoundRow/SettingsSoundOffBtn", **motion_row_fields(card),
                     exportSaveBtn=card + "/ExportSaveBtn", importSaveBtn=card + "/ImportSaveBtn")
-    return popup("Settings", (800, 1380), [
-        node("SoundRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, 230), (560, 120)))],
+    return popup("Settings", (800, 1540), [
+        node("SoundRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, 240), (600, 160)))],
              children=[
-            node("Caption", components=[text("Sound", anchor=(0, 0.5), pos=(150, 0), size=(240, 60), align="left",
+            node("Caption", components=[text("Sound", anchor=(0, 0.5), pos=(170, 0), size=(280, 64), align="left",
                                              color=INK)]),
-            pill("SettingsSoundOffBtn", [call(path, "Settings.SoundOff")], (1, 0.5), (-80, 0), (96, 96),
+            pill("SettingsSoundOffBtn", [call(path, "Settings.SoundOff")], (1, 0.5), (-85, 0), (150, 150),
                  sprite="icon_sound_on"),
-            pill("SettingsSoundOnBtn", [call(path, "Settings.SoundOn")], (1, 0.5), (-80, 0), (96, 96),
+            pill("SettingsSoundOnBtn", [call(path, "Settings.SoundOn")], (1, 0.5), (-85, 0), (150, 150),
                  sprite="icon_sound_off", active=False),
         ]),
-        row("LanguageBtn", "LanguageMenu", "Language", 380),
-        row("RateUsBtn", "ShowRateUs", "Rate us", 510),
-        row("TermsBtn", "ShowTerms", "Terms of use", 680),
-        row("PrivacyPolicyBtn", "ShowPrivacyPolicy", "Privacy policy", 810),
-        build_motion_row(path, 960),
-        row("ExportSaveBtn", "ExportSave", "Export save", 1090),
-        row("ImportSaveBtn", "ImportSave", "Import save", 1220),
+        row("LanguageBtn", "LanguageMenu", "Language", 410),
+        row("RateUsBtn", "ShowRateUs", "Rate us", 575),
+        row("TermsBtn", "ShowTerms", "Terms of use", 750),
+        row("PrivacyPolicyBtn", "ShowPrivacyPolicy", "Privacy policy", 915),
+        build_motion_row(path, 1090),
+        row("ExportSaveBtn", "ExportSave", "Export save", 1265),
+        row("ImportSaveBtn", "ImportSave", "Import save", 1430),
     ], comps=[settings], title="Settings", close=("CloseSettingsBtn", call(path, "Settings.Close")))
 
 
 def build_motion_row(path, y):
     """The reduced-motion switch of the settings: its pill names the current state."""
-    return node("MotionRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, y), (560, 120)))],
+    return node("MotionRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, y), (600, 160)))],
                 children=[
-        node("Caption", components=[text("Reduce motion", anchor=(0, 0.5), pos=(190, 0), size=(320, 60),
+        node("Caption", components=[text("Reduce motion", anchor=(0, 0.5), pos=(200, 0), size=(360, 64),
                                          align="left", color=INK)]),
-        pill("ReduceMotionOnBtn", [call(path, "Settings.ReduceMotionOn")], (1, 0.5), (-95, 0), (150, 90),
+        pill("ReduceMotionOnBtn", [call(path, "Settings.ReduceMotionOn")], (1, 0.5), (-95, 0), (170, 150),
              sprite="btn_inactive", caption="Off"),
-        pill("ReduceMotionOffBtn", [call(path, "Settings.ReduceMotionOff")], (1, 0.5), (-95, 0), (150, 90),
+        pill("ReduceMotionOffBtn", [call(path, "Settings.ReduceMotionOff")], (1, 0.5), (-95, 0), (170, 150),
              caption="On", active=False),
     ])
 
@@ -1025,11 +1039,11 @@ def build_terms_popup(parent):
     return popup("TermsPopup", (900, 900), [
         *[node("Text%d" % i, components=[text(line, pos=(0, -220 + 68 * i), size=(780, 60), color=INK)])
           for i, line in enumerate(CONSENT_LINES)],
-        pill("ConsentTermsBtn", [call(path, "TermsPopup.ShowTerms")], (0.5, 0.5), (-200, 60), (340, 100),
+        pill("ConsentTermsBtn", [call(path, "TermsPopup.ShowTerms")], (0.5, 0.5), (-205, 70), (390, 150),
              caption="Terms of use"),
-        pill("ConsentPrivacyBtn", [call(path, "TermsPopup.ShowPrivacyPolicy")], (0.5, 0.5), (200, 60), (340, 100),
+        pill("ConsentPrivacyBtn", [call(path, "TermsPopup.ShowPrivacyPolicy")], (0.5, 0.5), (205, 70), (390, 150),
              caption="Privacy policy"),
-        pill("AcceptBtn", [call(path, "TermsPopup.Accept")], (0.5, 0.5), (0, 260), (480, 140), caption="Accept"),
+        pill("AcceptBtn", [call(path, "TermsPopup.Accept")], (0.5, 0.5), (0, 270), (480, 150), caption="Accept"),
     ], comps=[comp("TermsPopup")], title="Terms and privacy")
 
 
@@ -1042,12 +1056,12 @@ LANGUAGES = [("EnglishBtn", "English", "English  1,234.50"), ("GermanBtn", "Germ
 def build_language_popup(hud):
     path = hud + "/LanguagePopup"
     card = path + "/Card"
-    buttons = [pill(name, [call(path, "LanguagePopup." + method)], (0.5, 0), (0, 230 + 150 * i), (600, 120),
+    buttons = [pill(name, [call(path, "LanguagePopup." + method)], (0.5, 0), (0, 250 + 170 * i), (600, 150),
                     caption=caption, children=[node("Mark", components=[image("icon_check", anchor=(1, 0.5),
                                                                               pos=(52, 0), size=(64, 64))])])
                for i, (name, method, caption) in enumerate(LANGUAGES)]
     marks = [card + "/" + name + "/Mark" for name, _, _ in LANGUAGES]
-    return popup("LanguagePopup", (800, 760), buttons, comps=[comp("LanguagePopup", marks=marks)], title="Language",
+    return popup("LanguagePopup", (800, 820), buttons, comps=[comp("LanguagePopup", marks=marks)], title="Language",
                  close=("CloseLanguageBtn", call(path, "LanguagePopup.Close")))
 
 
@@ -1057,8 +1071,10 @@ def build_factory_scene():
     steps = []
     for i, t in enumerate(TUTORIAL_TEXTS):
         steps.append(node("Step%d" % i, active=False,
-                          components=[image("tutorial_bubble", anchor=(0.5, 0), pos=(0, 360), size=(960, 120))],
-                          children=[node("Text", components=[text(t, size=(900, 60), color=INK)]),
+                          components=[image("tutorial_bubble", anchor=(0.5, 0), pos=(0, 380), size=(1040, 160))],
+                          children=[node("Text", components=[text(t, pos=(-90, 0) if i in TUTORIAL_CLOSABLE else (0, 0),
+                                                                  size=(820 if i in TUTORIAL_CLOSABLE else 1000, 64),
+                                                                  color=INK)]),
                                     *tutorial_close_buttons(i, mc)]))
     return node("FactoryScene", children=[
         instance("prefabs/core", "Core"),
@@ -1158,7 +1174,7 @@ def build_rv_balloon_popup(hud, mc):
         node("Balloon", components=[image("icon_balloon", pos=(0, -150), size=(150, 180))]),
         node("Text", components=[text("Watch a video to collect", pos=(0, 0), size=(780, 60), color=INK_SOFT)]),
         node("Amount", components=[text("<sprite index=0> $0", pos=(0, 100), size=(760, 110), color=INK)]),
-        pill("BalloonWatchBtn", [call(mc, "MainController.BalloonRV")], (0.5, 0.5), (0, 270), (420, 140),
+        pill("BalloonWatchBtn", [call(mc, "MainController.BalloonRV")], (0.5, 0.5), (0, 270), (420, 150),
              sprite="btn_video", children=[
                  node("Icon", components=[image("icon_video", pos=(-120, 0), size=(64, 54))]),
                  node("Text", components=[text("Collect", pos=(40, 0), size=(240, 70), color=INK)]),
@@ -1174,9 +1190,9 @@ def build_rate_us_popup(hud):
     for i in range(5):
         star = "%s/Card/Stars/Star%d" % (path, i + 1)
         stars.append(node("Star%d" % (i + 1), components=[
-            comp("Button", onClick=[call(star, "RateStar.Choose")], **rect((0.5, 0.5), ((i - 2) * 160, 0), (140, 140))),
+            comp("Button", onClick=[call(star, "RateStar.Choose")], **rect((0.5, 0.5), ((i - 2) * 160, 0), (150, 150))),
             comp("Image", sprite="icon_star", color=[0.78, 0.8, 0.86, 1], **rect((0.5, 0.5), ((i - 2) * 160, 0),
-                                                                                (140, 140))),
+                                                                                (150, 150))),
             comp("RateStar", rateUs=path, value=i + 1),
         ], children=[node("Lit", active=False, components=[comp("Image", sprite="icon_star", stretch=True)])]))
     rate = comp("RateUs", stars=["%s/Card/Stars/Star%d/Lit" % (path, i + 1) for i in range(5)],
@@ -1184,7 +1200,7 @@ def build_rate_us_popup(hud):
     return popup("RateUsPopup", (900, 720), [
         node("Text", components=[text("Do you enjoy Cargo Town?", pos=(0, -160), size=(780, 70), color=INK)]),
         node("Stars", components=[comp("Image", sprite="", **rect((0.5, 0.5), (0, 0), (800, 150)))], children=stars),
-        pill("SubmitBtn", [call(path, "RateUs.Submit")], (0.5, 0.5), (0, 220), (420, 130), caption="Rate"),
+        pill("SubmitBtn", [call(path, "RateUs.Submit")], (0.5, 0.5), (0, 230), (420, 150), caption="Rate"),
     ], comps=[rate], title="Rate us", close=("RateUsCloseBtn", call(path, "RateUs.Close")),
         on_back=[call(path, "RateUs.Close")])
 
@@ -1198,9 +1214,9 @@ def tutorial_close_button(step, mc):
     name = "TutorialCloseBtn%d" % step
     own = "Tutorial/Step%d/%s" % (step, name)
     return node(name, components=[
-        comp("Button", onClick=[call(own, "TutorialCloseButton.Close")], **rect((1, 0.5), (-100, 0), (160, 90))),
+        comp("Button", onClick=[call(own, "TutorialCloseButton.Close")], **rect((1, 0.5), (-95, 0), (170, 150))),
         comp("TutorialCloseButton", mainController=mc, step=step),
-    ], children=[node("Caption", components=[text("OK", size=(130, 45), color=WHITE)])])
+    ], children=[node("Caption", components=[text("OK", size=(130, 66), color=WHITE)])])
 
 
 def tutorial_close_buttons(step, mc):
@@ -1281,7 +1297,7 @@ def build_city(location):
             node("Sign", position=(TOWN_PARKING_POS[0], 4, TOWN_PARKING_POS[2]),
                  components=[world_canvas()], children=[
                      node("Text", components=[label(FACTORY_TITLES[location][PRODUCTION_FACTORY] + " goods here",
-                                                    pos=(0, -90), size=(300, 50))]),
+                                                    pos=(210, -90), size=(460, 62))]),
                  ]),
         ]),
         node("Confetti", position=(0, 8, 20), components=[comp("ParticleEmitter", effect="confetti")]),
@@ -1387,9 +1403,9 @@ def build_factory(location, i):
         ]),
         node("BuyCanvas", position=(0, 5, 0), components=[world_canvas()], children=[
             node("Lot", position=(0, -5, 0), components=[mesh("factory_lot")]),
-            node("BuyBtn", components=[button(size=(220, 90),
+            node("BuyBtn", components=[button(size=(180, 150),
                                               on_click=[call(base, "Factory.BuyFactory")])]),
-            node("Price", components=[label("<sprite index=0> $%d" % p["buyPrice"], size=(200, 60))]),
+            node("Price", components=[label("<sprite index=0> $%d" % p["buyPrice"], size=(230, 80))]),
         ]),
         node("Confetti", position=(0, 4, 0), components=[comp("ParticleEmitter", effect="confetti")]),
     ])
@@ -1537,7 +1553,7 @@ def build_level(location):
         ]),
         node("Hint1", active=False, position=(0, 9, 0), components=[world_canvas()], children=[
             node("Arrow", components=[image("tutorial_arrow", size=(80, 100))]),
-            node("Text", components=[label("Goods arrive here", pos=(0, -80), size=(300, 60))]),
+            node("Text", components=[label("Goods arrive here", pos=(0, -190), size=(420, 62))]),
         ]),
     ])
     return node("Level%d" % location, components=[level, atmosphere(PALETTES[location])], children=[
@@ -2177,7 +2193,7 @@ def check_rules(files, errors):
         for a in range(len(buy_rects)):
             for b in range(a + 1, len(buy_rects)):
                 if rects_overlap(buy_rects[a][1], buy_rects[b][1]):
-                    fail(file, "the buy signs of %s and %s overlap" % (buy_rects[a][0], buy_rects[b][0]))
+                    fail(file, "the buy signs of %s and %s overlap: %s %s" % (buy_rects[a][0], buy_rects[b][0], buy_rects[a][1], buy_rects[b][1]))
         for path, rect in hud_buttons(hud, "HUD", True, [], every=True):
             for fpath, buy in buy_rects:
                 if rects_overlap(rect, buy):

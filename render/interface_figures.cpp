@@ -1,0 +1,46 @@
+#include "render/interface_figures.h"
+
+#include "engine/panel.h"
+
+namespace render {
+
+namespace {
+
+void Collect(const engine::Node& node, const Font& font, InterfaceFigures& out) {
+    if (!node.ActiveInHierarchy() || node.destroyed()) return;
+    for (auto& component : node.components()) {
+        auto* widget = dynamic_cast<const engine::Widget*>(component.get());
+        if (!widget || !widget->enabled || dynamic_cast<const engine::Panel*>(widget)) continue;
+        engine::ScreenRect rect = widget->Rect();
+        if (rect.width <= 0) continue;
+        if (auto* label = dynamic_cast<const engine::Label*>(widget); label && !label->text.empty())
+            out.texts.push_back(
+                {label, rect, FitText(font, LabelPoints(label->text), label->align, rect)});
+        if (auto* button = dynamic_cast<const engine::Button*>(widget);
+            button && button->raycastTarget)
+            out.controls.push_back({button, rect});
+    }
+    for (auto& child : node.children()) {
+        // Panels lie above the layer they belong to.
+        if (child->GetComponent<engine::Panel>()) continue;
+        Collect(*child, font, out);
+    }
+}
+
+}  // namespace
+
+InterfaceFigures FiguresOf(const engine::Node& root, const Font& font) {
+    InterfaceFigures out;
+    Collect(root, font, out);
+    return out;
+}
+
+InterfaceFigures TopLayerFigures(const engine::Engine& e, const Font& font) {
+    if (const engine::Panel* top = e.panels.Top()) return FiguresOf(top->node(), font);
+    InterfaceFigures out;
+    Collect(e.scenes.PersistentRoot(), font, out);
+    Collect(e.scenes.SceneRoot(), font, out);
+    return out;
+}
+
+}  // namespace render
