@@ -7,17 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
-#include <limits>
 #include <thread>
-#include <type_traits>
 
 #include "engine/log.h"
 #include "platform/save_notice.h"
+#include "platform/sqlite_value_codec.h"
 
 namespace platform {
 namespace {
@@ -53,10 +50,6 @@ int64_t SteadyMicros() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-// Type names as the file stores them, in SaveValue's alternative order.
-constexpr const char* kTypeNames[] = {"int", "bool", "float", "double", "int_list", "datetime"};
-static_assert(std::size(kTypeNames) == std::variant_size_v<SaveValue>);
 
 class Statement {
   public:
@@ -119,123 +112,6 @@ int RetrySoon(void* /*unused*/, int tries) {
 
 void WaitBriefly(sqlite3* db) {
     sqlite3_busy_handler(db, &RetrySoon, nullptr);
-}
-
-std::string FormatList(const std::vector<int32_t>& list) {
-    std::string text = "[";
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (i > 0) text += ',';
-        text += std::to_string(list[i]);
-    }
-    return text + "]";
-}
-
-// Reads FormatList's form, allowing the spaces a hand edit may add.
-bool ParseList(const std::string& text, std::vector<int32_t>& out) {
-    size_t pos = 0;
-    auto skipSpace = [&] {
-        while (pos < text.size() && text[pos] == ' ') ++pos;
-    };
-    skipSpace();
-    if (pos >= text.size() || text[pos++] != '[') return false;
-    skipSpace();
-    if (pos < text.size() && text[pos] == ']') {
-        ++pos;
-        skipSpace();
-        return pos == text.size();
-    }
-    while (true) {
-        skipSpace();
-        bool negative = pos < text.size() && text[pos] == '-';
-        if (negative) ++pos;
-        int64_t value = 0;
-        size_t digits = 0;
-        for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++digits) {
-            value = value * 10 + (text[pos] - '0');
-            if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return false;
-        }
-        if (digits == 0) return false;
-        if (negative) value = -value;
-        if (value < std::numeric_limits<int32_t>::min() ||
-            value > std::numeric_limits<int32_t>::max()) {
-            return false;
-        }
-        out.push_back(static_cast<int32_t>(value));
-        skipSpace();
-        if (pos >= text.size()) return false;
-        char c = text[pos++];
-        if (c == ']') break;
-        if (c != ',') return false;
-    }
-    skipSpace();
-    return pos == text.size();
-}
-
-// Numbers may have been typed in by hand as integers; NaN is text because SQLite turns a
-// bound NaN into NULL.
-bool ReadReal(sqlite3_stmt* stmt, int column, double& out) {
-    switch (sqlite3_column_type(stmt, column)) {
-        case SQLITE_FLOAT:
-        case SQLITE_INTEGER:
-            out = sqlite3_column_double(stmt, column);
-            return true;
-        case SQLITE_TEXT:
-            if (std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                            "NaN") != 0) {
-                return false;
-            }
-            out = std::numeric_limits<double>::quiet_NaN();
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool ReadValue(sqlite3_stmt* stmt, const std::string& type, SaveValue& out) {
-    const int column = 2;
-    int columnType = sqlite3_column_type(stmt, column);
-    auto text = [&] {
-        auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return chars != nullptr ? std::string(chars, sqlite3_column_bytes(stmt, column)) : "";
-    };
-    if (type == "int" || type == "bool") {
-        if (columnType != SQLITE_INTEGER) return false;
-        int64_t value = sqlite3_column_int64(stmt, column);
-        if (type == "bool") {
-            if (value != 0 && value != 1) return false;
-            out = value == 1;
-        } else {
-            if (value < std::numeric_limits<int32_t>::min() ||
-                value > std::numeric_limits<int32_t>::max()) {
-                return false;
-            }
-            out = static_cast<int32_t>(value);
-        }
-        return true;
-    }
-    if (type == "float" || type == "double") {
-        double value;
-        if (!ReadReal(stmt, column, value)) return false;
-        if (type == "float") {
-            out = static_cast<float>(value);
-        } else {
-            out = value;
-        }
-        return true;
-    }
-    if (type == "int_list") {
-        std::vector<int32_t> list;
-        if (columnType != SQLITE_TEXT || !ParseList(text(), list)) return false;
-        out = std::move(list);
-        return true;
-    }
-    if (type == "datetime") {
-        DateTime when;
-        if (columnType != SQLITE_TEXT || !DateTime::FromIso(text(), when)) return false;
-        out = when;
-        return true;
-    }
-    return false;
 }
 
 // SQLite's primary codes for a write the disk or the system refused.
@@ -316,7 +192,7 @@ bool SqliteSaveStore::ReadValues(const std::string& path,
         read = rows.Prepared();
         while (read && (rc = rows.Step()) == SQLITE_ROW) {
             SaveValue value;
-            if (ReadValue(rows.get(), rows.Text(1), value))
+            if (ReadSqliteValue(rows.get(), 2, rows.Text(1), value))
                 values.emplace_back(rows.Text(0), value);
         }
         read = read && rc == SQLITE_DONE;
@@ -445,7 +321,7 @@ std::string SqliteSaveStore::Connect(const std::string& unwritable) {
             std::string key = rows.Text(0);
             SaveValue value;
             // One bad value costs only its own key, which then starts from its default.
-            if (!ReadValue(rows.get(), rows.Text(1), value)) {
+            if (!ReadSqliteValue(rows.get(), 2, rows.Text(1), value)) {
                 if (log_ != nullptr)
                     log_->Error("save file " + path_ + ": the value of key '" + key +
                                 "' is not readable as " + rows.Text(1) + "; it starts over");
@@ -723,34 +599,8 @@ std::string SqliteSaveStore::Write(const std::string& key, const SaveValue& valu
     // Bound text must stay alive until the step.
     std::string text;
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(upsert_, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
-    auto bindReal = [&](double real) {
-        if (std::isnan(real)) {
-            sqlite3_bind_text(upsert_, 3, "NaN", -1, SQLITE_STATIC);
-        } else {
-            sqlite3_bind_double(upsert_, 3, real);
-        }
-    };
-    std::visit(
-        [&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int32_t>) {
-                sqlite3_bind_int(upsert_, 3, v);
-            } else if constexpr (std::is_same_v<T, bool>) {
-                sqlite3_bind_int(upsert_, 3, v ? 1 : 0);
-            } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-                bindReal(static_cast<double>(v));
-            } else {
-                if constexpr (std::is_same_v<T, DateTime>) {
-                    text = v.ToIso();
-                } else {
-                    text = FormatList(v);
-                }
-                sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()),
-                                  SQLITE_STATIC);
-            }
-        },
-        value);
+    sqlite3_bind_text(upsert_, 2, SqliteTypeName(value), -1, SQLITE_STATIC);
+    BindSqliteValue(upsert_, 3, value, text);
     int rc = sqlite3_step(upsert_);
     std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);
