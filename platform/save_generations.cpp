@@ -1,6 +1,7 @@
 #include "platform/save_generations.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,12 @@ namespace {
 
 // The journal files SQLite keeps beside a database.
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
+
+std::string Folder(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 bool Exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
@@ -95,7 +102,7 @@ std::string SaveGenerations::Path(int generation) const {
     return savePath_ + "." + std::to_string(generation);
 }
 
-std::string SaveGenerations::Keep() const {
+std::string SaveGenerations::Keep(const ProgressTest& holdsProgress) const {
     Connection source(savePath_, SQLITE_OPEN_READWRITE);
     if (source.get() == nullptr) return source.error();
     std::string keys = source.Query("SELECT count(*) FROM save");
@@ -114,10 +121,35 @@ std::string SaveGenerations::Keep() const {
         RemoveWithJournals(fresh);
         return error;
     }
-    for (int g = kCount - 1; g >= 1; --g)
+    auto holds = [&](const std::string& file) {
+        std::vector<std::pair<std::string, SaveValue>> values;
+        std::string ignored;
+        if (!Exists(file) || !SqliteSaveStore::ReadValues(file, values, ignored)) return false;
+        return holdsProgress ? holdsProgress(values) : !values.empty();
+    };
+    // The oldest generation makes room, unless it is the last copy of the player's progress:
+    // then the one above it does.
+    int oldest = kCount;
+    if (holds(Path(kCount)) && !holds(fresh)) {
+        bool newer = false;
+        for (int g = 1; g < kCount && !newer; ++g) newer = holds(Path(g));
+        if (!newer) oldest = kCount - 1;
+    }
+    for (int g = oldest - 1; g >= 1; --g)
         if (Exists(Path(g))) std::rename(Path(g).c_str(), Path(g + 1).c_str());
     if (std::rename(fresh.c_str(), Path(1).c_str()) != 0) return std::strerror(errno);
     return "";
+}
+
+bool SaveGenerations::AnyWithKeys() const {
+    for (int g = 1; g <= kCount; ++g) {
+        std::vector<std::pair<std::string, SaveValue>> values;
+        std::string ignored;
+        if (Exists(Path(g)) && SqliteSaveStore::ReadValues(Path(g), values, ignored) &&
+            !values.empty())
+            return true;
+    }
+    return false;
 }
 
 std::string SaveGenerations::PutAside(std::string& error) const {
@@ -151,13 +183,27 @@ int SaveGenerations::Restore() const {
 
 RecoveredSave OpenSaveRecovering(const std::string& path, engine::Log* log) {
     RecoveredSave result;
-    auto opened = SqliteSaveStore::Open(path, log);
-    if (opened.store || !opened.damaged) {
-        result.store = std::move(opened.store);
-        result.error = opened.error;
-        return result;
-    }
     SaveGenerations generations(path);
+    struct stat info;
+    bool existed = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    bool emptyFile = existed && info.st_size == 0;
+    SqliteSaveStore::OpenResult opened;
+    // An empty save beside a copy with keys lost its bytes; starting a new game in it would
+    // soon rotate that copy out too. It is put aside only where it can be.
+    if (emptyFile && access(Folder(path).c_str(), W_OK) == 0 && generations.AnyWithKeys()) {
+        opened.error = "save file " + path + " is empty";
+    } else {
+        opened = SqliteSaveStore::Open(path, log);
+        if (opened.store && existed && !emptyFile && opened.store->All().empty() &&
+            opened.store->Problem().empty() && generations.AnyWithKeys()) {
+            opened.store.reset();
+            opened.error = "save file " + path + " has no keys";
+        } else if (opened.store || !opened.damaged) {
+            result.store = std::move(opened.store);
+            result.error = opened.error;
+            return result;
+        }
+    }
     std::string why;
     std::string aside = generations.PutAside(why);
     if (aside.empty()) {

@@ -7,17 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
-#include <limits>
 #include <thread>
-#include <type_traits>
 
 #include "engine/log.h"
 #include "platform/save_notice.h"
+#include "platform/sqlite_value_codec.h"
 
 namespace platform {
 namespace {
@@ -53,10 +50,6 @@ int64_t SteadyMicros() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-// Type names as the file stores them, in SaveValue's alternative order.
-constexpr const char* kTypeNames[] = {"int", "bool", "float", "double", "int_list", "datetime"};
-static_assert(std::size(kTypeNames) == std::variant_size_v<SaveValue>);
 
 class Statement {
   public:
@@ -121,121 +114,10 @@ void WaitBriefly(sqlite3* db) {
     sqlite3_busy_handler(db, &RetrySoon, nullptr);
 }
 
-std::string FormatList(const std::vector<int32_t>& list) {
-    std::string text = "[";
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (i > 0) text += ',';
-        text += std::to_string(list[i]);
-    }
-    return text + "]";
-}
-
-// Reads FormatList's form, allowing the spaces a hand edit may add.
-bool ParseList(const std::string& text, std::vector<int32_t>& out) {
-    size_t pos = 0;
-    auto skipSpace = [&] {
-        while (pos < text.size() && text[pos] == ' ') ++pos;
-    };
-    skipSpace();
-    if (pos >= text.size() || text[pos++] != '[') return false;
-    skipSpace();
-    if (pos < text.size() && text[pos] == ']') {
-        ++pos;
-        skipSpace();
-        return pos == text.size();
-    }
-    while (true) {
-        skipSpace();
-        bool negative = pos < text.size() && text[pos] == '-';
-        if (negative) ++pos;
-        int64_t value = 0;
-        size_t digits = 0;
-        for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++digits) {
-            value = value * 10 + (text[pos] - '0');
-            if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return false;
-        }
-        if (digits == 0) return false;
-        if (negative) value = -value;
-        if (value < std::numeric_limits<int32_t>::min() ||
-            value > std::numeric_limits<int32_t>::max()) {
-            return false;
-        }
-        out.push_back(static_cast<int32_t>(value));
-        skipSpace();
-        if (pos >= text.size()) return false;
-        char c = text[pos++];
-        if (c == ']') break;
-        if (c != ',') return false;
-    }
-    skipSpace();
-    return pos == text.size();
-}
-
-// Numbers may have been typed in by hand as integers; NaN is text because SQLite turns a
-// bound NaN into NULL.
-bool ReadReal(sqlite3_stmt* stmt, int column, double& out) {
-    switch (sqlite3_column_type(stmt, column)) {
-        case SQLITE_FLOAT:
-        case SQLITE_INTEGER:
-            out = sqlite3_column_double(stmt, column);
-            return true;
-        case SQLITE_TEXT:
-            if (std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                            "NaN") != 0) {
-                return false;
-            }
-            out = std::numeric_limits<double>::quiet_NaN();
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool ReadValue(sqlite3_stmt* stmt, const std::string& type, SaveValue& out) {
-    const int column = 2;
-    int columnType = sqlite3_column_type(stmt, column);
-    auto text = [&] {
-        auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return chars != nullptr ? std::string(chars, sqlite3_column_bytes(stmt, column)) : "";
-    };
-    if (type == "int" || type == "bool") {
-        if (columnType != SQLITE_INTEGER) return false;
-        int64_t value = sqlite3_column_int64(stmt, column);
-        if (type == "bool") {
-            if (value != 0 && value != 1) return false;
-            out = value == 1;
-        } else {
-            if (value < std::numeric_limits<int32_t>::min() ||
-                value > std::numeric_limits<int32_t>::max()) {
-                return false;
-            }
-            out = static_cast<int32_t>(value);
-        }
-        return true;
-    }
-    if (type == "float" || type == "double") {
-        double value;
-        if (!ReadReal(stmt, column, value)) return false;
-        if (type == "float") {
-            out = static_cast<float>(value);
-        } else {
-            out = value;
-        }
-        return true;
-    }
-    if (type == "int_list") {
-        std::vector<int32_t> list;
-        if (columnType != SQLITE_TEXT || !ParseList(text(), list)) return false;
-        out = std::move(list);
-        return true;
-    }
-    if (type == "datetime") {
-        DateTime when;
-        if (columnType != SQLITE_TEXT || !DateTime::FromIso(text(), when)) return false;
-        out = when;
-        return true;
-    }
-    return false;
+// SQLite's primary codes for a write the disk or the system refused.
+bool IsWriteFailure(int code) {
+    return code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_CANTOPEN ||
+           code == SQLITE_READONLY || code == SQLITE_PERM;
 }
 
 // The report of a damaged file can run to many lines; the first few tell enough.
@@ -288,13 +170,41 @@ SqliteSaveStore::OpenResult SqliteSaveStore::Open(const std::string& path, engin
     }
     std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(path, log));
     result.error = store->Connect();
+    // A file that reads but cannot be written (a full disk) still shows the player's progress.
+    if (!result.error.empty() && !store->unwritable_.empty()) {
+        std::string why = store->unwritable_;
+        result.error = store->Connect(why);
+    }
     result.damaged = store->damaged_;
     if (result.error.empty()) result.store = std::move(store);
     return result;
 }
 
-std::string SqliteSaveStore::Connect() {
+bool SqliteSaveStore::ReadValues(const std::string& path,
+                                 std::vector<std::pair<std::string, SaveValue>>& values,
+                                 std::string& error) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    bool read = rc == SQLITE_OK;
+    if (read) {
+        Statement rows(db, "SELECT key, type, value FROM save");
+        read = rows.Prepared();
+        while (read && (rc = rows.Step()) == SQLITE_ROW) {
+            SaveValue value;
+            if (ReadSqliteValue(rows.get(), 2, rows.Text(1), value))
+                values.emplace_back(rows.Text(0), value);
+        }
+        read = read && rc == SQLITE_DONE;
+    }
+    if (!read) error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    return read;
+}
+
+std::string SqliteSaveStore::Connect(const std::string& unwritable) {
     const bool inMemory = path_ == kInMemory;
+    bool fresh = false;
     auto fail = [&](const std::string& what, const std::string& why) {
         // Closing the last connection would copy a WAL into the file; a refused file keeps
         // both as they are.
@@ -313,11 +223,19 @@ std::string SqliteSaveStore::Connect() {
     };
     auto refuseWithSqliteReason = [&](const std::string& why) {
         int code = db_ != nullptr ? sqlite3_errcode(db_) & 0xff : SQLITE_OK;
-        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? refuseDamaged(why) : refuse(why);
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return refuseDamaged(why);
+        // Reading a file in WAL mode sets up the files beside it, which needs room on the disk.
+        if (!readOnly_ && IsWriteFailure(code)) unwritable_ = why;
+        return refuse(why);
+    };
+    auto failToWrite = [&](const std::string& why) {
+        if (!fresh && IsWriteFailure(sqlite3_errcode(db_) & 0xff)) unwritable_ = why;
+        return fail("cannot be opened", why);
     };
 
-    readOnly_ = false;
+    readOnly_ = !unwritable.empty();
     damaged_ = false;
+    unwritable_.clear();
     if (!inMemory) {
         struct stat info;
         std::string folder = Folder(path_);
@@ -327,7 +245,8 @@ std::string SqliteSaveStore::Connect() {
             // SQLite would only say "unable to open database file".
             if (access(path_.c_str(), R_OK) != 0) return refuse(std::strerror(errno));
             // The journal lives beside the file, so a read-only folder means a read-only save.
-            readOnly_ = access(path_.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK) != 0;
+            readOnly_ =
+                readOnly_ || access(path_.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK) != 0;
         } else if (errno != ENOENT) {
             return refuse(std::strerror(errno));
         } else if (access(folder.c_str(), W_OK) != 0) {
@@ -362,7 +281,6 @@ std::string SqliteSaveStore::Connect() {
     WaitBriefly(db_);
 
     // Everything up to the schema creation only reads, so a file that is not ours stays intact.
-    bool fresh = false;
     {
         Statement schema(db_,
                          "SELECT count(*), count(*) FILTER (WHERE type = 'table' AND name = 'save')"
@@ -403,7 +321,7 @@ std::string SqliteSaveStore::Connect() {
             std::string key = rows.Text(0);
             SaveValue value;
             // One bad value costs only its own key, which then starts from its default.
-            if (!ReadValue(rows.get(), rows.Text(1), value)) {
+            if (!ReadSqliteValue(rows.get(), 2, rows.Text(1), value)) {
                 if (log_ != nullptr)
                     log_->Error("save file " + path_ + ": the value of key '" + key +
                                 "' is not readable as " + rows.Text(1) + "; it starts over");
@@ -418,7 +336,10 @@ std::string SqliteSaveStore::Connect() {
 
     if (readOnly_) {
         values_ = std::move(loaded);
-        problem_ = "save file " + path_ + " is read-only: the game plays on but does not save";
+        problem_ =
+            "save file " + path_ +
+            (unwritable.empty() ? " is read-only" : " cannot be written (" + unwritable + ")") +
+            ": the game plays on but does not save";
         if (log_ != nullptr) log_->Error(problem_);
         return "";
     }
@@ -436,7 +357,7 @@ std::string SqliteSaveStore::Connect() {
         !Exec(db_, ("PRAGMA journal_size_limit = " + std::to_string(kWalBytes)).c_str(), error) ||
         (fresh && !Exec(db_, CreateSchemaSql().c_str(), error)) ||
         (fresh && !inMemory && !PutSchemaOnDisk(db_, error))) {
-        return fail("cannot be opened", error);
+        return failToWrite(error);
     }
     if (!inMemory && mode != "wal" && log_ != nullptr) {
         log_->Debug("save file " + path_ + " uses journal mode " + mode + " instead of wal");
@@ -678,34 +599,8 @@ std::string SqliteSaveStore::Write(const std::string& key, const SaveValue& valu
     // Bound text must stay alive until the step.
     std::string text;
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(upsert_, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
-    auto bindReal = [&](double real) {
-        if (std::isnan(real)) {
-            sqlite3_bind_text(upsert_, 3, "NaN", -1, SQLITE_STATIC);
-        } else {
-            sqlite3_bind_double(upsert_, 3, real);
-        }
-    };
-    std::visit(
-        [&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int32_t>) {
-                sqlite3_bind_int(upsert_, 3, v);
-            } else if constexpr (std::is_same_v<T, bool>) {
-                sqlite3_bind_int(upsert_, 3, v ? 1 : 0);
-            } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-                bindReal(static_cast<double>(v));
-            } else {
-                if constexpr (std::is_same_v<T, DateTime>) {
-                    text = v.ToIso();
-                } else {
-                    text = FormatList(v);
-                }
-                sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()),
-                                  SQLITE_STATIC);
-            }
-        },
-        value);
+    sqlite3_bind_text(upsert_, 2, SqliteTypeName(value), -1, SQLITE_STATIC);
+    BindSqliteValue(upsert_, 3, value, text);
     int rc = sqlite3_step(upsert_);
     std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);

@@ -40,6 +40,11 @@ class SqliteSaveStore : public SaveStore {
     // missing file in a folder that cannot be written. Write errors go to `log` when one is
     // given.
     static OpenResult Open(const std::string& path, engine::Log* log = nullptr);
+    // Every value of the save file `path`, read without writing anything beside it (no journal
+    // is set up); false with the reason in `error` when it cannot be read as a save.
+    static bool ReadValues(const std::string& path,
+                           std::vector<std::pair<std::string, SaveValue>>& values,
+                           std::string& error);
 
     ~SqliteSaveStore() override;
     SqliteSaveStore(const SqliteSaveStore&) = delete;
@@ -74,8 +79,9 @@ class SqliteSaveStore : public SaveStore {
   private:
     SqliteSaveStore(std::string path, engine::Log* log);
 
-    // Opens the file and loads it into values_; the reason on failure.
-    std::string Connect();
+    // Opens the file and loads it into values_; the reason on failure. With `unwritable`, the
+    // reason it cannot be written, the file is opened only to be read.
+    std::string Connect(const std::string& unwritable = "");
     void Disconnect();
     void StartCheckpointer();
     void StopCheckpointer();
@@ -100,6 +106,8 @@ class SqliteSaveStore : public SaveStore {
     int batchDepth_ = 0;
     bool readOnly_ = false;
     bool damaged_ = false;
+    // Why the last Connect could read the file but not set it up for writing.
+    std::string unwritable_;
     std::string problem_;
     std::string notice_;
     std::vector<std::string> unreadable_;

@@ -124,7 +124,13 @@ void WebSaveStore::EndBatch() {
     if (batchDepth_ > 0 && --batchDepth_ == 0) Flush();
 }
 
+void WebSaveStore::StopSaving(const std::string& why) {
+    stopped_ = true;
+    problem_ = why;
+}
+
 void WebSaveStore::Flush() {
+    if (stopped_) return;
     // All entries in one turn of the page's script, so the page cannot close in between; when
     // the browser refuses one, those already stored are put back, so it is all or nothing.
     std::vector<std::pair<std::string, std::optional<std::string>>> before;
@@ -149,6 +155,10 @@ void WebSaveStore::Flush() {
 
 bool WebSaveStore::ReplaceAll(const std::vector<std::pair<std::string, SaveValue>>& values,
                               std::string& error) {
+    if (stopped_) {
+        error = problem_;
+        return false;
+    }
     nlohmann::json entries = nlohmann::json::object();
     for (auto& [key, value] : values) entries[key] = EncodeSaveValue(value);
     if (!WebStorageReplace(prefix_.c_str(), entries.dump().c_str())) {
@@ -162,12 +172,14 @@ bool WebSaveStore::ReplaceAll(const std::vector<std::pair<std::string, SaveValue
 }
 
 void WebSaveStore::DeleteFile() {
-    for (auto& [key, value] : values_) WebStorageRemove((prefix_ + key).c_str());
-    for (const std::string& key : unreadable_) WebStorageRemove((prefix_ + key).c_str());
-    unreadable_.clear();
+    if (!stopped_) {
+        for (auto& [key, value] : values_) WebStorageRemove((prefix_ + key).c_str());
+        for (const std::string& key : unreadable_) WebStorageRemove((prefix_ + key).c_str());
+        unreadable_.clear();
+    }
     values_.clear();
     pending_.clear();
-    problem_.clear();
+    if (!stopped_) problem_.clear();
 }
 
 std::vector<std::pair<std::string, SaveValue>> WebSaveStore::All() const {

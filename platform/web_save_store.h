@@ -28,6 +28,10 @@ class WebSaveStore : public SaveStore {
     std::string Problem() const override { return problem_; }
     std::string Notice() const override { return notice_; }
 
+    // Another tab took the save over: from now on saves reach only the copy in memory, and
+    // `why` is what Problem() reports.
+    void StopSaving(const std::string& why);
+
     // Entries that could not be read at start: each starts from its default, the rest of the
     // save plays on, and the entry stays until its key is saved again.
     const std::vector<std::string>& Unreadable() const { return unreadable_; }
@@ -41,6 +45,7 @@ class WebSaveStore : public SaveStore {
     std::map<std::string, SaveValue> pending_;
     int batchDepth_ = 0;
     std::string problem_;
+    bool stopped_ = false;
     std::vector<std::string> unreadable_;
     std::string notice_;
 };

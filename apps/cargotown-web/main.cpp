@@ -223,6 +223,15 @@ EMSCRIPTEN_KEEPALIVE const char* cargotown_import_save(const char* text) {
     return app.reply.c_str();
 }
 
+// Another tab took the save over: this one stops saving and stands still.
+EMSCRIPTEN_KEEPALIVE void cargotown_save_taken() {
+    WebGame& app = App();
+    app.save.StopSaving("Cargo Town is open in another tab: this tab no longer saves");
+    if (game::PlayerData* player = game::PlayerData::playerData)
+        player->saveProblem = app.save.Problem();
+    emscripten_pause_main_loop();
+}
+
 // Where a target ("marker", "office", "factory:ID" or a button name) is, in canvas pixels.
 EMSCRIPTEN_KEEPALIVE const char* cargotown_target(const char* name) {
     WebGame& app = App();

@@ -6,6 +6,7 @@
 #include "game/progression/save_key_table.h"
 #include "platform/data_dir.h"
 #include "platform/save_generations.h"
+#include "platform/save_lock.h"
 #include "platform/save_transfer.h"
 
 namespace driver {
@@ -50,6 +51,9 @@ int ImportSaveFile(const Options& options) {
         return Fail(options.importSave + ": " + error + "; the save is left as it was");
     std::string folder = path.substr(0, path.rfind('/'));
     if (!platform::EnsureDir(folder, error)) return Fail("data folder " + folder + ": " + error);
+    // A running game would go on writing its own values over the imported ones.
+    platform::SaveLock lock(folder);
+    if (!lock.Held()) return Fail(lock.Error() + "; the save is left as it was");
     // A damaged save is put aside as at a start, never overwritten.
     auto opened = platform::OpenSaveRecovering(path);
     if (!opened.store) return Fail(opened.error);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "game/progression/save_progress.h"
 #include "game/services/service_settings.h"
 #include "platform/data_dir.h"
 #include "platform/save_generations.h"
@@ -31,6 +32,9 @@ Session::Session(const Options& options) : options_(options) {
         std::string error;
         if (!platform::EnsureDir(dir, error))
             throw std::runtime_error("data folder " + dir + ": " + error);
+        // Before anything is read or written: a second copy on this folder stops here.
+        lock_.emplace(dir);
+        if (!lock_->Held()) throw std::runtime_error(lock_->Error());
     }
     savePath_ = inMemory ? ":memory:" : dir + "/" + platform::kSaveFileName;
     if (options.headless) {
@@ -88,8 +92,9 @@ Session::~Session() {
 void Session::KeepGeneration() {
     if (savePath_ == ":memory:") return;
     // A copy of a few pages, but still a read of the disk: it runs beside the game's start.
-    generationCopy_ = std::async(
-        std::launch::async, [path = savePath_] { return platform::SaveGenerations(path).Keep(); });
+    generationCopy_ = std::async(std::launch::async, [path = savePath_] {
+        return platform::SaveGenerations(path).Keep(game::HoldsProgress);
+    });
 }
 
 void Session::FinishGeneration() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/local_analytics.h"
 #include "platform/local_attribution.h"
 #include "platform/reachability.h"
+#include "platform/save_lock.h"
 #include "platform/sqlite_save_store.h"
 
 namespace driver {
@@ -64,6 +66,8 @@ class Session {
     void FinishGeneration();
 
     Options options_;
+    // Held for the whole run, restarts included, and let go only after the save has closed.
+    std::optional<platform::SaveLock> lock_;
     std::string savePath_;
     std::string logPath_;  // empty: the log stays in memory
     std::string saveError_;

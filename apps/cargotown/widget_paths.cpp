@@ -13,6 +13,7 @@
 #include "game/ui/language_popup.h"
 #include "game/ui/settings.h"
 #include "game/ui/terms_popup.h"
+#include "game/world/world_controller.h"
 
 namespace driver {
 
@@ -72,6 +73,7 @@ std::vector<std::pair<std::string, engine::Component*>> WidgetOwners(engine::Eng
     add("settings", scene.GetComponentInChildren<game::Settings>());
     add("termsPopup", scene.GetComponentInChildren<game::TermsPopup>());
     add("languagePopup", scene.GetComponentInChildren<game::LanguagePopup>());
+    add("worldController", scene.GetComponentInChildren<game::WorldController>());
     return owners;
 }
 

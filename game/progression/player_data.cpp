@@ -58,6 +58,10 @@ void PlayerData::Awake() {
 }
 
 void PlayerData::Start() {
+    // Told on the first screen, the world map, and on until its time is up.
+    saveProblem = SaveStoreOf(*this).Problem();
+    saveNotice = SaveStoreOf(*this).Notice();
+    saveNoticeSecondsLeft = saveNotice.empty() ? 0 : kSaveNoticeSeconds;
     SavedValues saved = Saved();
     for (const SavedKey& row : SavedKeys())
         if (row.load == LoadAt::kLaunch) LoadRow(saved, row);
@@ -88,11 +92,6 @@ SavedValues PlayerData::Saved() {
 void PlayerData::Load() {
     SavedValues saved = Saved();
     saveProblem = SaveStoreOf(*this).Problem();
-    if (!saveNoticeShown_) {
-        saveNoticeShown_ = true;
-        saveNotice = SaveStoreOf(*this).Notice();
-        saveNoticeSecondsLeft = saveNotice.empty() ? 0 : kSaveNoticeSeconds;
-    }
     // The stock's range follows from its level, read in the first pass.
     for (const SavedKey& row : SavedKeys())
         if (row.load == LoadAt::kLocation && row.bound != SavedBound::kStockCapacity)

@@ -176,7 +176,6 @@ class PlayerData : public engine::Component {
     void SendResetReport();
 
     std::set<std::string> reportedSaveFaults_;
-    bool saveNoticeShown_ = false;
 };
 
 // The starting money of a location entered from the previous one.

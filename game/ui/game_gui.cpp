@@ -18,6 +18,7 @@
 #include "game/ui/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/input_controller.h"
+#include "game/ui/save_notice.h"
 #include "game/ui/shop_upgrade_panel.h"
 #include "platform/number_format.h"
 
@@ -225,13 +226,8 @@ void GameGUI::Update(float dt) {
     const SDKManager* ads = SDKManager::sdkManager;
     PlayerData& player = *PlayerData::playerData;
     std::string text = ads ? ads->noticeText : "";
-    if (player.saveNoticeSecondsLeft > 0) {
-        if (text.empty()) text = player.saveNotice;
-        player.saveNoticeSecondsLeft = std::max(0.0f, player.saveNoticeSecondsLeft - dt);
-        if (player.saveNoticeSecondsLeft == 0) player.saveNotice.clear();
-    }
-    // A save that cannot be written is told while it lasts; the reason is in the log.
-    if (text.empty() && !player.saveProblem.empty()) text = "Progress can't be saved right now";
+    std::string save = TickSaveNotice(player, dt);
+    if (text.empty()) text = save;
     Show(notice, !text.empty());
     if (noticeText && !text.empty()) noticeText->text = text;
 }

@@ -8,6 +8,7 @@
 #include "engine/physics.h"
 #include "game/progression/player_data.h"
 #include "game/services/services.h"
+#include "game/ui/save_notice.h"
 
 namespace game {
 
@@ -48,7 +49,10 @@ bool WorldController::IsPointerOverUIObject() const {
     return engine().ui.IsPointerOverUI(engine().input.PointerPosition());
 }
 
-void WorldController::Update(float /*dt*/) {
+void WorldController::Update(float dt) {
+    std::string text = PlayerData::playerData ? TickSaveNotice(*PlayerData::playerData, dt) : "";
+    if (notice) notice->SetActive(!text.empty());
+    if (noticeText && !text.empty()) noticeText->text = text;
     engine::Engine& e = engine();
     if (!e.input.PointerDown() || IsPointerOverUIObject()) return;
     engine::Camera* camera = e.MainCamera();
@@ -67,6 +71,8 @@ void WorldController::Describe(engine::FieldSet<WorldController>& f) {
     f.Editor("levels", &WorldController::levels);
     f.Editor("factories", &WorldController::factories);
     f.Editor("newFactoryBtn", &WorldController::newFactoryBtn);
+    f.Editor("notice", &WorldController::notice);
+    f.Editor("noticeText", &WorldController::noticeText);
     f.State("currentLevel", &WorldController::currentLevel);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/component.h"
 #include "engine/field_set.h"
+#include "engine/ui.h"
 
 namespace game {
 
@@ -15,10 +16,12 @@ class WorldController : public engine::Component {
     engine::Node* levels = nullptr;     // one view per location
     engine::Node* factories = nullptr;  // one mark per location
     engine::Node* newFactoryBtn = nullptr;
+    engine::Node* notice = nullptr;  // what the player is told about the save
+    engine::Label* noticeText = nullptr;
 
     // Counts the launch, reports it, then Load.
     void Start() override;
-    // A press on the entry marker enters the location.
+    // Shows the save's notice; a press on the entry marker enters the location.
     void Update(float dt) override;
     // Goes straight to a location in progress, or shows the map.
     void Load();

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/sqlite_save_store.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
@@ -52,8 +53,9 @@ double Money(const nlohmann::json& dump) {
     return dump["playerData"]["moneyAmount"].get<double>();
 }
 
+// A widget of the screen the dump shows: the location's HUD, or the world map.
 const nlohmann::json& Widget(const nlohmann::json& dump, const char* key) {
-    return dump["gameGUI"]["widgets"][key];
+    return dump[dump["scene"] == "World" ? "worldController" : "gameGUI"]["widgets"][key];
 }
 
 TEST(SaveRecoveryTest, ADamagedSaveComesBackFromTheLastStartAndThePlayerIsTold) {
@@ -103,6 +105,77 @@ TEST(SaveRecoveryTest, ADamagedSaveComesBackFromTheLastStartAndThePlayerIsTold) 
     EXPECT_EQ(Money(again.dumps[0]), Money(after.dumps.back()));
     EXPECT_GT(Money(again.dumps[0]), afterSecond);
     EXPECT_EQ(again.errors.find("damaged"), std::string::npos) << again.errors;
+}
+
+// A disk already full when the game starts: the file reads but cannot be written. The player
+// sees his progress, read-only, and is told on the first screen, the world map.
+TEST(SaveRecoveryTest, AFullDiskAtStartShowsTheProgressReadOnlyWithTheNoticeOnTheMap) {
+    TempDir dir;
+    fs::create_directories(dir.File("seed"));
+    fs::create_directories(dir.File("disk"));
+    {
+        auto seed = platform::SqliteSaveStore::Open(dir.File("seed/SaveData.db"));
+        ASSERT_NE(seed.store, nullptr) << seed.error;
+        seed.store->Save("currentLevel", int32_t{2});
+        seed.store->Save("moneyAmount", 123456.0);
+        seed.store->Save("isActiveFactory", false);
+        seed.store->Save("tutorialLevel", int32_t{6});
+    }
+    // A small file system of its own, filled up; a mount namespace needs no root.
+    dir.Write("script.txt", "step 2\ndump\n");
+    dir.Write("full.sh", "set -e\ncd '" + dir.path() +
+                             "'\nmount -t tmpfs -o size=256k none disk\ncp seed/SaveData.db disk/\n"
+                             "dd if=/dev/zero of=disk/fill bs=4k 2>/dev/null || true\n" +
+                             CARGOTOWN_BINARY +
+                             " --headless --data-dir disk --script script.txt > out.txt 2>&1\n"
+                             "cmp -s seed/SaveData.db disk/SaveData.db && echo unchanged\n");
+    auto run = testing_support::RunCommand("unshare --user --map-root-user --mount sh '" +
+                                           dir.File("full.sh") + "' 2>&1");
+    if (run.status != 0 && run.out.find("unshare") != std::string::npos)
+        GTEST_SKIP() << "no mount namespace here: " << run.out;
+    ASSERT_EQ(run.status, 0) << run.out << ReadBytes(dir.File("out.txt"));
+    EXPECT_NE(run.out.find("unchanged"), std::string::npos) << run.out;
+    std::string out = ReadBytes(dir.File("out.txt"));
+    size_t line = out.find('{');
+    ASSERT_NE(line, std::string::npos) << out;
+    auto dump = nlohmann::json::parse(out.substr(line, out.find('\n', line) - line));
+    EXPECT_EQ(dump["scene"], "World");
+    EXPECT_EQ(dump["worldController"]["currentLevel"], 2) << out;
+    EXPECT_NE(dump["playerData"]["saveProblem"].get<std::string>().find("cannot be written"),
+              std::string::npos)
+        << out;
+    EXPECT_TRUE(Widget(dump, "notice")["shown"].get<bool>());
+    EXPECT_EQ(Widget(dump, "noticeText")["text"], "Progress can't be saved right now");
+}
+
+// The save loses its bytes (a zero-length file) or its rows: that is damage, not a new game,
+// while the copy of the last start holds the progress.
+TEST(SaveRecoveryTest, AnEmptySaveBesideACopyIsDamagedAndTheCopyRestored) {
+    for (bool truncated : {true, false}) {
+        TempDir dir;
+        const std::string save = dir.File("SaveData.db");
+        Launch first = Play(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
+        Launch second = Play(dir, "click CollectBtn\nclick DebugMoneyBtn\ndump\n");
+        ASSERT_EQ(second.dumps.size(), 1u) << second.run.out << second.errors;
+        if (truncated) {
+            fs::resize_file(save, 0);
+        } else {
+            auto store = platform::SqliteSaveStore::Open(save);
+            ASSERT_NE(store.store, nullptr) << store.error;
+            std::string error;
+            ASSERT_TRUE(store.store->ReplaceAll({}, error)) << error;
+        }
+
+        Launch emptied = Play(dir, "step 1\ndump\n");
+        ASSERT_EQ(emptied.dumps.size(), 1u) << emptied.run.out << emptied.errors;
+        EXPECT_EQ(Money(emptied.dumps[0]), Money(first.dumps.back())) << truncated;
+        EXPECT_EQ(Widget(emptied.dumps[0], "noticeText")["text"],
+                  "Save damaged: restored an earlier copy");
+        bool kept = false;
+        for (auto& entry : fs::directory_iterator(dir.path()))
+            kept = kept || entry.path().filename().string().starts_with("SaveData.db.damaged-");
+        EXPECT_TRUE(kept) << emptied.errors;
+    }
 }
 
 void SetRow(const std::string& file, const std::string& key, const std::string& sqlValue) {

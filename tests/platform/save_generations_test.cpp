@@ -197,5 +197,38 @@ TEST_F(SaveGenerationsTest, AFileThatIsNotDamagedButNotOursIsRefusedInPlace) {
     EXPECT_TRUE(FilesStartingWith(dir_.path(), std::string(kSaveFileName) + ".damaged-").empty());
 }
 
+// The progress is lost, and every start after keeps a copy of a new game: the copies of the
+// new game take the newer places, never the last one of the progress.
+TEST_F(SaveGenerationsTest, CopiesOfANewGameNeverPushOutTheLastCopyOfProgress) {
+    auto progress = [](const std::vector<std::pair<std::string, SaveValue>>& values) {
+        for (auto& [key, value] : values)
+            if (key == "moneyAmount") return true;
+        return false;
+    };
+    WriteSave(path_, 5000);
+    ASSERT_EQ(generations_.Keep(progress), "");
+    fs::remove(path_);
+    for (int launch = 1; launch <= 4; ++launch) {
+        {
+            auto opened = OpenSaveRecovering(path_);
+            ASSERT_NE(opened.store, nullptr) << opened.error;
+            opened.store->Save("timesLaunched", launch);
+        }
+        ASSERT_EQ(generations_.Keep(progress), "");
+    }
+    EXPECT_EQ(MoneyIn(generations_.Path(3)), 5000);
+    EXPECT_EQ(MoneyIn(generations_.Path(1)), -2);
+    EXPECT_EQ(MoneyIn(generations_.Path(2)), -2);
+    // Once the new game has progress of its own, the rotation is the usual one again.
+    for (double money : {1.0, 2.0, 3.0}) {
+        {
+            auto opened = OpenSaveRecovering(path_);
+            opened.store->Save("moneyAmount", money);
+        }
+        ASSERT_EQ(generations_.Keep(progress), "");
+    }
+    EXPECT_EQ(MoneyIn(generations_.Path(3)), 1);
+}
+
 }  // namespace
 }  // namespace platform

@@ -520,22 +520,32 @@ TEST_F(SaveStoreTest, AReadOnlySaveIsLoadedAndNotWritten) {
         store->Save("moneyAmount", 1234.5);
         store->Save("isActiveFactory", true);
     }
-    fs::permissions(dir_, fs::perms::all);
-    fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    std::string before = ReadBytes(path_);
+    const fs::perms readable =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms enterable =
+        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
     std::string script = dir_.string() + "/script.txt";
     std::ofstream(script) << "step 2\nwait 30\ndump\n";
-    std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " +
-                          std::string(CARGOTOWN_BINARY) + " --headless --data-dir '" +
-                          dir_.string() + "' < '" + script + "' 2>&1";
-    auto [output, status] = testing_support::RunCommand(command);
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("is read-only"), std::string::npos) << output;
-    EXPECT_EQ(output.find("attempt to write"), std::string::npos) << output;
-    // The player's progress, not a fresh game, with the reason shown.
-    EXPECT_NE(output.find("\"moneyAmount\":1234.5"), std::string::npos) << output;
-    EXPECT_NE(output.find("\"saveProblem\":\"save file"), std::string::npos) << output;
-    EXPECT_EQ(ReadBytes(path_), before);
+    // The file read-only in a folder that can be written, then the folder read-only too: the
+    // game still takes its lock of the folder and plays.
+    for (fs::perms folder : {fs::perms::all, readable | enterable}) {
+        fs::permissions(dir_, fs::perms::all);
+        fs::permissions(path_, readable);
+        fs::permissions(dir_, folder);
+        std::string before = ReadBytes(path_);
+        std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                              std::string(CARGOTOWN_BINARY) + " --headless --data-dir '" +
+                              dir_.string() + "' < '" + script + "' 2>&1";
+        auto [output, status] = testing_support::RunCommand(command);
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("is read-only"), std::string::npos) << output;
+        EXPECT_EQ(output.find("attempt to write"), std::string::npos) << output;
+        // The player's progress, not a fresh game, with the reason shown.
+        EXPECT_NE(output.find("\"moneyAmount\":1234.5"), std::string::npos) << output;
+        EXPECT_NE(output.find("\"saveProblem\":\"save file"), std::string::npos) << output;
+        EXPECT_EQ(ReadBytes(path_), before);
+    }
+    fs::permissions(dir_, fs::perms::all);
 }
 
 TEST_F(SaveStoreTest, AMissingSaveInAReadOnlyFolderIsRefusedWithAClearReason) {

@@ -82,6 +82,38 @@ test('a phone opens both upgrade panels by touch, buys from them and closes them
   await context.close();
 });
 
+test('a second tab offers to take the game over, after which the first saves nothing', async () => {
+  const context = await browser.newContext({ viewport: { width: 405, height: 720 } });
+  const first = await context.newPage();
+  await open(first, origin + '/?frozen');
+  assert.equal((await dump(first)).scene, 'World');
+
+  const second = await context.newPage();
+  await second.goto(origin + '/?frozen');
+  await second.waitForSelector('#take-over', { state: 'visible' });
+  assert.equal(await second.textContent('#in-use-text'), 'Cargo Town is open in another tab');
+  assert.notEqual(await second.evaluate(() => window.cargotownReady), true, 'the game waits');
+
+  await second.click('#take-over');
+  await second.waitForFunction(() => window.cargotownReady === true, null, { timeout: 60000 });
+  await first.waitForSelector('#take-over', { state: 'visible' });
+  assert.match(await first.textContent('#in-use-text'), /no longer saves/);
+  assert.match((await dump(first)).playerData.saveProblem, /another tab/);
+
+  // The first tab hidden (which saves the time of leaving) and run on: nothing reaches the
+  // storage the second tab now plays from.
+  const stored = () => second.evaluate(() => Object.fromEntries(
+    Object.keys(localStorage).filter((key) => key.startsWith('SaveData/')).map((key) => [key, localStorage.getItem(key)])));
+  const before = await stored();
+  await first.evaluate(() => {
+    Module.ccall('cargotown_pause', null, ['number'], [1]);
+    Module.ccall('cargotown_steps', null, ['number'], [100]);
+  });
+  assert.deepEqual(await stored(), before);
+  assert.equal(before['SaveData/exitTime'], undefined);
+  await context.close();
+});
+
 test('a saved entry the game cannot read costs only its own key', async () => {
   const context = await browser.newContext({ viewport: { width: 405, height: 720 } });
   const page = await context.newPage();

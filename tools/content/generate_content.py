@@ -520,7 +520,7 @@ def build_world():
              position=WORLD_CAMERA_POS, rotation=WORLD_CAMERA_ROT),
         node("WorldController", components=[comp(
             "WorldController", levels="Map/Levels", factories="Map/Marks",
-            newFactoryBtn="Map/EntryMarker")]),
+            newFactoryBtn="Map/EntryMarker", notice="HUD/Notice", noticeText="HUD/Notice/Card/Text")]),
         node("Map", components=[atmosphere(dict(sky="#9fd8f4", bounce="#d8c898"), 90, 200)], children=[
             node("Regions", children=regions),
             node("Trail", children=trail),
@@ -541,6 +541,8 @@ def build_world():
                  node("Spring", children=[node("Meadows", components=[mesh("map_sea")]), node("Blossoms")]),
                  node("Winter", active=False, children=[node("Snow"), node("Ice", components=[mesh("map_sea_ice")])]),
              ]),
+        # What the player is told about the save, from the first screen on.
+        node("HUD", components=[comp("Canvas", screenSpace=True)], children=[notice_toast()]),
     ])
 
 
@@ -929,11 +931,7 @@ def build_hud(hud, mc):
         levelCompletePanel="HUD/LevelCompletePanel", prestigePanel="HUD/PrestigePanel",
         notice="HUD/Notice", noticeText="HUD/Notice/Card/Text",
     )
-    # A toast above everything, panels included, that takes no taps.
-    notice = node("Notice", active=False, components=[comp("Panel", modal=False, dim=False)], children=[
-        node("Card", components=[image("cover", anchor=(0.5, 1), pos=(0, -330), size=(1000, 110))], children=[
-            node("Icon", components=[image("icon_clock", anchor=(0, 0.5), pos=(70, 0), size=(60, 60))]),
-            node("Text", components=[text("", pos=(40, 0), size=(860, 62), color=WHITE)])])])
+    notice = notice_toast()
     return node(hud, components=[comp("Canvas", screenSpace=True), gui], children=[
         money_bar, construction, production, *boosts, tap_speed, money_rv, *debug,
         build_factory_panel(hud, mc), build_shop_panel(hud, mc), welcome, level_complete, prestige, *finals,
@@ -941,6 +939,14 @@ def build_hud(hud, mc):
         build_settings_button(hud), build_settings_popup(hud), build_language_popup(hud),
         build_statistics_button(hud), build_statistics_popup(hud),
     ])
+
+
+def notice_toast():
+    """A toast above everything, panels included, that takes no taps."""
+    return node("Notice", active=False, components=[comp("Panel", modal=False, dim=False)], children=[
+        node("Card", components=[image("cover", anchor=(0.5, 1), pos=(0, -330), size=(1000, 110))], children=[
+            node("Icon", components=[image("icon_clock", anchor=(0, 0.5), pos=(70, 0), size=(60, 60))]),
+            node("Text", components=[text("", pos=(40, 0), size=(860, 62), color=WHITE)])])])
 
 
 STATISTICS_ROWS = FACTORIES_PER_LOCATION + 3  # the factories, the office's intake and deliveries, the city
