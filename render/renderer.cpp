@@ -22,7 +22,7 @@ void Renderer::Draw(engine::Engine& e, int width, int height,
     glViewport(0, 0, width, height);
     world_.Draw(e, width, height);
     widgets_.Draw(e, width, height);
-    if (ad) widgets_.DrawAdCard(*ad, width, height);
+    if (ad) widgets_.DrawAdCard(*ad, e.texts, width, height);
 }
 
 }  // namespace render

@@ -236,7 +236,8 @@ void WidgetRenderer::DrawTree(const engine::Node& node, bool screenPass, bool in
     }
 }
 
-void WidgetRenderer::DrawAdCard(const platform::AdCardView& card, int width, int height) {
+void WidgetRenderer::DrawAdCard(const platform::AdCardView& card, const engine::Texts& texts,
+                                int width, int height) {
     scale_ = std::min(static_cast<float>(width) / 1080.0f, static_cast<float>(height) / 1920.0f);
     AdCardLayout layout = AdCardLayout::For(width, height);
     const engine::ScreenRect& r = layout.card;
@@ -251,15 +252,15 @@ void WidgetRenderer::DrawAdCard(const platform::AdCardView& card, int width, int
     DrawIcon(styles_.Of("icon_truck").glyph, at(0, 120, 380, 380), {1, 1, 1, 1});
     const engine::Color ink{0.16f, 0.18f, 0.26f, 1};
     DrawCaption("Cargo Town", at(0, 680, 800, 130), ink);
-    DrawCaption("Build the busiest town in the land!", at(0, 830, 860, 70),
+    DrawCaption(texts.Get("Build the busiest town in the land!"), at(0, 830, 860, 70),
                 {0.42f, 0.45f, 0.55f, 1});
     DrawShape(styles_.Of("btn_video"), at(0, 1000, 560, 140), {});
-    DrawCaption("Play free", at(0, 1000, 500, 140), ink);
-    int seconds = static_cast<int>(std::ceil(card.secondsLeft));
+    DrawCaption(texts.Get("Play free"), at(0, 1000, 500, 140), ink);
+    std::string seconds = std::to_string(static_cast<int>(std::ceil(card.secondsLeft)));
     std::string countdown =
         card.finished
-            ? (card.rewarded ? "Reward earned!" : "Thanks for watching")
-            : (card.rewarded ? "Reward in " : "Ad ends in ") + std::to_string(seconds) + " s";
+            ? texts.Get(card.rewarded ? "Reward earned!" : "Thanks for watching")
+            : texts.Format(card.rewarded ? "Reward in {0} s" : "Ad ends in {0} s", {seconds});
     DrawCaption(countdown, at(0, 1250, 800, 80), ink);
     if (card.mayClose) {
         batch_.RoundRect(layout.close, {0, 0, 0, 0.35f}, layout.close.height * 0.5f);

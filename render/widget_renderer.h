@@ -24,7 +24,8 @@ class WidgetRenderer {
     void Draw(engine::Engine& engine, int width, int height);
     // The house ad over everything: the game's own title, a countdown and, once it may
     // close, the close button.
-    void DrawAdCard(const platform::AdCardView& card, int width, int height);
+    void DrawAdCard(const platform::AdCardView& card, const engine::Texts& texts, int width,
+                    int height);
     // What the last frame showed of the game's events.
     const Feedback& feedback() const { return feedback_; }
 

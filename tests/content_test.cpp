@@ -23,8 +23,9 @@ TEST(ContentTest, EveryFileOfTheContentFolderLoads) {
     for (auto& entry : std::filesystem::recursive_directory_iterator(CARGOTOWN_CONTENT_DIR)) {
         std::filesystem::path relative =
             std::filesystem::relative(entry.path(), CARGOTOWN_CONTENT_DIR);
-        // Plain data files: the settings and the interface kit's tables.
-        bool plain = relative == "settings.json" || *relative.begin() == "ui";
+        // Plain data files: the settings, the interface kit's tables and the text tables.
+        bool plain =
+            relative == "settings.json" || *relative.begin() == "ui" || *relative.begin() == "text";
         if (entry.path().extension() != ".json" || plain) continue;
         std::string name = relative.replace_extension("").string();
         EXPECT_NO_THROW(e.resources.Template(name)) << name;

@@ -27,6 +27,7 @@
 #include "platform/local_ad_provider.h"
 #include "platform/local_analytics.h"
 #include "platform/local_attribution.h"
+#include "platform/locale.h"
 #include "platform/reachability.h"
 #include "platform/web_save_store.h"
 #include "render/ad_card.h"
@@ -284,7 +285,8 @@ int main(int argc, char** argv) {
         app.ads = std::make_unique<platform::LocalAdProvider>(services.ads);
         app.game = std::make_unique<game::Game>(
             settings, game::Platform{app.save, app.analytics, app.clock, app.reachability, *app.ads,
-                                     app.attribution, services.deployment, app.links});
+                                     app.attribution, services.deployment, app.links,
+                                     platform::DeviceLanguage()});
         app.input = std::make_unique<render::WindowInput>(app.window, app.game->engine(), false);
         app.input->UpdateScale();
         app.input->SetPressFilter([&app](float x, float y) {

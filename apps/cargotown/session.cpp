@@ -8,6 +8,7 @@
 
 #include "game/services/service_settings.h"
 #include "platform/data_dir.h"
+#include "platform/locale.h"
 #include "platform/save_generations.h"
 
 namespace driver {
@@ -137,9 +138,11 @@ void Session::StartGame() {
     settings.screenHeight = options_.screenHeight;
     platform::LinkOpener& links =
         options_.headless ? static_cast<platform::LinkOpener&>(recordedLinks_) : systemLinks_;
+    // Headless runs speak English unless the save says otherwise, whatever the machine's locale.
+    std::string deviceLanguage = options_.headless ? "" : platform::DeviceLanguage();
     game_ = std::make_unique<game::Game>(
         settings, game::Platform{StoreForGame(), *analytics_, *clock_, reachability_, *ads_,
-                                 attribution_, deployment_, links});
+                                 attribution_, deployment_, links, deviceLanguage});
     if (!saveError_.empty()) engine().log.Debug("error: " + saveError_);
     const int* inset = options_.safeArea;
     engine().safeArea = {static_cast<float>(inset[0]), static_cast<float>(inset[1]),

@@ -36,5 +36,6 @@ inline constexpr char kTimesLaunched[] = "timesLaunched";
 inline constexpr char kGdprAccepted[] = "gdprAccepted";
 inline constexpr char kIsSound[] = "isSound";
 inline constexpr char kReducedMotion[] = "reducedMotion";
+inline constexpr char kLanguage[] = "language";  // the player's pick; the device's without one
 
 }  // namespace game::keys
