@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/content_error.h"
 #include "engine/engine.h"
+#include "game/content_check.h"
 #include "game/game.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
@@ -11,6 +18,7 @@
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "tests/support/finders.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -68,6 +76,49 @@ TEST(ContentTest, EveryLocationEntersWithACompleteLevelDescription) {
         EXPECT_NE(game.Dump()["playerData"]["currentLevel"], nullptr);
         EXPECT_EQ(game.Run("wait 30"), "") << location;
     }
+}
+
+// The text tables stay complete: a text the content shows, or a key another language has,
+// missing from one table stops the game at start, naming the table and the text.
+TEST(ContentTest, ATextTableMissingATranslationIsRefused) {
+    using nlohmann::json;
+    struct Case {
+        const char* table;
+        std::function<void(json&)> edit;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"fr", [](json& t) { t.erase("Settings"); }, "no translation of \"Settings\", shown by "},
+        {"de", [](json& t) { t.erase("Grain Farm"); }, "no translation of \"Grain Farm\""},
+        // A text only the code writes is a key of one table: the other must have it too.
+        {"de", [](json& t) { t.erase("No video right now"); },
+         "no translation of \"No video right now\", which "},
+        {"fr", [](json& t) { t["Lvl.{0}"] = "Niv."; }, "same values and sprite tags"},
+        {"de", [](json& t) { t["Upgrade {0}"] = "{1} ausbauen"; }, "same values and sprite tags"},
+        {"fr", [](json& t) { t["Settings"] = 7; }, "expected a text"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir content;
+        std::filesystem::copy(CARGOTOWN_CONTENT_DIR, content.path(),
+                              std::filesystem::copy_options::recursive);
+        std::string file = content.File(std::string("text/") + c.table + ".json");
+        json table = json::parse(std::ifstream(file));
+        c.edit(table);
+        std::ofstream(file) << table.dump(2);
+        engine::ComponentRegistry registry;
+        engine::Resources resources(content.path(), registry);
+        try {
+            game::CheckTexts(resources);
+            ADD_FAILURE() << "accepted: " << c.says;
+        } catch (const engine::ContentError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(file), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+    engine::ComponentRegistry registry;
+    engine::Resources shipped(CARGOTOWN_CONTENT_DIR, registry);
+    EXPECT_NO_THROW(game::CheckTexts(shipped));
 }
 
 }  // namespace
