@@ -108,7 +108,7 @@ TEST(LanguageTest, TheChoiceRewritesEveryTextOnScreenAndEnglishComesBackAsWritte
     EXPECT_EQ(StillEnglish(e, Table("fr")), std::vector<std::string>{});
     EXPECT_EQ(Widget(*game, "gameGUI", "totalMoneyText")["text"], "$3,40k");
     game->Run("tap factory:0");
-    EXPECT_EQ(Widget(*game, "gameGUI", "factoryPanel.managerLevel")["text"], "Niv.1");
+    EXPECT_EQ(Widget(*game, "gameGUI", "factoryPanel.managerLevel")["text"], "Niv. 1");
     EXPECT_EQ(Widget(*game, "gameGUI", "factoryPanel.factoryUpgradeBtn")["caption"], "AMÉLIORER");
     EXPECT_EQ(Widget(*game, "gameGUI", "factoryPanel.capacity")["text"], "1,1");
     game->Run("click CloseFactoryBtn\nclick StatisticsBtn");
