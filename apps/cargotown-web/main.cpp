@@ -22,6 +22,7 @@
 #include "game/game.h"
 #include "game/progression/player_data.h"
 #include "game/services/service_settings.h"
+#include "game/ui/language.h"
 #include "platform/clock.h"
 #include "platform/link_opener.h"
 #include "platform/local_ad_provider.h"
@@ -184,6 +185,14 @@ EMSCRIPTEN_KEEPALIVE void cargotown_freeze(int frozen) {
 EMSCRIPTEN_KEEPALIVE void cargotown_steps(int steps) {
     WebGame& app = App();
     if (app.game) app.game->engine().RunSteps(steps);
+}
+
+// Switches the running game to a language (0 English, 1 German, 2 French) as the popup does,
+// without saving it: for checks of the layout in every language.
+EMSCRIPTEN_KEEPALIVE void cargotown_language(int language) {
+    WebGame& app = App();
+    if (app.game && language >= 0 && language < game::kLanguageCount)
+        game::SwitchLanguage(app.game->engine(), static_cast<game::Language>(language));
 }
 
 // The page's safe area (notch, rounded corners) in canvas pixels from each edge.
