@@ -29,7 +29,7 @@ const std::string& Texts::Get(const std::string& english) const {
     if (!table_) return english;
     auto it = table_->find(english);
     if (it != table_->end()) return it->second;
-    if (log_ && reported_.insert(english).second)
+    if (log_ && reported_.insert(language_ + ":" + english).second)
         log_->Error("no " + language_ + " text for \"" + english + "\"");
     return english;
 }
