@@ -16,14 +16,6 @@ namespace {
 constexpr int kCoin = -1;  // the inline sprite 0 among a label's code points
 constexpr float kTextBake = 48, kIconBake = 96;
 
-std::vector<int> TextCodePoints() {
-    std::vector<int> points;
-    for (int c = 0x20; c <= 0x7e; ++c) points.push_back(c);
-    for (int c = 0xa0; c <= 0xff; ++c) points.push_back(c);
-    points.insert(points.end(), {0x2026, 0x202f});
-    return points;
-}
-
 // A label's code points with the rich-text tag of sprite 0 as one coin.
 std::vector<int> LabelPoints(const std::string& text) {
     const std::string tag = "<sprite index=0>";
@@ -51,6 +43,14 @@ const engine::Color kGreen{0.3f, 0.76f, 0.35f, 1}, kGrey{0.64f, 0.66f, 0.7f, 1},
     kShadow{0, 0, 0, 0.28f}, kDim{0.04f, 0.06f, 0.12f, 0.55f};
 
 }  // namespace
+
+std::vector<int> TextCodePoints() {
+    std::vector<int> points;
+    for (int c = 0x20; c <= 0x7e; ++c) points.push_back(c);
+    for (int c = 0xa0; c <= 0xff; ++c) points.push_back(c);
+    points.insert(points.end(), {0x2026, 0x202f});
+    return points;
+}
 
 engine::ScreenRect WidgetRenderer::Squash::Apply(const engine::ScreenRect& r) const {
     if (scale == 1) return r;
