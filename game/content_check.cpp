@@ -141,7 +141,45 @@ std::vector<std::string> Markers(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The text table of each language but English, by file name, each checked to be an object.
+std::map<std::string, json> TextTables(engine::Resources& resources) {
+    std::map<std::string, json> tables;
+    for (int32_t i = 1; i < kLanguageCount; ++i) {
+        std::string name = std::string("text/") + LanguageCode(static_cast<Language>(i));
+        json table = resources.Json(name);
+        if (!table.is_object())
+            throw engine::ContentError(FileOf(resources, name), "$",
+                                       "expected an object of English texts to translations");
+        tables.emplace(FileOf(resources, name), std::move(table));
+    }
+    return tables;
+}
+
+}  // namespace
+
 void CheckTexts(engine::Resources& resources) {
+    const std::map<std::string, json> tables = TextTables(resources);
+    for (const auto& [file, table] : tables) {
+        for (const auto& [other, otherTable] : tables)
+            for (const auto& [english, text] : otherTable.items())
+                if (!table.contains(english))
+                    throw engine::ContentError(
+                        file, "$",
+                        "no translation of \"" + english + "\", which " + other + " has");
+        for (const auto& [english, text] : table.items()) {
+            if (!text.is_string())
+                throw engine::ContentError(file, "$[\"" + english + "\"]", "expected a text");
+            if (Markers(text.get<std::string>()) != Markers(english))
+                throw engine::ContentError(
+                    file, "$[\"" + english + "\"]",
+                    "expected the same values and sprite tags as the English");
+        }
+    }
+}
+
+void CheckShownTexts(engine::Resources& resources) {
     namespace fs = std::filesystem;
     std::map<std::string, std::string> shown;
     const fs::path root = resources.contentDir();
@@ -155,36 +193,11 @@ void CheckTexts(engine::Resources& resources) {
         std::string name = relative.replace_extension("").generic_string();
         CollectShownTexts(resources.Json(name), FileOf(resources, name), shown);
     }
-    std::map<std::string, json> tables;
-    for (int32_t i = 1; i < kLanguageCount; ++i) {
-        std::string name = std::string("text/") + LanguageCode(static_cast<Language>(i));
-        json table = resources.Json(name);
-        if (!table.is_object())
-            throw engine::ContentError(FileOf(resources, name), "$",
-                                       "expected an object of English texts to translations");
-        tables.emplace(name, std::move(table));
-    }
-    for (const auto& [name, table] : tables) {
-        const std::string file = FileOf(resources, name);
+    for (const auto& [file, table] : TextTables(resources))
         for (const auto& [english, where] : shown)
             if (!table.contains(english))
                 throw engine::ContentError(
                     file, "$", "no translation of \"" + english + "\", shown by " + where);
-        for (const auto& [other, otherTable] : tables)
-            for (const auto& [english, text] : otherTable.items())
-                if (!table.contains(english))
-                    throw engine::ContentError(file, "$",
-                                               "no translation of \"" + english + "\", which " +
-                                                   FileOf(resources, other) + " has");
-        for (const auto& [english, text] : table.items()) {
-            if (!text.is_string())
-                throw engine::ContentError(file, "$[\"" + english + "\"]", "expected a text");
-            if (Markers(text.get<std::string>()) != Markers(english))
-                throw engine::ContentError(
-                    file, "$[\"" + english + "\"]",
-                    "expected the same values and sprite tags as the English");
-        }
-    }
 }
 
 // The tuning tables the city and the levels depend on.

@@ -78,8 +78,9 @@ TEST(ContentTest, EveryLocationEntersWithACompleteLevelDescription) {
     }
 }
 
-// The text tables stay complete: a text the content shows, or a key another language has,
-// missing from one table stops the game at start, naming the table and the text.
+// The text tables stay complete: a key another language has missing from one table stops the
+// game at start, and a text the content shows without a translation fails the content check;
+// both name the table and the text.
 TEST(ContentTest, ATextTableMissingATranslationIsRefused) {
     using nlohmann::json;
     struct Case {
@@ -88,7 +89,10 @@ TEST(ContentTest, ATextTableMissingATranslationIsRefused) {
         const char* says;
     };
     const Case cases[] = {
-        {"fr", [](json& t) { t.erase("Settings"); }, "no translation of \"Settings\", shown by "},
+        {"fr", [](json& t) { t.erase("Settings"); }, "no translation of \"Settings\", which "},
+        // A label's text that neither table has.
+        {"de fr", [](json& t) { t.erase("Settings"); },
+         "no translation of \"Settings\", shown by "},
         {"de", [](json& t) { t.erase("Grain Farm"); }, "no translation of \"Grain Farm\""},
         // A text only the code writes is a key of one table: the other must have it too.
         {"de", [](json& t) { t.erase("No video right now"); },
@@ -101,14 +105,20 @@ TEST(ContentTest, ATextTableMissingATranslationIsRefused) {
         testing_support::TempDir content;
         std::filesystem::copy(CARGOTOWN_CONTENT_DIR, content.path(),
                               std::filesystem::copy_options::recursive);
-        std::string file = content.File(std::string("text/") + c.table + ".json");
-        json table = json::parse(std::ifstream(file));
-        c.edit(table);
-        std::ofstream(file) << table.dump(2);
+        std::string file;
+        for (const char* code : {"de", "fr"}) {
+            if (std::string(c.table).find(code) == std::string::npos) continue;
+            std::string path = content.File(std::string("text/") + code + ".json");
+            json table = json::parse(std::ifstream(path));
+            c.edit(table);
+            std::ofstream(path) << table.dump(2);
+            if (file.empty()) file = path;  // the table named first
+        }
         engine::ComponentRegistry registry;
         engine::Resources resources(content.path(), registry);
         try {
             game::CheckTexts(resources);
+            game::CheckShownTexts(resources);
             ADD_FAILURE() << "accepted: " << c.says;
         } catch (const engine::ContentError& e) {
             std::string what = e.what();
@@ -119,6 +129,7 @@ TEST(ContentTest, ATextTableMissingATranslationIsRefused) {
     engine::ComponentRegistry registry;
     engine::Resources shipped(CARGOTOWN_CONTENT_DIR, registry);
     EXPECT_NO_THROW(game::CheckTexts(shipped));
+    EXPECT_NO_THROW(game::CheckShownTexts(shipped));
 }
 
 }  // namespace
