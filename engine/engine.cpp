@@ -183,6 +183,19 @@ void Engine::DestroyNow(Node& node) {
     });
 }
 
+void Engine::UseLanguage(const std::string& code) {
+    std::vector<Label*> untouched;
+    for (Node* root : {scenes.persistentRoot_.get(), scenes.sceneRoot_.get()})
+        if (root)
+            ForEachComponent(*root, [&](Component& c) {
+                auto* label = dynamic_cast<Label*>(&c);
+                if (label && label->text == texts.OfContent(label->source))
+                    untouched.push_back(label);
+            });
+    texts.Use(resources, code, log);
+    for (Label* label : untouched) label->text = texts.OfContent(label->source);
+}
+
 void Engine::LoadSceneNow(const std::string& name) {
     scenes.requested_ = name;
     SwitchScene();
@@ -260,6 +273,11 @@ Node* Engine::Create(const NodeTemplate& tmpl, Node& parent, Vec3 position, Quat
     }
     std::vector<Component*> created;
     ForEachComponent(*node, [&](Component& c) { created.push_back(&c); });
+    for (Component* c : created)
+        if (auto* label = dynamic_cast<Label*>(c)) {
+            label->source = label->text;
+            label->text = texts.OfContent(label->source);
+        }
     for (Component* c : created)
         if (!c->node().destroyed()) c->Awake();
     for (Component* c : created)

@@ -16,6 +16,7 @@
 #include "engine/scene_manager.h"
 #include "engine/scheduler.h"
 #include "engine/signals.h"
+#include "engine/texts.h"
 #include "engine/ui.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ class Engine {
     Log log;
     Ui ui;
     PanelStack panels;
+    Texts texts;  // the player's language; English until UseLanguage
 
     const float stepLength;
     const bool debug;
@@ -74,6 +76,10 @@ class Engine {
     void RunSteps(int64_t steps);
     // The application left the screen or came back: every component is told.
     void ApplicationPause(bool paused);
+    // Speaks the language of `code` from now on: labels created later are written in it, and
+    // every label that still shows its content's text is rewritten. Texts the game writes
+    // are the game's to write again.
+    void UseLanguage(const std::string& code);
     // Loads a scene now when nothing is running, e.g. at start.
     void LoadSceneNow(const std::string& name);
 

@@ -76,6 +76,7 @@ class Widget : public Component {
 class Label : public Widget {
   public:
     std::string text;              // may hold the rich-text tag "<sprite index=0>"
+    std::string source;            // the text as the content wrote it, in English
     std::string align = "center";  // "left", "center" or "right" in the rectangle
     Color color;
     static void Describe(FieldSet<Label>& f);

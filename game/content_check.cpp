@@ -1,7 +1,9 @@
 #include "game/content_check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/content_error.h"
 #include "engine/resources.h"
 #include "game/progression/player_data.h"
+#include "game/ui/language.h"
 
 namespace game {
 
@@ -95,7 +98,107 @@ const json* FindComponent(const json& node, const std::string& type, const std::
     return nullptr;
 }
 
+// A text a player reads: outside its sprite tags it holds a word (two letters in a row), not
+// only numbers and signs.
+bool HasWord(const std::string& text) {
+    int run = 0;
+    bool inTag = false;
+    for (char c : text) {
+        inTag = (inTag || c == '<') && c != '>';
+        run = !inTag && std::isalpha(static_cast<unsigned char>(c)) ? run + 1 : 0;
+        if (run >= 2) return true;
+    }
+    return false;
+}
+
+// The texts the content shows, each with the file that first shows it.
+void CollectShownTexts(const json& node, const std::string& file,
+                       std::map<std::string, std::string>& out) {
+    if (node.is_object()) {
+        std::string type = node.value("type", "");
+        const char* field = type == "Label" ? "text" : type == "Factory" ? "title" : nullptr;
+        if (field && node.contains(field) && node[field].is_string()) {
+            std::string text = node[field].get<std::string>();
+            if (HasWord(text)) out.emplace(text, file);
+        }
+    }
+    if (node.is_structured())
+        for (const json& child : node) CollectShownTexts(child, file, out);
+}
+
+// The values ("{0}") and sprite tags of a text, in order.
+std::vector<std::string> Markers(const std::string& text) {
+    std::vector<std::string> markers;
+    for (size_t at = 0; (at = text.find_first_of("{<", at)) != std::string::npos;) {
+        size_t end = text.find(text[at] == '{' ? '}' : '>', at);
+        if (end == std::string::npos) break;
+        markers.push_back(text.substr(at, end - at + 1));
+        at = end + 1;
+    }
+    std::sort(markers.begin(), markers.end());
+    return markers;
+}
+
 }  // namespace
+
+namespace {
+
+// The text table of each language but English, by file name, each checked to be an object.
+std::map<std::string, json> TextTables(engine::Resources& resources) {
+    std::map<std::string, json> tables;
+    for (int32_t i = 1; i < kLanguageCount; ++i) {
+        std::string name = std::string("text/") + LanguageCode(static_cast<Language>(i));
+        json table = resources.Json(name);
+        if (!table.is_object())
+            throw engine::ContentError(FileOf(resources, name), "$",
+                                       "expected an object of English texts to translations");
+        tables.emplace(FileOf(resources, name), std::move(table));
+    }
+    return tables;
+}
+
+}  // namespace
+
+void CheckTexts(engine::Resources& resources) {
+    const std::map<std::string, json> tables = TextTables(resources);
+    for (const auto& [file, table] : tables) {
+        for (const auto& [other, otherTable] : tables)
+            for (const auto& [english, text] : otherTable.items())
+                if (!table.contains(english))
+                    throw engine::ContentError(
+                        file, "$",
+                        "no translation of \"" + english + "\", which " + other + " has");
+        for (const auto& [english, text] : table.items()) {
+            if (!text.is_string())
+                throw engine::ContentError(file, "$[\"" + english + "\"]", "expected a text");
+            if (Markers(text.get<std::string>()) != Markers(english))
+                throw engine::ContentError(
+                    file, "$[\"" + english + "\"]",
+                    "expected the same values and sprite tags as the English");
+        }
+    }
+}
+
+void CheckShownTexts(engine::Resources& resources) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> shown;
+    const fs::path root = resources.contentDir();
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(root, error)) {
+        fs::path relative = fs::relative(entry.path(), root);
+        std::string top = relative.begin()->string();
+        if (entry.path().extension() != ".json" || top == "text" || top == "ui" ||
+            relative == "settings.json")
+            continue;
+        std::string name = relative.replace_extension("").generic_string();
+        CollectShownTexts(resources.Json(name), FileOf(resources, name), shown);
+    }
+    for (const auto& [file, table] : TextTables(resources))
+        for (const auto& [english, where] : shown)
+            if (!table.contains(english))
+                throw engine::ContentError(
+                    file, "$", "no translation of \"" + english + "\", shown by " + where);
+}
 
 // The tuning tables the city and the levels depend on.
 void CheckTuningTables(const json& core, const std::string& file) {
@@ -164,6 +267,7 @@ void CheckContent(engine::Resources& resources) {
     // Prefabs that only code instantiates (trucks, progress steps) are reached here.
     for (const std::string& prefab : TemplatesIn(resources, "prefabs")) resources.Template(prefab);
     CheckTuningTables(resources.Json("prefabs/core"), FileOf(resources, "prefabs/core"));
+    CheckTexts(resources);
     for (int32_t location = 0; location < kLocationCount; ++location) {
         std::string name = "levels/level" + std::to_string(location);
         const engine::NodeTemplate& root = resources.Template(name);

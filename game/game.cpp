@@ -27,6 +27,7 @@
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/input_controller.h"
+#include "game/ui/language.h"
 #include "game/ui/language_popup.h"
 #include "game/ui/settings.h"
 #include "game/ui/shop_param.h"
@@ -34,6 +35,7 @@
 #include "game/ui/statistics_panel.h"
 #include "game/ui/terms_popup.h"
 #include "game/world/world_controller.h"
+#include "platform/number_format.h"
 
 namespace game {
 
@@ -76,7 +78,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 }
 
 Game::Game(const engine::EngineSettings& settings, const Platform& platform)
-    : deployment_(platform.deployment), engine_(std::make_unique<engine::Engine>(settings)) {
+    : deployment_(platform.deployment),
+      deviceLanguage_(platform.deviceLanguage),
+      engine_(std::make_unique<engine::Engine>(settings)) {
     RegisterGameComponents(engine_->registry);
     engine_->Provide(&platform.save);
     engine_->Provide(&platform.analytics);
@@ -92,6 +96,10 @@ Game::~Game() = default;
 
 void Game::Start() {
     CheckContent(engine_->resources);
+    platform::SetDeviceCulture(platform::CultureNamed(deviceLanguage_));
+    int32_t saved = SavedLanguage(engine_->Service<platform::SaveStore>());
+    ApplyLanguage(*engine_,
+                  saved >= 0 ? static_cast<Language>(saved) : LanguageOfLocale(deviceLanguage_));
     engine_->LoadSceneNow("World");
 }
 

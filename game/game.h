@@ -7,8 +7,8 @@
 #include "platform/analytics.h"
 #include "platform/attribution.h"
 #include "platform/clock.h"
-#include "platform/link_opener.h"
 #include "platform/deployment.h"
+#include "platform/link_opener.h"
 #include "platform/reachability.h"
 #include "platform/save_store.h"
 
@@ -24,6 +24,9 @@ struct Platform {
     platform::Attribution& attribution;
     platform::Deployment deployment;
     platform::LinkOpener& links;
+    // The device's locale name ("de_DE.UTF-8"): the language of a player who chose none. Empty
+    // (English) for headless runs, whatever the machine's locale.
+    std::string deviceLanguage;
 };
 
 // Every component class the content can name.
@@ -36,11 +39,13 @@ class Game {
     Game(const engine::EngineSettings& settings, const Platform& platform);
     ~Game();
     engine::Engine& engine() { return *engine_; }
-    // Checks all content (a ContentError on bad content), then loads the first scene.
+    // Checks all content (a ContentError on bad content), takes the saved language (else the
+    // device's), then loads the first scene.
     void Start();
 
   private:
     platform::Deployment deployment_;
+    std::string deviceLanguage_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

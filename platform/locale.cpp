@@ -27,8 +27,9 @@ std::string DeviceLanguage() {
 }
 #else
 std::string DeviceLanguage() {
-    // The variables a C library consults for number formats, in its order.
-    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    // CARGOTOWN_CULTURE pins a run (screenshots, tests); then the variables a C library
+    // consults for its messages, in its order.
+    for (const char* name : {"CARGOTOWN_CULTURE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
         if (value && *value) return value;
     }

@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/locale.h"
-
 namespace platform {
 
 namespace {
@@ -23,6 +21,7 @@ const Culture kCultures[] = {
 
 // The label culture; the device's until the player picks one.
 const Culture* current = nullptr;
+const Culture* device = nullptr;
 }  // namespace
 
 const Culture& CultureNamed(std::string_view localeName) {
@@ -37,11 +36,11 @@ const Culture& CultureNamed(std::string_view localeName) {
 }
 
 const Culture& DeviceCulture() {
-    static const Culture& culture = []() -> const Culture& {
-        const char* forced = std::getenv("CARGOTOWN_CULTURE");
-        return CultureNamed(forced && *forced ? forced : DeviceLanguage());
-    }();
-    return culture;
+    return device ? *device : kCultures[0];
+}
+
+void SetDeviceCulture(const Culture& culture) {
+    device = &CultureNamed(culture.name);
 }
 
 const Culture& CurrentCulture() {

@@ -14,8 +14,10 @@ struct Culture {
 // The game's own table: English, German and French (which groups with U+202F). A locale
 // name such as "de_DE.UTF-8" or "fr-FR" picks by its language; anything else is English.
 const Culture& CultureNamed(std::string_view localeName);
-// The device's culture: CARGOTOWN_CULTURE when set, else the device's language.
+// The device's culture, as the front end set it; English until then (a headless run keeps
+// English whatever the machine's locale).
 const Culture& DeviceCulture();
+void SetDeviceCulture(const Culture& culture);
 // The culture labels are written in: the device's, until the player picks another.
 const Culture& CurrentCulture();
 void UseCulture(const Culture& culture);

@@ -29,6 +29,14 @@ const engine::Color kGreen{0.3f, 0.76f, 0.35f, 1}, kGrey{0.64f, 0.66f, 0.7f, 1},
 
 }  // namespace
 
+std::vector<int> TextCodePoints() {
+    std::vector<int> points;
+    for (int c = 0x20; c <= 0x7e; ++c) points.push_back(c);
+    for (int c = 0xa0; c <= 0xff; ++c) points.push_back(c);
+    points.insert(points.end(), {0x2026, 0x202f});
+    return points;
+}
+
 engine::ScreenRect WidgetRenderer::Squash::Apply(const engine::ScreenRect& r) const {
     if (scale == 1) return r;
     return {centre.x + (r.left - centre.x) * scale, centre.y + (r.top - centre.y) * scale,
@@ -202,6 +210,7 @@ void WidgetRenderer::DrawTree(const engine::Node& node, bool screenPass, bool in
 
 void WidgetRenderer::DrawAdCard(const platform::AdCardView& card, const engine::Engine& e,
                                 int width, int height) {
+    const engine::Texts& texts = e.texts;
     scale_ = engine::UiScale(e);
     AdCardLayout layout = AdCardLayout::For(e);
     const engine::ScreenRect& r = layout.card;
@@ -216,15 +225,15 @@ void WidgetRenderer::DrawAdCard(const platform::AdCardView& card, const engine::
     DrawIcon(styles_.Of("icon_truck").glyph, at(0, 120, 380, 380), {1, 1, 1, 1});
     const engine::Color ink{0.16f, 0.18f, 0.26f, 1};
     DrawCaption("Cargo Town", at(0, 680, 800, 130), ink);
-    DrawCaption("Build the busiest town in the land!", at(0, 830, 860, 70),
+    DrawCaption(texts.Get("Build the busiest town in the land!"), at(0, 830, 860, 70),
                 {0.42f, 0.45f, 0.55f, 1});
     DrawShape(styles_.Of("btn_video"), at(0, 1000, 560, 140), {});
-    DrawCaption("Play free", at(0, 1000, 500, 140), ink);
-    int seconds = static_cast<int>(std::ceil(card.secondsLeft));
+    DrawCaption(texts.Get("Play free"), at(0, 1000, 500, 140), ink);
+    std::string seconds = std::to_string(static_cast<int>(std::ceil(card.secondsLeft)));
     std::string countdown =
         card.finished
-            ? (card.rewarded ? "Reward earned!" : "Thanks for watching")
-            : (card.rewarded ? "Reward in " : "Ad ends in ") + std::to_string(seconds) + " s";
+            ? texts.Get(card.rewarded ? "Reward earned!" : "Thanks for watching")
+            : texts.Format(card.rewarded ? "Reward in {0} s" : "Ad ends in {0} s", {seconds});
     DrawCaption(countdown, at(0, 1250, 800, 80), ink);
     if (card.mayClose) {
         batch_.RoundRect(layout.close, {0, 0, 0, 0.35f}, layout.close.height * 0.5f);

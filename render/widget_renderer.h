@@ -14,6 +14,10 @@
 
 namespace render {
 
+// The characters the interface's text face draws: Latin-1, the ellipsis and the narrow space
+// (render/fonts.cmake cuts the font to them). Anything else in a label is not drawn.
+std::vector<int> TextCodePoints();
+
 // Draws the interface: world-space bars and signs first, then the screen overlay, then the
 // open panels in the order they opened, each over a dimmed backdrop. Cards, pills and bars
 // are rounded shapes, icons glyphs of an icon font, texts the rounded interface face.

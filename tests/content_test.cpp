@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/content_error.h"
 #include "engine/engine.h"
+#include "game/content_check.h"
 #include "game/game.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
@@ -11,6 +18,7 @@
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "tests/support/finders.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -23,8 +31,9 @@ TEST(ContentTest, EveryFileOfTheContentFolderLoads) {
     for (auto& entry : std::filesystem::recursive_directory_iterator(CARGOTOWN_CONTENT_DIR)) {
         std::filesystem::path relative =
             std::filesystem::relative(entry.path(), CARGOTOWN_CONTENT_DIR);
-        // Plain data files: the settings and the interface kit's tables.
-        bool plain = relative == "settings.json" || *relative.begin() == "ui";
+        // Plain data files: the settings, the interface kit's tables and the text tables.
+        bool plain =
+            relative == "settings.json" || *relative.begin() == "ui" || *relative.begin() == "text";
         if (entry.path().extension() != ".json" || plain) continue;
         std::string name = relative.replace_extension("").string();
         EXPECT_NO_THROW(e.resources.Template(name)) << name;
@@ -67,6 +76,60 @@ TEST(ContentTest, EveryLocationEntersWithACompleteLevelDescription) {
         EXPECT_NE(game.Dump()["playerData"]["currentLevel"], nullptr);
         EXPECT_EQ(game.Run("wait 30"), "") << location;
     }
+}
+
+// The text tables stay complete: a key another language has missing from one table stops the
+// game at start, and a text the content shows without a translation fails the content check;
+// both name the table and the text.
+TEST(ContentTest, ATextTableMissingATranslationIsRefused) {
+    using nlohmann::json;
+    struct Case {
+        const char* table;
+        std::function<void(json&)> edit;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"fr", [](json& t) { t.erase("Settings"); }, "no translation of \"Settings\", which "},
+        // A label's text that neither table has.
+        {"de fr", [](json& t) { t.erase("Settings"); },
+         "no translation of \"Settings\", shown by "},
+        {"de", [](json& t) { t.erase("Grain Farm"); }, "no translation of \"Grain Farm\""},
+        // A text only the code writes is a key of one table: the other must have it too.
+        {"de", [](json& t) { t.erase("No video right now"); },
+         "no translation of \"No video right now\", which "},
+        {"fr", [](json& t) { t["Lvl.{0}"] = "Niv."; }, "same values and sprite tags"},
+        {"de", [](json& t) { t["Upgrade {0}"] = "{1} ausbauen"; }, "same values and sprite tags"},
+        {"fr", [](json& t) { t["Settings"] = 7; }, "expected a text"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir content;
+        std::filesystem::copy(CARGOTOWN_CONTENT_DIR, content.path(),
+                              std::filesystem::copy_options::recursive);
+        std::string file;
+        for (const char* code : {"de", "fr"}) {
+            if (std::string(c.table).find(code) == std::string::npos) continue;
+            std::string path = content.File(std::string("text/") + code + ".json");
+            json table = json::parse(std::ifstream(path));
+            c.edit(table);
+            std::ofstream(path) << table.dump(2);
+            if (file.empty()) file = path;  // the table named first
+        }
+        engine::ComponentRegistry registry;
+        engine::Resources resources(content.path(), registry);
+        try {
+            game::CheckTexts(resources);
+            game::CheckShownTexts(resources);
+            ADD_FAILURE() << "accepted: " << c.says;
+        } catch (const engine::ContentError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(file), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+    engine::ComponentRegistry registry;
+    engine::Resources shipped(CARGOTOWN_CONTENT_DIR, registry);
+    EXPECT_NO_THROW(game::CheckTexts(shipped));
+    EXPECT_NO_THROW(game::CheckShownTexts(shipped));
 }
 
 }  // namespace

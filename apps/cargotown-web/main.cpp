@@ -23,11 +23,13 @@
 #include "game/game.h"
 #include "game/progression/player_data.h"
 #include "game/services/service_settings.h"
+#include "game/ui/language.h"
 #include "platform/clock.h"
 #include "platform/link_opener.h"
 #include "platform/local_ad_provider.h"
 #include "platform/local_analytics.h"
 #include "platform/local_attribution.h"
+#include "platform/locale.h"
 #include "platform/reachability.h"
 #include "platform/web_save_store.h"
 #include "render/ad_card.h"
@@ -200,6 +202,14 @@ EMSCRIPTEN_KEEPALIVE void cargotown_steps(int steps) {
     if (app.game) app.game->engine().RunSteps(steps);
 }
 
+// Switches the running game to a language (0 English, 1 German, 2 French) as the popup does,
+// without saving it: for checks of the layout in every language.
+EMSCRIPTEN_KEEPALIVE void cargotown_language(int language) {
+    WebGame& app = App();
+    if (app.game && language >= 0 && language < game::kLanguageCount)
+        game::SwitchLanguage(app.game->engine(), static_cast<game::Language>(language));
+}
+
 // The page's safe area (notch, rounded corners) in canvas pixels from each edge.
 EMSCRIPTEN_KEEPALIVE void cargotown_safe_area(double top, double right, double bottom,
                                               double left) {
@@ -308,7 +318,8 @@ int main(int argc, char** argv) {
         app.analytics.KeepReported(false);
         app.game = std::make_unique<game::Game>(
             settings, game::Platform{app.save, app.analytics, app.clock, app.reachability, *app.ads,
-                                     app.attribution, services.deployment, app.links});
+                                     app.attribution, services.deployment, app.links,
+                                     platform::DeviceLanguage()});
         app.input = std::make_unique<render::WindowInput>(app.window, app.game->engine(), false);
         FitScreen();
         app.input->SetPressFilter([&app](float x, float y) {

@@ -9,6 +9,7 @@
 #include "game/progression/save_progress.h"
 #include "game/services/service_settings.h"
 #include "platform/data_dir.h"
+#include "platform/locale.h"
 #include "platform/save_generations.h"
 
 namespace driver {
@@ -149,9 +150,11 @@ void Session::StartGame() {
     settings.screenHeight = options_.screenHeight;
     platform::LinkOpener& links =
         options_.headless ? static_cast<platform::LinkOpener&>(recordedLinks_) : systemLinks_;
+    // Headless runs speak English unless the save says otherwise, whatever the machine's locale.
+    std::string deviceLanguage = options_.headless ? "" : platform::DeviceLanguage();
     game_ = std::make_unique<game::Game>(
         settings, game::Platform{StoreForGame(), *analytics_, *clock_, reachability_, *ads_,
-                                 attribution_, deployment_, links});
+                                 attribution_, deployment_, links, deviceLanguage});
     // A folder that cannot take the file keeps the log in memory only.
     if (!logPath_.empty()) engine().log.SetFile(logPath_);
     if (!saveError_.empty()) engine().log.Debug("error: " + saveError_);

@@ -109,6 +109,11 @@ Json WidgetsJson(const engine::Component& owner) {
             w["fill"] = fill->fillAmount;
             w["color"] = {fill->color.r, fill->color.g, fill->color.b, fill->color.a};
         }
+        // What a button says and a popup is headed with, as the player reads them.
+        for (auto [name, path] :
+             {std::pair{"caption", "Caption"}, {"title", "Card/TitleBar/Title"}})
+            if (const engine::Node* part = entry.node->Find(path))
+                if (auto* text = part->GetComponent<engine::Label>()) w[name] = text->text;
         w["shown"] = entry.node->ActiveInHierarchy();
         if (auto* button = ButtonOf(entry)) w["interactable"] = button->interactable;
         out[entry.key] = w;

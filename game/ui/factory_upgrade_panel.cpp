@@ -59,7 +59,7 @@ void FactoryUpgradePanel::SetTruckProgress(int32_t level) {
     auto at = static_cast<size_t>(factory->trucksAmount);
     // Past the last threshold there is no next truck: the bar stays full.
     if (at == 0 || at >= thresholds.size()) {
-        SetText(nexCarLevel, "max");
+        SetText(nexCarLevel, engine().texts.Get("max"));
         if (progressMask) progressMask->fillAmount = 1;
         return;
     }
@@ -104,7 +104,7 @@ void FactoryUpgradePanel::SetManager() {
     if (f.managerLevel != 0) {
         ShowButton(managerUpgradeBtn, true);
         ShowButton(hireManagerBtn, false);
-        SetText(managerLevel, "Lvl." + std::to_string(f.managerLevel));
+        SetText(managerLevel, engine().texts.Format("Lvl.{0}", {std::to_string(f.managerLevel)}));
         SetText(managerMultiplier,  // appended, as in SetParams
                 std::string("x").append(platform::FormatN(f.managerMultiplier, 2)));
         Show(managerPhoto, true);

@@ -66,14 +66,14 @@ void GameGUI::SetCityProgress() {
                 std::to_string(player.deliveriesAmount) + " / " + std::to_string(targetAmount);
         } else {
             cityProgressBar->fillAmount = 1;
-            deliveriesAmount->text = "MAXIMUM";
+            deliveriesAmount->text = engine().texts.Get("MAXIMUM");
         }
         return;
     }
     float target = data.ProductionGoal(player.currentLevel);
     if (player.productionAmount >= target) {
         productionProgressBar->fillAmount = 1;
-        productionAmountText->text = "max";
+        productionAmountText->text = engine().texts.Get("max");
     } else {
         productionProgressBar->fillAmount =
             std::clamp(player.productionAmount / target, 0.0f, 1.0f);
@@ -156,26 +156,26 @@ int64_t WelcomeReward(int seconds, int64_t departments, int64_t incomeMultiplier
 namespace {
 
 // "45 s", "10 min", "2 h 5 min": the parts that are not zero.
-std::string Duration(int seconds) {
+std::string Duration(int seconds, const engine::Texts& texts) {
     const int parts[] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
-    const char* units[] = {" h", " min", " s"};
+    const char* units[] = {"{0} h", "{0} min", "{0} s"};
     std::string text;
     for (int i = 0; i < 3; ++i)
         if (parts[i] > 0) {
             // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "" + text.
             if (!text.empty()) text += ' ';
-            text += std::to_string(parts[i]);
-            text += units[i];
+            text += texts.Format(units[i], {std::to_string(parts[i])});
         }
-    return text.empty() ? "0 s" : text;
+    return text.empty() ? texts.Format("{0} s", {"0"}) : text;
 }
 
 }  // namespace
 
 std::string WelcomeBreakdown(int seconds, bool capped, int64_t departments,
-                             int64_t incomeMultiplier) {
-    return Duration(std::max(seconds, 0)) + (capped ? " (cap)" : "") + " \u00d7 " +
-           std::to_string(std::max<int64_t>(departments - 1, 0)) + " \u00d7 " +
+                             int64_t incomeMultiplier, const engine::Texts& texts) {
+    std::string time = Duration(std::max(seconds, 0), texts);
+    if (capped) time += " " + texts.Get("(cap)");
+    return time + " \u00d7 " + std::to_string(std::max<int64_t>(departments - 1, 0)) + " \u00d7 " +
            std::to_string(std::max<int64_t>(incomeMultiplier, 0));
 }
 
@@ -229,7 +229,8 @@ void GameGUI::Update(float dt) {
     std::string save = TickSaveNotice(player, dt);
     if (text.empty()) text = save;
     Show(notice, !text.empty());
-    if (noticeText && !text.empty()) noticeText->text = text;
+    // The notices are written in English and told in the player's language.
+    if (noticeText && !text.empty()) noticeText->text = engine().texts.Get(text);
 }
 
 void GameGUI::OnApplicationPause(bool paused) {
@@ -263,7 +264,13 @@ void GameGUI::SetWelcomeBreakdown() {
     if (!welcomeBreakdown) return;
     welcomeBreakdown->text =
         WelcomeBreakdown(returnSeconds, returnCapped, PlayerData::playerData->OfficeCounterSum(),
-                         mainController->currentLevel->incomeMultiplier);
+                         mainController->currentLevel->incomeMultiplier, engine().texts);
+}
+
+void GameGUI::RewriteWelcome() {
+    if (!welcomePanel || !welcomePanel->activeSelf()) return;
+    welcomeAmount->text = "<sprite index=0> " + Price(returnReward);
+    SetWelcomeBreakdown();
 }
 
 void GameGUI::GoToNextLevel() {

@@ -6,6 +6,7 @@
 #include "engine/field_codec.h"
 #include "engine/field_set.h"
 #include "engine/math.h"
+#include "engine/texts.h"
 #include "engine/ui.h"
 
 namespace game {
@@ -25,9 +26,9 @@ inline constexpr int kWelcomeCapSeconds = 300000;
 int64_t WelcomeReward(int seconds, int64_t departments, int64_t incomeMultiplier);
 
 // The reward's factors for the player, e.g. "10 min × 5 × 1": the time away, "(cap)" when the cap
-// was reached, the departments less one and the income factor.
+// was reached, the departments less one and the income factor, in the language of `texts`.
 std::string WelcomeBreakdown(int seconds, bool capped, int64_t departments,
-                             int64_t incomeMultiplier);
+                             int64_t incomeMultiplier, const engine::Texts& texts);
 
 // The heads-up display of the factory scene: money, stock, city or production progress,
 // the upgrade panels, the welcome-back popup and the end-of-location popups.
@@ -90,6 +91,8 @@ class GameGUI : public engine::Component {
     // The welcome-back popup for `seconds` away, clamped to 0..300000.
     void Welcome(int seconds);
     void CloseWelcomePanel();
+    // Writes the open welcome-back popup again, e.g. in another language.
+    void RewriteWelcome();
     // An advertisement has loaded: unlocks the popup's x5 button while the popup is open.
     void ActivateWelcomeRV();
     // Pays the welcome-back reward once.

@@ -4,6 +4,7 @@
 
 #include "engine/component.h"
 #include "engine/field_set.h"
+#include "game/ui/language.h"
 
 namespace engine {
 class Node;
@@ -11,16 +12,12 @@ class Node;
 
 namespace game {
 
-// The languages a player can pick, in the order of the popup's buttons. Only the number
-// formats on screen follow the choice; the game's texts stay English.
-enum class Language { kEnglish = 0, kGerman, kFrench };
-
-// The language popup. The choice is kept in "language" and applied when the factory scene
-// is created, before any label is written.
+// The language popup. A choice is saved in "language" and switches every text on screen and
+// the number formats at once; without one the device's language holds.
 class LanguagePopup : public engine::Component {
   public:
     std::vector<engine::Node*> marks;  // the tick beside each language, in Language order
-    int32_t language = -1;             // the chosen one; -1 while the device's culture holds
+    int32_t language = -1;             // the chosen one; -1 while the device's language holds
 
     void Awake() override;
     void ShowLanguages();
@@ -33,9 +30,8 @@ class LanguagePopup : public engine::Component {
 
   private:
     void Choose(Language chosen);
+    // Ticks the language the texts are in.
     void ShowMarks();
-    // Rewrites the numbers on screen in the new culture.
-    void RefreshNumbers();
 };
 
 }  // namespace game

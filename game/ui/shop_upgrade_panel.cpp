@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/engine.h"
 #include "game/production/shop.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
@@ -115,7 +116,8 @@ void ShopUpgradePanel::RefreshManager() {
     if (m != 0) {
         ShowButton(managerUpgradeBtn, true);
         ShowButton(hireManagerBtn, false);
-        if (managerLevel) managerLevel->text = "Lvl." + std::to_string(m);
+        if (managerLevel)
+            managerLevel->text = engine().texts.Format("Lvl.{0}", {std::to_string(m)});
         if (managerMultiplier)
             managerMultiplier->text =
                 // Appended, not "x" + text: GCC 12 at -O3 warns falsely (-Wrestrict) about that

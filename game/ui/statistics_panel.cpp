@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "game/production/factory.h"
@@ -50,8 +51,9 @@ void StatisticsPanel::Refresh() {
     if (player.shop)
         office = {player.shop->truckCapacity, player.shop->productionSpeed,
                   player.shop->trucksAmount};
-    std::vector<FlowRow> lines = FlowRows(flows, office);
-    lines.push_back({"City: takes every delivery", 0, ""});
+    const engine::Texts& texts = engine().texts;
+    std::vector<FlowRow> lines = FlowRows(flows, office, texts);
+    lines.push_back({texts.Get("City: takes every delivery"), 0, ""});
     int narrowest = NarrowestRow(lines, flows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         Show(rows[i], i < lines.size());
@@ -62,8 +64,8 @@ void StatisticsPanel::Refresh() {
             label->text = lines[i].text;
     }
     if (advice)
-        advice->text =
-            narrowest < 0 ? "Buy a factory to start" : "Narrowest: " + lines[narrowest].upgrade;
+        advice->text = narrowest < 0 ? texts.Get("Buy a factory to start")
+                                     : texts.Format("Narrowest: {0}", {lines[narrowest].upgrade});
 }
 
 void StatisticsPanel::Update(float /*dt*/) {

@@ -1,16 +1,15 @@
 #include "game/ui/throughput.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "platform/number_format.h"
 
 namespace game {
 
 namespace {
 
-std::string PerMinute(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, value < 10 ? "%.1f/min" : "%.0f/min", value);
-    return text;
+std::string PerMinute(double value, const engine::Texts& texts) {
+    return texts.Format("{0}/min", {platform::FormatF(value, value < 10 ? 1 : 0)});
 }
 
 }  // namespace
@@ -23,20 +22,23 @@ double OfficePerMinute(const OfficeFlow& o) {
     return o.trucksAmount > 0 ? 60.0 * o.truckCapacity * o.productionSpeed : 0;
 }
 
-std::vector<FlowRow> FlowRows(const std::vector<FactoryFlow>& factories, const OfficeFlow& office) {
+std::vector<FlowRow> FlowRows(const std::vector<FactoryFlow>& factories, const OfficeFlow& office,
+                              const engine::Texts& texts) {
     std::vector<FlowRow> rows;
     double intake = 0;
     for (const FactoryFlow& f : factories) {
         double rate = FactoryPerMinute(f);
         intake += rate;
-        rows.push_back({f.title + ": " + PerMinute(rate), rate, "Upgrade " + f.title});
+        const std::string& title = texts.Get(f.title);
+        rows.push_back({texts.Format("{0}: {1}", {title, PerMinute(rate, texts)}), rate,
+                        texts.Format("Upgrade {0}", {title})});
     }
     int slowest = NarrowestRow(rows, rows.size());
-    std::string widen = slowest < 0 ? "Buy a factory" : rows[slowest].upgrade;
-    rows.push_back({"Office intake: " + PerMinute(intake), intake, widen});
+    std::string widen = slowest < 0 ? texts.Get("Buy a factory") : rows[slowest].upgrade;
+    rows.push_back({texts.Format("Office intake: {0}", {PerMinute(intake, texts)}), intake, widen});
     double sent = OfficePerMinute(office);
-    rows.push_back({"Office deliveries: " + PerMinute(sent), sent,
-                    office.trucksAmount > 0 ? "Office: Loaders" : "Office: Trucks"});
+    rows.push_back({texts.Format("Office deliveries: {0}", {PerMinute(sent, texts)}), sent,
+                    texts.Get(office.trucksAmount > 0 ? "Office: Loaders" : "Office: Trucks")});
     return rows;
 }
 

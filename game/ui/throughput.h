@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/texts.h"
+
 namespace game {
 
 // One factory as the statistics view sees it: its live upgraded values.
@@ -31,8 +33,10 @@ struct FlowRow {
 double FactoryPerMinute(const FactoryFlow& f);
 // Packages per minute the office can send to the city; nothing without a truck.
 double OfficePerMinute(const OfficeFlow& o);
-// The rows of the chain: every factory, then the office's intake, then its deliveries.
-std::vector<FlowRow> FlowRows(const std::vector<FactoryFlow>& factories, const OfficeFlow& office);
+// The rows of the chain: every factory, then the office's intake, then its deliveries, in the
+// language of `texts`.
+std::vector<FlowRow> FlowRows(const std::vector<FactoryFlow>& factories, const OfficeFlow& office,
+                              const engine::Texts& texts);
 // The row of the narrowest link (rows may go on past the deliveries): the deliveries when the
 // office sends less than it takes in, else the slowest factory; -1 without a factory.
 int NarrowestRow(const std::vector<FlowRow>& rows, size_t factoryCount);

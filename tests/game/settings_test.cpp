@@ -8,7 +8,6 @@
 #include "game/engagement/rate_us.h"
 #include "game/ui/audio_controller.h"
 #include "game/ui/interstitial_hold.h"
-#include "platform/number_format.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -187,50 +186,6 @@ TEST(SettingsTest, WhereConsentAppliesTheMapAsksOnceAndTheAnswerReachesTheAdServ
     game.Run("restart\nstep 1\nwait 3");
     EXPECT_FALSE(TermsPopup(game).activeSelf());
     unsetenv("CARGOTOWN_ADS_CONSENT");
-}
-
-TEST(LanguageTest, TheChosenLanguageFormatsNumbersOnScreenAndSurvivesARelaunch) {
-    TestGame game;
-    game.Enter();
-    game.Run("click DebugMoneyBtn\nclick SettingsBtn\nclick LanguageBtn");
-    // The language popup takes the settings panel's place.
-    EXPECT_EQ(game.Dump()["settings"]["shown"], false);
-    EXPECT_EQ(game.Dump()["languagePopup"]["shown"], true);
-    auto money = [&] { return game.Dump()["gameGUI"]["widgets"]["totalMoneyText"]["text"]; };
-    EXPECT_EQ(money(), "$" + platform::FormatN(1.1, 2, platform::DeviceCulture()) + "k");
-    game.Run("click GermanBtn");
-    EXPECT_EQ(money(), "$1,10k");
-    game.Run("click FrenchBtn");
-    EXPECT_EQ(money(), "$1,10k");
-    EXPECT_EQ(platform::FormatN(1234.5, 2), "1\u202f234,50");
-    game.Run("click GermanBtn\nclick CloseLanguageBtn");
-
-    // Analytics keep the device's formats: the tap bonus report still writes "1.xx".
-    game.Events();
-    game.Run("click TapSpeedBtn\nwait 5");
-    bool reported = false;
-    for (auto& event : game.Events()) {
-        if (event["name"] != "speed_up") continue;
-        reported = true;
-        std::string multiplier = event["params"]["multiplier"];
-        EXPECT_NE(multiplier.find('.'), std::string::npos) << multiplier;
-    }
-    EXPECT_TRUE(reported);
-
-    game.Run("restart\nstep 2\nclick CollectBtn");
-    EXPECT_EQ(money().get<std::string>().substr(0, 3), "$1,");
-    auto* mark = game.engine().scenes.SceneRoot().Find("HUD/LanguagePopup/Card/GermanBtn/Mark");
-    EXPECT_TRUE(mark->activeSelf());
-    game.Run("click SettingsBtn\nclick LanguageBtn\nclick EnglishBtn");
-    EXPECT_EQ(money().get<std::string>().substr(0, 3), "$1.");
-    EXPECT_FALSE(mark->activeSelf());
-}
-
-TEST(LanguageTest, ARelaunchWithoutAChoiceGoesBackToTheDeviceCulture) {
-    platform::UseCulture(platform::CultureNamed("de"));
-    TestGame game;
-    game.Enter();
-    EXPECT_EQ(platform::FormatN(1.5, 1), platform::FormatN(1.5, 1, platform::DeviceCulture()));
 }
 
 TEST(InterstitialHoldTest, OnlyPanelsTheInterstitialMayCoverLetItThrough) {

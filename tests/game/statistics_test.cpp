@@ -37,7 +37,7 @@ TEST(StatisticsTest, TheNarrowestLinkIsTheOfficeOrTheSlowestFactory) {
         {{}, {1, 1, 2}, -1, ""},
     };
     for (const auto& c : cases) {
-        auto rows = game::FlowRows(c.factories, c.office);
+        auto rows = game::FlowRows(c.factories, c.office, engine::Texts{});
         ASSERT_EQ(rows.size(), c.factories.size() + 2);
         int narrowest = game::NarrowestRow(rows, c.factories.size());
         EXPECT_EQ(narrowest, c.narrowest) << c.upgrade;
@@ -46,7 +46,7 @@ TEST(StatisticsTest, TheNarrowestLinkIsTheOfficeOrTheSlowestFactory) {
         }
     }
     EXPECT_NEAR(game::FactoryPerMinute(dairy), 93.312, 1e-3);
-    auto rows = game::FlowRows({farm, dairy}, {1, 10, 2});
+    auto rows = game::FlowRows({farm, dairy}, {1, 10, 2}, engine::Texts{});
     EXPECT_EQ(rows[0].text, "Grain Farm: 60/min");
     EXPECT_EQ(rows[2].text, "Office intake: 153/min");  // the sum of the factories
     EXPECT_EQ(rows[3].text, "Office deliveries: 600/min");

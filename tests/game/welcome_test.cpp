@@ -59,7 +59,9 @@ TEST(WelcomeTest, TheBreakdownNamesEachFactorOfTheReward) {
         {0, false, 0, 1, "0 s \u00d7 0 \u00d7 1"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(game::WelcomeBreakdown(c.seconds, c.capped, c.departments, c.income), c.text);
+        EXPECT_EQ(
+            game::WelcomeBreakdown(c.seconds, c.capped, c.departments, c.income, engine::Texts{}),
+            c.text);
 }
 
 // A player who left `secondsAway` ago with three trucks, wrapping 2 and stock 1.

@@ -229,3 +229,30 @@ test('a save exported from the settings comes back in a fresh browser through th
   assert.deepEqual(errors, []);
   await importer.close();
 });
+
+test('the first start speaks the browser\'s language until the player has chosen one', async () => {
+  const caption = (state) => state.gameGUI?.widgets?.['factoryPanel.factoryUpgradeBtn']?.caption;
+  const cases = [
+    { locale: 'fr-FR', saved: null, caption: 'AMÉLIORER', stock: '0,0' },
+    { locale: 'de-DE', saved: null, caption: 'AUSBAUEN', stock: '0,0' },
+    { locale: 'de-DE', saved: 0, caption: 'UPGRADE', stock: '0.0' },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ viewport: { width: 405, height: 720 }, locale: c.locale });
+    const page = await context.newPage();
+    await seedSave(page, { isActiveFactory: ['bool', true], ...(c.saved === null ? {} : { language: ['int', c.saved] }) });
+    await openGame(page);
+    await until(page, (state) => caption(state) === c.caption, `"${c.caption}" in ${c.locale}`);
+    assert.equal((await dump(page)).gameGUI.widgets.packagesAmount.text, c.stock);
+    await context.close();
+  }
+  // A running page switches at once, as a check of the layout in every language does.
+  const context = await browser.newContext({ viewport: { width: 405, height: 720 }, locale: 'en-US' });
+  const page = await context.newPage();
+  await seedSave(page, { isActiveFactory: ['bool', true] });
+  await openGame(page);
+  await until(page, (state) => caption(state) === 'UPGRADE', 'English');
+  await page.evaluate(() => window.cargotownLanguage(1));
+  assert.equal(caption(await dump(page)), 'AUSBAUEN');
+  await context.close();
+});

@@ -1047,7 +1047,8 @@ def build_terms_popup(parent):
     ], comps=[comp("TermsPopup")], title="Terms and privacy")
 
 
-# The languages of the popup, in the order of LanguagePopup's marks: only numbers follow them.
+# The languages of the popup, in the order of LanguagePopup's marks. Each caption is its language's
+# own name and number format, the same in every language.
 # The tick of the chosen one stands on the card beside its button.
 LANGUAGES = [("EnglishBtn", "English", "English  1,234.50"), ("GermanBtn", "German", "Deutsch  1.234,50"),
              ("FrenchBtn", "French", "Fran\u00e7ais  1\u00a0234,50")]

@@ -21,6 +21,7 @@ play() {  # SCRIPT [options...]; a later --window overrides the phone's 540x960
 
 play new_game.txt
 play mid_game.txt --save-from "$out/mid_game.db"
+play german.txt --save-from "$out/mid_game.db"
 play location_complete.txt --debug
 CARGOTOWN_ADS_CONSENT=applies play consent.txt
 play tall_phone.txt --save-from "$out/mid_game.db" --window 540x1170 --safe-area 66,0,50,0
