@@ -29,14 +29,6 @@ const engine::Color kGreen{0.3f, 0.76f, 0.35f, 1}, kGrey{0.64f, 0.66f, 0.7f, 1},
 
 }  // namespace
 
-std::vector<int> TextCodePoints() {
-    std::vector<int> points;
-    for (int c = 0x20; c <= 0x7e; ++c) points.push_back(c);
-    for (int c = 0xa0; c <= 0xff; ++c) points.push_back(c);
-    points.insert(points.end(), {0x2026, 0x202f});
-    return points;
-}
-
 engine::ScreenRect WidgetRenderer::Squash::Apply(const engine::ScreenRect& r) const {
     if (scale == 1) return r;
     return {centre.x + (r.left - centre.x) * scale, centre.y + (r.top - centre.y) * scale,

@@ -9,14 +9,11 @@
 #include "render/feedback.h"
 #include "render/font.h"
 #include "render/particle_effects.h"
+#include "render/text_fit.h"
 #include "render/sprite_styles.h"
 #include "render/ui_batch.h"
 
 namespace render {
-
-// The characters the interface's text face draws: Latin-1, the ellipsis and the narrow space
-// (render/fonts.cmake cuts the font to them). Anything else in a label is not drawn.
-std::vector<int> TextCodePoints();
 
 // Draws the interface: world-space bars and signs first, then the screen overlay, then the
 // open panels in the order they opened, each over a dimmed backdrop. Cards, pills and bars
