@@ -171,6 +171,8 @@ int RunScript(const Options& options, GLFWwindow* window, render::Renderer& rend
     sized.headless = true;  // the script's own clock, as in a headless run
     glfwGetFramebufferSize(window, &sized.screenWidth, &sized.screenHeight);
     Driver game(sized);
+    // A screenshot shows what the steps before it did, however few pictures came before.
+    renderer.Follow(game.session().engine());
     game.SetScreenshot([&](const std::string& file) {
         engine::Engine& e = game.session().engine();
         renderer.Draw(e, e.screenWidth, e.screenHeight, game.session().ads().Card());

@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { dump, launchBrowser, openGame as open, seedSave, startServer, until, webDir, where } from './support.js';
+import { dump, launchBrowser, openGame as open, poll, seedSave, shown, startServer, until, webDir } from './support.js';
 
 let server, browser, origin;
 
@@ -29,14 +29,12 @@ test('a phone enters the first location, buys a factory and finds it again after
   await openGame(page);
   assert.equal((await dump(page)).scene, 'World');
 
-  const marker = await where(page, 'marker');
-  assert.ok(marker, 'the entry marker is on the screen');
+  const marker = await shown(page, 'marker');
   await page.touchscreen.tap(marker.x, marker.y);
   await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
   await until(page, (state) => state.playerData?.moneyAmount === 100, 'the starting money');
 
-  const buy = await where(page, 'factory:0/BuyBtn');
-  assert.ok(buy, 'the first factory is for sale');
+  const buy = await shown(page, 'factory:0/BuyBtn');
   await page.mouse.click(buy.x, buy.y);
   await until(page, (state) => state.factories?.[0]?.isActive === true, 'the purchase');
   assert.equal((await dump(page)).playerData.moneyAmount, 50);
@@ -65,14 +63,13 @@ test('a phone opens both upgrade panels by touch, buys from them and closes them
   await until(page, (state) => state.scene === 'FactoryScene', 'the saved location');
   for (const [target, panel, buy] of [['factory:0', 'FactoryPanel', 'factoryPanel.factoryUpgradeBtn'],
                                       ['office', 'ShopPanel', 'shopPanel.wrappingBtn']]) {
-    const at = await where(page, target);
+    const at = await shown(page, target);
     await page.touchscreen.tap(at.x, at.y);
     await until(page, (state) => state.panels?.[0] === panel, `the ${panel}`);
     const picture = await page.screenshot({ path: join(webDir, '..', `web-${panel}.png`) });
     assert.ok(picture.length > 20000, `the ${panel} is drawn (${picture.length} bytes)`);
     const money = (await dump(page)).playerData.moneyAmount;
-    const button = await where(page, buy);
-    assert.ok(button, `${buy} can be pressed`);
+    const button = await shown(page, buy);
     await page.touchscreen.tap(button.x, button.y);
     await until(page, (state) => state.playerData.moneyAmount < money, `a purchase through ${buy}`);
     await page.goBack();
@@ -95,7 +92,7 @@ test('a saved entry the game cannot read is kept and nothing is saved over it', 
   });
   await openGame(page);
   assert.ok(messages.some((text) => text.includes('cannot be read')), messages.join('\n'));
-  const marker = await where(page, 'marker');
+  const marker = await shown(page, 'marker');
   await page.mouse.click(marker.x, marker.y);
   await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
   const stored = await page.evaluate(() => ({
@@ -129,13 +126,15 @@ test('sound waits for the first tap, then plays through a running audio context'
     };
   });
   await openGame(page);
-  await page.waitForTimeout(300);
+  const start = (await dump(page)).step;
+  await until(page, (state) => state.step >= start + 15, 'the game playing on');
   assert.equal(await page.evaluate(() => window.audioContexts.length), 0, 'no audio before a tap');
 
-  const marker = await where(page, 'marker');
+  const marker = await shown(page, 'marker');
   await page.touchscreen.tap(marker.x, marker.y);
   await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
-  await page.waitForTimeout(500);
+  await poll(page, () => window.soundsStarted > 0 && window.audioContexts[0]?.state === 'running',
+             'a sound through a running audio context');
   const audio = await page.evaluate(() => ({
     contexts: window.audioContexts.length,
     state: window.audioContexts[0]?.state,
@@ -160,12 +159,11 @@ test('a save exported from the settings comes back in a fresh browser through th
   await openGame(page);
   await until(page, (state) => state.scene === 'FactoryScene', 'the saved location');
   const press = async (target, name) => {
-    const at = await where(target, name);
-    assert.ok(at, `${name} can be pressed`);
+    const at = await shown(target, name);
     await target.mouse.click(at.x, at.y);
   };
   await press(page, 'SettingsBtn');
-  await page.waitForTimeout(300);
+  await until(page, (state) => state.panels?.[0] === 'Settings', 'the settings');
   const [download] = await Promise.all([page.waitForEvent('download'), press(page, 'ExportSaveBtn')]);
   const file = join(webDir, '..', 'web-export.json');
   await download.saveAs(file);
@@ -183,10 +181,10 @@ test('a save exported from the settings comes back in a fresh browser through th
   await until(fresh, (state) => state.scene === 'FactoryScene', 'a new game');
   assert.equal((await dump(fresh)).playerData.moneyAmount, 100);
   await press(fresh, 'SettingsBtn');
-  await fresh.waitForTimeout(300);
+  await until(fresh, (state) => state.panels?.[0] === 'Settings', 'the settings');
   const [chooser] = await Promise.all([fresh.waitForEvent('filechooser'), press(fresh, 'ImportSaveBtn')]);
   await Promise.all([fresh.waitForEvent('load'), chooser.setFiles(file)]);
-  await fresh.waitForFunction(() => window.cargotownReady === true, null, { timeout: 60000 });
+  await poll(fresh, () => window.cargotownReady === true, 'the game after the import');
   await until(fresh, (state) => state.scene === 'FactoryScene' && state.playerData?.moneyAmount === 1234.5,
               'the imported progress');
   const state = await dump(fresh);
