@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { drawn, dump, launchBrowser, openGame, repoDir, seedSave, shown, startServer, webDir, where } from './support.js';
+import { drawn, dump, launchBrowser, openGame, repoDir, seedSave, shown, startServer, steps, stepUntil, webDir, where } from './support.js';
 
 const references = join(repoDir, 'tests/screens/web');
 const diffs = join(webDir, '..', 'screens-diff');
@@ -102,17 +102,6 @@ async function expectScreen(page, name, failures) {
   if (!reference) return failures.push(`${name}: no reference (tools/screens/update_references.sh)`);
   if (result.differing / result.total <= shareAllowed) return;
   failures.push(`${name}: ${result.differing} of ${result.total} pixels differ ${await writeDiff(name, result)}`);
-}
-
-const steps = (page, count) => page.evaluate((n) => Module.ccall('cargotown_steps', null, ['number'], [n]), count);
-
-// Runs steps until the game's state passes `check`.
-async function stepUntil(page, check, what) {
-  for (let i = 0; i < 500; i++) {
-    if (check(await dump(page))) return;
-    await steps(page, 5);
-  }
-  assert.fail(`no ${what} after 2500 steps`);
 }
 
 async function tapAt(page, target) {

@@ -91,6 +91,18 @@ export async function where(page, name) {
   }, name);
 }
 
+// Runs `count` fixed steps of a frozen page's game at once.
+export const steps = (page, count) => page.evaluate((n) => Module.ccall('cargotown_steps', null, ['number'], [n]), count);
+
+// Runs a frozen page's steps until the game's state passes `check`.
+export async function stepUntil(page, check, what) {
+  for (let i = 0; i < 500; i++) {
+    if (check(await dump(page))) return;
+    await steps(page, 5);
+  }
+  assert.fail(`no ${what} after 2500 steps`);
+}
+
 // A target's position once it is on the screen.
 export async function shown(page, name) {
   await poll(page, (target) => window.cargotownTarget(target) !== null, `${name} on the screen`, name);
@@ -99,9 +111,10 @@ export async function shown(page, name) {
 
 // Waits until the game's state passes `check`.
 export async function until(page, check, what) {
+  let state;
   for (const end = Date.now() + patience; Date.now() < end;) {
-    if (check(await dump(page))) return;
+    if (check((state = await dump(page)))) return;
     await page.waitForTimeout(50);
   }
-  assert.fail(`timed out waiting for ${what}`);
+  assert.fail(`timed out waiting for ${what} (scene ${state?.scene}, step ${state?.step}, panels ${JSON.stringify(state?.panels)})`);
 }

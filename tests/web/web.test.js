@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { dump, launchBrowser, openGame as open, poll, seedSave, shown, startServer, until, webDir } from './support.js';
+import { dump, launchBrowser, openGame as open, poll, seedSave, shown, startServer, stepUntil, until, webDir } from './support.js';
 
 let server, browser, origin;
 
@@ -50,6 +50,8 @@ test('a phone enters the first location, buys a factory and finds it again after
   await context.close();
 });
 
+// The page's clock moves by the test's steps here: a tap on a building is a release soon after
+// the press in game time, which one long frame of a slow page would exceed.
 test('a phone opens both upgrade panels by touch, buys from them and closes them with back', async () => {
   const context = await browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
@@ -59,23 +61,23 @@ test('a phone opens both upgrade panels by touch, buys from them and closes them
     ownFactories: ['int_list', [0]],
     moneyAmount: ['double', '1000'],
   });
-  await openGame(page);
-  await until(page, (state) => state.scene === 'FactoryScene', 'the saved location');
+  await open(page, origin + '/?frozen=1');
+  await stepUntil(page, (state) => state.scene === 'FactoryScene', 'the saved location');
   for (const [target, panel, buy] of [['factory:0', 'FactoryPanel', 'factoryPanel.factoryUpgradeBtn'],
                                       ['office', 'ShopPanel', 'shopPanel.wrappingBtn']]) {
     const at = await shown(page, target);
     await page.touchscreen.tap(at.x, at.y);
-    await until(page, (state) => state.panels?.[0] === panel, `the ${panel}`);
+    await stepUntil(page, (state) => state.panels?.[0] === panel, `the ${panel}`);
     const picture = await page.screenshot({ path: join(webDir, '..', `web-${panel}.png`) });
     assert.ok(picture.length > 20000, `the ${panel} is drawn (${picture.length} bytes)`);
     const money = (await dump(page)).playerData.moneyAmount;
     const button = await shown(page, buy);
     await page.touchscreen.tap(button.x, button.y);
-    await until(page, (state) => state.playerData.moneyAmount < money, `a purchase through ${buy}`);
+    await stepUntil(page, (state) => state.playerData.moneyAmount < money, `a purchase through ${buy}`);
     await page.goBack();
-    await until(page, (state) => state.panels?.length === 0, `the ${panel} closed by back`);
+    await stepUntil(page, (state) => state.panels?.length === 0, `the ${panel} closed by back`);
   }
-  assert.equal(page.url(), origin + '/', 'back stays in the game');
+  assert.equal(page.url(), origin + '/?frozen=1', 'back stays in the game');
   await context.close();
 });
 
