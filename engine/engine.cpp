@@ -127,6 +127,7 @@ void Engine::Frame(float dt) {
     }
     scheduler.Run(time);
     FinishWork();
+    if (afterFrame) afterFrame(*this);
 }
 
 void Engine::RunSteps(int64_t steps) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -67,6 +68,9 @@ class Engine {
     // bobbing, swaying, flying or rolling effects.
     bool reducedMotion = false;
     Signals signals{time};  // moments announced for the feedback on screen
+    // Called at the end of every frame, after its updates: the renderer's animations follow
+    // the game's frames this way, not its draws. Empty when nothing follows the game.
+    std::function<void(Engine&)> afterFrame;
 
     // One fixed simulation step, then the deferred destruction and scene change.
     void FixedStep();

@@ -19,9 +19,10 @@ bool Renderer::AddFrameTime(engine::Engine& e, double seconds) {
 
 void Renderer::Draw(engine::Engine& e, int width, int height,
                     const std::optional<platform::AdCardView>& ad) {
+    if (!animations_->Follows(e)) Follow(e);
     glViewport(0, 0, width, height);
-    world_.Draw(e, width, height);
-    widgets_.Draw(e, width, height);
+    world_.Draw(e, width, height, animations_->motion());
+    widgets_.Draw(e, width, height, *animations_);
     if (ad) widgets_.DrawAdCard(*ad, e, width, height);
 }
 

@@ -153,8 +153,8 @@ void WidgetRenderer::DrawWidget(const engine::Widget& widget, const engine::Scre
     bool greyed = button && !button->interactable;
     if (auto* label = dynamic_cast<const engine::Label*>(&widget)) {
         bool counter = engine_ && node.GetComponent<engine::Counter>();
-        DrawText(counter ? feedback_.CounterText(*label, engine_->time) : label->text, label->color,
-                 label->align, rect);
+        DrawText(counter ? animations_->feedback().CounterText(*label, engine_->time) : label->text,
+                 label->color, label->align, rect);
     } else if (auto* fill = dynamic_cast<const engine::FillImage*>(&widget)) {
         DrawFill(*fill, rect);
     } else if (auto* image = dynamic_cast<const engine::Image*>(&widget)) {
@@ -235,7 +235,7 @@ void WidgetRenderer::DrawAdCard(const platform::AdCardView& card, const engine::
 }
 
 void WidgetRenderer::DrawEffects(const engine::Engine& e) {
-    for (const ParticleEffects::Piece& piece : effects_.Pieces(e)) {
+    for (const ParticleEffects::Piece& piece : animations_->effects().Pieces(e)) {
         if (piece.kind == "coins" || piece.kind == "packages") {
             const SpriteStyle& icon =
                 styles_.Of(piece.kind == "coins" ? "icon_coin" : "icon_package");
@@ -256,7 +256,7 @@ void WidgetRenderer::DrawEffects(const engine::Engine& e) {
 void WidgetRenderer::DrawFloaters(const engine::Engine& e) {
     const engine::Camera* camera = e.MainCamera();
     if (!camera) return;
-    for (const Feedback::Floater& f : feedback_.Floaters(e.time)) {
+    for (const Feedback::Floater& f : animations_->feedback().Floaters(e.time)) {
         auto at = camera->WorldToScreenPoint(f.world);
         if (!at) continue;
         float width = 460 * scale_, height = 100 * scale_;
@@ -269,7 +269,7 @@ void WidgetRenderer::DrawFloaters(const engine::Engine& e) {
 
 void WidgetRenderer::DrawCoins(const engine::Engine& e) {
     const SpriteStyle& coin = styles_.Of("icon_coin");
-    for (const Feedback::Coin& c : feedback_.Coins(e)) {
+    for (const Feedback::Coin& c : animations_->feedback().Coins(e)) {
         engine::Color color = coin.color;
         color.a *= c.alpha;
         DrawIcon(coin.glyph, {c.at.x - c.size * 0.5f, c.at.y - c.size * 0.5f, c.size, c.size},
@@ -285,12 +285,11 @@ float WidgetRenderer::OpeningScale(const engine::Panel& panel, const engine::Eng
     return 0.85f + 0.15f * (1 + 2.2f * u * u * u + 1.2f * u * u);
 }
 
-void WidgetRenderer::Draw(engine::Engine& e, int width, int height) {
+void WidgetRenderer::Draw(engine::Engine& e, int width, int height, const Animations& animations) {
     scale_ = engine::UiScale(e);
     pressed_ = e.ui.Pressed();
     engine_ = &e;
-    effects_.Update(e);
-    feedback_.Update(e);
+    animations_ = &animations;
     for (bool screenPass : {false, true}) {
         DrawTree(e.scenes.PersistentRoot(), screenPass, true, {});
         DrawTree(e.scenes.SceneRoot(), screenPass, true, {});

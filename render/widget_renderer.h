@@ -6,9 +6,8 @@
 #include "engine/panel.h"
 #include "engine/sprite.h"
 #include "platform/local_ad_provider.h"
-#include "render/feedback.h"
+#include "render/animations.h"
 #include "render/font.h"
-#include "render/particle_effects.h"
 #include "render/text_fit.h"
 #include "render/sprite_styles.h"
 #include "render/ui_batch.h"
@@ -22,13 +21,12 @@ class WidgetRenderer {
   public:
     // Fonts from `fontDir` (made at build time), the icon table from `contentDir`.
     WidgetRenderer(const std::string& fontDir, const std::string& contentDir);
-    void Draw(engine::Engine& engine, int width, int height);
+    // The interface, with the feedback and bursts of `animations` over it.
+    void Draw(engine::Engine& engine, int width, int height, const Animations& animations);
     // The house ad over everything: the game's own title, a countdown and, once it may
     // close, the close button.
     void DrawAdCard(const platform::AdCardView& card, const engine::Engine& engine, int width,
                     int height);
-    // What the last frame showed of the game's events.
-    const Feedback& feedback() const { return feedback_; }
 
   private:
     // A press squashes a button: widgets of its subtree shrink about its centre.
@@ -62,8 +60,6 @@ class WidgetRenderer {
     // The coins on their way to the money counter.
     void DrawCoins(const engine::Engine& engine);
 
-    ParticleEffects effects_;
-    Feedback feedback_;
     SpriteStyles styles_;
     Font text_;
     Font icons_;
@@ -71,6 +67,7 @@ class WidgetRenderer {
     float scale_ = 1;  // reference pixels to screen pixels
     const engine::Button* pressed_ = nullptr;
     const engine::Engine* engine_ = nullptr;  // of the frame being drawn
+    const Animations* animations_ = nullptr;  // of the frame being drawn
 };
 
 }  // namespace render

@@ -157,7 +157,7 @@ void WorldRenderer::Collect(const engine::Node& node, const Mat4* parentDrawn) {
     if (!node.ActiveInHierarchy() || node.destroyed()) return;
     Mat4 combined;
     const Mat4* drawn = parentDrawn;
-    if (const Mat4* own = motion_.Correction(node)) {
+    if (const Mat4* own = motion_->Correction(node)) {
         combined = parentDrawn ? *parentDrawn * *own : *own;
         drawn = &combined;
     }
@@ -311,7 +311,9 @@ void WorldRenderer::SortDraws() {
     });
 }
 
-void WorldRenderer::Draw(engine::Engine& e, int screenWidth, int screenHeight) {
+void WorldRenderer::Draw(engine::Engine& e, int screenWidth, int screenHeight,
+                         const NodeMotion& motion) {
+    motion_ = &motion;
     if (contentDir_.empty()) contentDir_ = e.resources.contentDir();
     // Below full resolution the world is drawn offscreen, then stretched over the screen.
     bool scaled = quality_.resolutionScale < 1;
@@ -340,7 +342,6 @@ void WorldRenderer::DrawWorld(engine::Engine& e, int width, int height, GLuint t
     for (auto& list : instances_) list.clear();
     roadNodes_.clear();
     atmosphere_ = nullptr;
-    motion_.Update(e);
     Collect(e.scenes.SceneRoot(), nullptr);
     engine::Atmosphere fallback;
     const engine::Atmosphere& air = atmosphere_ ? *atmosphere_ : fallback;

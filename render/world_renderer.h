@@ -27,12 +27,11 @@ class WorldRenderer {
     ~WorldRenderer();
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
-    // Clears the frame to the sky and draws the world seen through the main camera.
-    void Draw(engine::Engine& engine, int width, int height);
+    // Clears the frame to the sky and draws the world seen through the main camera, its nodes
+    // moved as `motion` draws them.
+    void Draw(engine::Engine& engine, int width, int height, const NodeMotion& motion);
     // Draw calls of the last frame, both passes.
     int drawCalls() const { return drawCalls_; }
-    // How the nodes with a motion were drawn in the last frame.
-    const NodeMotion& motion() const { return motion_; }
     // Draws from the next frame on with `quality` (shadows off where the device has none).
     void SetQuality(const RenderQuality& quality);
     // Frames follow each other in real time: shadows may trail the world by one frame so that
@@ -85,7 +84,7 @@ class WorldRenderer {
     GLint depthLightMatrix_ = -1;
     std::string contentDir_;
     RenderQuality quality_;
-    NodeMotion motion_;
+    const NodeMotion* motion_ = nullptr;  // of the frame being drawn
     std::vector<GpuMesh> meshes_;
     std::unordered_map<std::string, int> meshByName_;
     std::vector<std::vector<float>> instances_;  // per mesh: model matrix and tint

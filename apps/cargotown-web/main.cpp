@@ -59,6 +59,7 @@ struct WebGame {
     double last = 0;
     bool frozen = false;      // the game's time moves only by cargotown_steps (tests, screenshots)
     bool drawn = false;       // the first frame is on the page
+    int framesDrawn = 0;      // since the start: a test waits for one after its last step
     double firstFrameMs = 0;  // when it was, from the page's start
     std::string startParts;   // how long each part of the start took, for the page's log
     double lastMark = 0;
@@ -140,6 +141,7 @@ void Frame() {
     // A frozen game is drawn for tests, exactly.
     app.renderer->SetContinuousPlay(!app.frozen);
     app.renderer->Draw(e, e.screenWidth, e.screenHeight, app.ads->Card());
+    ++app.framesDrawn;
     if (app.sound) app.sound->Update(e);
     // The clips are made once the game shows, in good time for the first tap that opens sound.
     if (app.drawn && app.clips.empty()) app.clips = audio::SynthesiseClips();
@@ -189,6 +191,11 @@ EMSCRIPTEN_KEEPALIVE void cargotown_pause(int hidden) {
 // Milliseconds from the page's start to the game's first frame (0 before it).
 EMSCRIPTEN_KEEPALIVE double cargotown_first_frame() {
     return App().firstFrameMs;
+}
+
+// How many frames the page has drawn.
+EMSCRIPTEN_KEEPALIVE int cargotown_frames_drawn() {
+    return App().framesDrawn;
 }
 
 // Stops the game's own clock (1), so that only cargotown_steps moves it, or lets it run (0).
@@ -328,6 +335,8 @@ int main(int argc, char** argv) {
         });
         app.game->engine().Provide<platform::SaveFiles>(&app.saveFiles);
         app.loop = std::make_unique<engine::Loop>(app.game->engine());
+        // From the first frame on, which a test's steps may run before the first draw.
+        app.renderer->Follow(app.game->engine());
         app.game->Start();
         Mark("game");
     } catch (const std::exception& e) {

@@ -185,6 +185,8 @@ int RunScript(const Options& options, GLFWwindow* window, render::Renderer& rend
     sized.pixelRatio =
         std::max(scaleX, static_cast<float>(sized.screenWidth) / std::max(windowWidth, 1));
     Driver game(sized);
+    // A screenshot shows what the steps before it did, however few pictures came before.
+    renderer.Follow(game.session().engine());
     game.SetScreenshot([&](const std::string& file) {
         engine::Engine& e = game.session().engine();
         renderer.Draw(e, e.screenWidth, e.screenHeight, game.session().ads().Card());

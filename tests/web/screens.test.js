@@ -1,10 +1,11 @@
-// The browser build's screens against stored references, how soon its first frame shows, and
-// the HUD keeping out of a phone's notch.
+// The browser build's screens against stored references, the same picture of a state however
+// it was drawn on the way, how soon the first frame shows, and the HUD keeping out of a phone's
+// notch.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { dump, launchBrowser, openGame, repoDir, seedSave, startServer, webDir, where } from './support.js';
+import { drawn, dump, launchBrowser, openGame, repoDir, seedSave, shown, startServer, steps, stepUntil, webDir, where } from './support.js';
 
 const references = join(repoDir, 'tests/screens/web');
 const diffs = join(webDir, '..', 'screens-diff');
@@ -72,16 +73,24 @@ function compareInPage(page, shot, reference) {
   }, { shot: shot.toString('base64'), reference: reference?.toString('base64'), tolerance });
 }
 
+// The canvas once the game has drawn everything done so far.
+async function canvasShot(page) {
+  await drawn(page);
+  return page.locator('#canvas').screenshot();
+}
+
+// Writes the picture of reference, screen and differences for a failed comparison.
+async function writeDiff(name, result) {
+  if (!result.diff) return '';
+  await mkdir(diffs, { recursive: true });
+  const file = join(diffs, name + '.png');
+  await writeFile(file, Buffer.from(result.diff, 'base64'));
+  return file;
+}
+
 // Checks (or with CARGOTOWN_UPDATE_REFERENCES stores) the canvas as the screen `name`.
 async function expectScreen(page, name, failures) {
-  // The game draws from the page's animation frames: after three of them it has drawn since
-  // the last change.
-  await page.evaluate(() => new Promise((done) => {
-    let left = 3;
-    const next = () => (--left ? requestAnimationFrame(next) : done());
-    requestAnimationFrame(next);
-  }));
-  const shot = await page.locator('#canvas').screenshot();
+  const shot = await canvasShot(page);
   const file = join(references, name + '.png');
   const reference = update ? null : await readFile(file).catch(() => null);
   const result = await compareInPage(page, shot, reference);
@@ -92,34 +101,33 @@ async function expectScreen(page, name, failures) {
   }
   if (!reference) return failures.push(`${name}: no reference (tools/screens/update_references.sh)`);
   if (result.differing / result.total <= shareAllowed) return;
-  let where = '';
-  if (result.diff) {
-    await mkdir(diffs, { recursive: true });
-    where = join(diffs, name + '.png');
-    await writeFile(where, Buffer.from(result.diff, 'base64'));
-  }
-  failures.push(`${name}: ${result.differing} of ${result.total} pixels differ ${where}`);
-}
-
-const steps = (page, count) => page.evaluate((n) => Module.ccall('cargotown_steps', null, ['number'], [n]), count);
-
-// Runs steps until the game's state passes `check`.
-async function stepUntil(page, check, what) {
-  for (let i = 0; i < 500; i++) {
-    if (check(await dump(page))) return;
-    await steps(page, 5);
-  }
-  assert.fail(`no ${what} after 2500 steps`);
+  failures.push(`${name}: ${result.differing} of ${result.total} pixels differ ${await writeDiff(name, result)}`);
 }
 
 async function tapAt(page, target) {
-  const at = await where(page, target);
-  assert.ok(at, `${target} is on the screen`);
+  const at = await shown(page, target);
   await page.touchscreen.tap(at.x, at.y);
-  await page.waitForTimeout(50);
 }
 
 const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+
+// A page of its own with every factory owned and the office's trucks about to take the road,
+// its clock moved only by the test's steps.
+async function openMidGame() {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await seedSave(page, {
+    isActiveFactory: ['bool', true],
+    tutorialLevel: ['int', 6],
+    ownFactories: ['int_list', [0, 1, 2, 3, 4]],
+    factoriesLevels: ['int_list', [50, 50, 50, 50, 50]],
+    shopTrucksAmount: ['int', 52],
+    moneyAmount: ['double', '1e15'],
+  });
+  await openGame(page, server.origin + '/?seed=7&frozen=1');
+  await stepUntil(page, (state) => state.scene === 'FactoryScene', 'saved location');
+  return { context, page };
+}
 
 test('every screen in the browser looks as its reference', async () => {
   const failures = [];
@@ -136,18 +144,7 @@ test('every screen in the browser looks as its reference', async () => {
   await context.close();
 
   // Every factory owned and the office's trucks on the road, then each panel and popup.
-  context = await browser.newContext(phone);
-  page = await context.newPage();
-  await seedSave(page, {
-    isActiveFactory: ['bool', true],
-    tutorialLevel: ['int', 6],
-    ownFactories: ['int_list', [0, 1, 2, 3, 4]],
-    factoriesLevels: ['int_list', [50, 50, 50, 50, 50]],
-    shopTrucksAmount: ['int', 52],
-    moneyAmount: ['double', '1e15'],
-  });
-  await openGame(page, server.origin + '/?seed=7&frozen=1');
-  await stepUntil(page, (state) => state.scene === 'FactoryScene', 'saved location');
+  ({ context, page } = await openMidGame());
   await steps(page, 1000);
   await expectScreen(page, 'mid-game', failures);
   for (const [open, panel, close, name] of [['factory:0', 'FactoryPanel', 'CloseFactoryBtn', 'factory-panel'],
@@ -164,6 +161,32 @@ test('every screen in the browser looks as its reference', async () => {
   }
   await context.close();
   assert.deepEqual(failures, []);
+});
+
+// The mid-game town after the same steps, drawn once at the end or after each step of its last
+// second: the coins, packages and amounts over the buildings, the trucks' turns and bobbing
+// follow the game's frames, not the page's draws, so a slow page shows the same picture.
+test('a state looks the same however often it was drawn on the way there', async () => {
+  const drawnOnce = await openMidGame();
+  await steps(drawnOnce.page, 1000);
+  const drawnOften = await openMidGame();
+  await steps(drawnOften.page, 950);
+  for (let i = 0; i < 50; i++) {
+    await steps(drawnOften.page, 1);
+    await drawn(drawnOften.page);
+  }
+  const shots = [], states = [];
+  for (const { page } of [drawnOnce, drawnOften]) {
+    shots.push(await canvasShot(page));
+    const { step, time, playerData } = await dump(page);
+    states.push({ step, time, money: playerData.moneyAmount, trucks: playerData.shopTrucksAmount });
+  }
+  assert.deepEqual(states[1], states[0], 'both pages are in the same state');
+  const once = await compareInPage(drawnOften.page, shots[0], null);
+  const result = await compareInPage(drawnOften.page, shots[1], Buffer.from(once.half, 'base64'));
+  assert.equal(result.differing, 0, `${result.differing} pixels differ ${await writeDiff('pacing', result)}`);
+  await drawnOnce.context.close();
+  await drawnOften.context.close();
 });
 
 // Prints how soon the first frame shows, with the page's own split of the start (a figure to

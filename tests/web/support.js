@@ -1,5 +1,7 @@
 // What the browser tests share: a static server for the web build, headless Chromium on the
-// software renderer, and the page hooks of the game.
+// software renderer, and the page hooks of the game. Tests wait on the game's own state (a
+// scene, a target on the screen, a frame drawn), never for a fixed time: a slow machine only
+// takes longer.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
@@ -42,10 +44,29 @@ export function launchBrowser() {
   });
 }
 
+// How long a wait on the game's state may last: software rendering on a busy machine is slow.
+const patience = 60000;
+
+// Loads the page and waits for the game's first frame.
 export async function openGame(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => window.cargotownReady === true, null, { timeout: 60000 });
-  await page.waitForTimeout(300);  // the first frames start the scene
+  await page.waitForFunction(() => window.cargotownReady === true, null, { timeout: patience });
+  await poll(page, () => Module.ccall('cargotown_first_frame', 'number', [], []) > 0, 'the first frame');
+}
+
+// Waits until `check` (run in the page) holds.
+export async function poll(page, check, what, arg) {
+  try {
+    await page.waitForFunction(check, arg, { timeout: patience, polling: 50 });
+  } catch {
+    assert.fail(`timed out waiting for ${what}`);
+  }
+}
+
+// Waits until the page has drawn a frame after everything done so far.
+export async function drawn(page) {
+  const before = await page.evaluate(() => Module.ccall('cargotown_frames_drawn', 'number', [], []));
+  await poll(page, (n) => Module.ccall('cargotown_frames_drawn', 'number', [], []) > n, 'a frame drawn', before);
 }
 
 export const dump = (page) => page.evaluate(() => window.cargotownDump());
@@ -59,7 +80,7 @@ export function seedSave(page, keys) {
   }, keys);
 }
 
-// A target's position in page coordinates.
+// A target's position in page coordinates, or null while it is not on the screen.
 export async function where(page, name) {
   return page.evaluate((target) => {
     const pixel = window.cargotownTarget(target);
@@ -70,10 +91,30 @@ export async function where(page, name) {
   }, name);
 }
 
-export async function until(page, check, what) {
-  for (let i = 0; i < 300; i++) {  // 30 s: software rendering on a busy machine is slow
+// Runs `count` fixed steps of a frozen page's game at once.
+export const steps = (page, count) => page.evaluate((n) => Module.ccall('cargotown_steps', null, ['number'], [n]), count);
+
+// Runs a frozen page's steps until the game's state passes `check`.
+export async function stepUntil(page, check, what) {
+  for (let i = 0; i < 500; i++) {
     if (check(await dump(page))) return;
-    await page.waitForTimeout(100);
+    await steps(page, 5);
   }
-  assert.fail(`timed out waiting for ${what}`);
+  assert.fail(`no ${what} after 2500 steps`);
+}
+
+// A target's position once it is on the screen.
+export async function shown(page, name) {
+  await poll(page, (target) => window.cargotownTarget(target) !== null, `${name} on the screen`, name);
+  return where(page, name);
+}
+
+// Waits until the game's state passes `check`.
+export async function until(page, check, what) {
+  let state;
+  for (const end = Date.now() + patience; Date.now() < end;) {
+    if (check((state = await dump(page)))) return;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`timed out waiting for ${what} (scene ${state?.scene}, step ${state?.step}, panels ${JSON.stringify(state?.panels)})`);
 }

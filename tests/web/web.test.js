@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { dump, launchBrowser, openGame as open, seedSave, startServer, until, webDir, where } from './support.js';
+import { dump, launchBrowser, openGame as open, poll, seedSave, shown, startServer, stepUntil, until, webDir } from './support.js';
 
 let server, browser, origin;
 
@@ -29,14 +29,12 @@ test('a phone enters the first location, buys a factory and finds it again after
   await openGame(page);
   assert.equal((await dump(page)).scene, 'World');
 
-  const marker = await where(page, 'marker');
-  assert.ok(marker, 'the entry marker is on the screen');
+  const marker = await shown(page, 'marker');
   await page.touchscreen.tap(marker.x, marker.y);
   await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
   await until(page, (state) => state.playerData?.moneyAmount === 100, 'the starting money');
 
-  const buy = await where(page, 'factory:0/BuyBtn');
-  assert.ok(buy, 'the first factory is for sale');
+  const buy = await shown(page, 'factory:0/BuyBtn');
   await page.mouse.click(buy.x, buy.y);
   await until(page, (state) => state.factories?.[0]?.isActive === true, 'the purchase');
   assert.equal((await dump(page)).playerData.moneyAmount, 50);
@@ -52,6 +50,8 @@ test('a phone enters the first location, buys a factory and finds it again after
   await context.close();
 });
 
+// The page's clock moves by the test's steps here: a tap on a building is a release soon after
+// the press in game time, which one long frame of a slow page would exceed.
 test('a phone opens both upgrade panels by touch, buys from them and closes them with back', async () => {
   const context = await browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
@@ -61,24 +61,23 @@ test('a phone opens both upgrade panels by touch, buys from them and closes them
     ownFactories: ['int_list', [0]],
     moneyAmount: ['double', '1000'],
   });
-  await openGame(page);
-  await until(page, (state) => state.scene === 'FactoryScene', 'the saved location');
+  await open(page, origin + '/?frozen=1');
+  await stepUntil(page, (state) => state.scene === 'FactoryScene', 'the saved location');
   for (const [target, panel, buy] of [['factory:0', 'FactoryPanel', 'factoryPanel.factoryUpgradeBtn'],
                                       ['office', 'ShopPanel', 'shopPanel.wrappingBtn']]) {
-    const at = await where(page, target);
+    const at = await shown(page, target);
     await page.touchscreen.tap(at.x, at.y);
-    await until(page, (state) => state.panels?.[0] === panel, `the ${panel}`);
+    await stepUntil(page, (state) => state.panels?.[0] === panel, `the ${panel}`);
     const picture = await page.screenshot({ path: join(webDir, '..', `web-${panel}.png`) });
     assert.ok(picture.length > 20000, `the ${panel} is drawn (${picture.length} bytes)`);
     const money = (await dump(page)).playerData.moneyAmount;
-    const button = await where(page, buy);
-    assert.ok(button, `${buy} can be pressed`);
+    const button = await shown(page, buy);
     await page.touchscreen.tap(button.x, button.y);
-    await until(page, (state) => state.playerData.moneyAmount < money, `a purchase through ${buy}`);
+    await stepUntil(page, (state) => state.playerData.moneyAmount < money, `a purchase through ${buy}`);
     await page.goBack();
-    await until(page, (state) => state.panels?.length === 0, `the ${panel} closed by back`);
+    await stepUntil(page, (state) => state.panels?.length === 0, `the ${panel} closed by back`);
   }
-  assert.equal(page.url(), origin + '/', 'back stays in the game');
+  assert.equal(page.url(), origin + '/?frozen=1', 'back stays in the game');
   await context.close();
 });
 
@@ -127,8 +126,9 @@ test('a saved entry the game cannot read costs only its own key', async () => {
     }
   });
   await openGame(page);
-  assert.ok(messages.some((text) => text.includes("'moneyAmount' cannot be read")), messages.join('\n'));
-  const marker = await where(page, 'marker');
+  assert.ok(messages.some((text) => text.includes("'moneyAmount' cannot be read")), messages.join('
+'));
+  const marker = await shown(page, 'marker');
   await page.mouse.click(marker.x, marker.y);
   await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
   const state = await dump(page);
@@ -163,13 +163,15 @@ test('sound waits for the first tap, then plays through a running audio context'
     };
   });
   await openGame(page);
-  await page.waitForTimeout(300);
+  const start = (await dump(page)).step;
+  await until(page, (state) => state.step >= start + 15, 'the game playing on');
   assert.equal(await page.evaluate(() => window.audioContexts.length), 0, 'no audio before a tap');
 
-  const marker = await where(page, 'marker');
+  const marker = await shown(page, 'marker');
   await page.touchscreen.tap(marker.x, marker.y);
   await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
-  await page.waitForTimeout(500);
+  await poll(page, () => window.soundsStarted > 0 && window.audioContexts[0]?.state === 'running',
+             'a sound through a running audio context');
   const audio = await page.evaluate(() => ({
     contexts: window.audioContexts.length,
     state: window.audioContexts[0]?.state,
@@ -194,12 +196,11 @@ test('a save exported from the settings comes back in a fresh browser through th
   await openGame(page);
   await until(page, (state) => state.scene === 'FactoryScene', 'the saved location');
   const press = async (target, name) => {
-    const at = await where(target, name);
-    assert.ok(at, `${name} can be pressed`);
+    const at = await shown(target, name);
     await target.mouse.click(at.x, at.y);
   };
   await press(page, 'SettingsBtn');
-  await page.waitForTimeout(300);
+  await until(page, (state) => state.panels?.[0] === 'Settings', 'the settings');
   const [download] = await Promise.all([page.waitForEvent('download'), press(page, 'ExportSaveBtn')]);
   const file = join(webDir, '..', 'web-export.json');
   await download.saveAs(file);
@@ -217,10 +218,10 @@ test('a save exported from the settings comes back in a fresh browser through th
   await until(fresh, (state) => state.scene === 'FactoryScene', 'a new game');
   assert.equal((await dump(fresh)).playerData.moneyAmount, 100);
   await press(fresh, 'SettingsBtn');
-  await fresh.waitForTimeout(300);
+  await until(fresh, (state) => state.panels?.[0] === 'Settings', 'the settings');
   const [chooser] = await Promise.all([fresh.waitForEvent('filechooser'), press(fresh, 'ImportSaveBtn')]);
   await Promise.all([fresh.waitForEvent('load'), chooser.setFiles(file)]);
-  await fresh.waitForFunction(() => window.cargotownReady === true, null, { timeout: 60000 });
+  await poll(fresh, () => window.cargotownReady === true, 'the game after the import');
   await until(fresh, (state) => state.scene === 'FactoryScene' && state.playerData?.moneyAmount === 1234.5,
               'the imported progress');
   const state = await dump(fresh);
