@@ -60,12 +60,18 @@ void PlayerData::Awake() {
 void PlayerData::Start() {
     reducedMotion = Saved().Bool(keys::kReducedMotion, false);
     engine().reducedMotion = reducedMotion;
+    vibration = Saved().Bool(keys::kVibration, true);
 }
 
 void PlayerData::SaveReducedMotion(bool _on) {
     reducedMotion = _on;
     engine().reducedMotion = _on;
     Write(keys::kReducedMotion, _on);
+}
+
+void PlayerData::SaveVibration(bool _on) {
+    vibration = _on;
+    Write(keys::kVibration, _on);
 }
 
 void PlayerData::OnDestroy() {
@@ -423,6 +429,7 @@ void PlayerData::Describe(engine::FieldSet<PlayerData>& f) {
     f.State("isActiveFactory", &PlayerData::isActiveFactory);
     f.State("isRated", &PlayerData::isRated);
     f.State("reducedMotion", &PlayerData::reducedMotion);
+    f.State("vibration", &PlayerData::vibration);
     f.State("ratedRating", &PlayerData::ratedRating);
     f.State("rateAttempts", &PlayerData::rateAttempts);
     f.State("rateUsTime", &PlayerData::rateUsTime);

@@ -36,5 +36,6 @@ inline constexpr char kTimesLaunched[] = "timesLaunched";
 inline constexpr char kGdprAccepted[] = "gdprAccepted";
 inline constexpr char kIsSound[] = "isSound";
 inline constexpr char kReducedMotion[] = "reducedMotion";
+inline constexpr char kVibration[] = "vibration";
 
 }  // namespace game::keys

@@ -7,7 +7,9 @@
 #include "game/show.h"
 #include "game/ui/audio_controller.h"
 #include "game/ui/privacy_policy.h"
+#include "platform/app_install.h"
 #include "platform/save_files.h"
+#include "platform/vibrator.h"
 
 namespace game {
 
@@ -23,6 +25,9 @@ void Settings::ShowSettings() {
     bool files = engine().FindService<platform::SaveFiles>() != nullptr;
     Show(exportSaveBtn, files);
     Show(importSaveBtn, files);
+    Show(vibrationRow, engine().FindService<platform::Vibrator>() != nullptr);
+    auto* install = engine().FindService<platform::AppInstall>();
+    Show(installBtn, install && install->Offered());
     SetButtons();
     node().SetActive(true);
 }
@@ -34,6 +39,9 @@ void Settings::SetButtons() {
     bool still = PlayerData::playerData && PlayerData::playerData->reducedMotion;
     Show(reduceMotionOnBtn, !still);
     Show(reduceMotionOffBtn, still);
+    bool buzz = PlayerData::playerData && PlayerData::playerData->vibration;
+    Show(vibrationOnBtn, !buzz);
+    Show(vibrationOffBtn, buzz);
 }
 
 void Settings::SoundOn() {
@@ -54,6 +62,22 @@ void Settings::ReduceMotionOn() {
 void Settings::ReduceMotionOff() {
     if (PlayerData::playerData) PlayerData::playerData->SaveReducedMotion(false);
     SetButtons();
+}
+
+void Settings::VibrationOn() {
+    if (PlayerData::playerData) PlayerData::playerData->SaveVibration(true);
+    SetButtons();
+}
+
+void Settings::VibrationOff() {
+    if (PlayerData::playerData) PlayerData::playerData->SaveVibration(false);
+    SetButtons();
+}
+
+void Settings::Install() {
+    auto* install = engine().FindService<platform::AppInstall>();
+    if (install && install->Offered()) install->Install();
+    Show(installBtn, install && install->Offered());
 }
 
 void Settings::LanguageMenu() {
@@ -99,6 +123,10 @@ void Settings::Describe(engine::FieldSet<Settings>& f) {
     f.Optional("reduceMotionOffBtn", &Settings::reduceMotionOffBtn);
     f.Optional("exportSaveBtn", &Settings::exportSaveBtn);
     f.Optional("importSaveBtn", &Settings::importSaveBtn);
+    f.Optional("vibrationRow", &Settings::vibrationRow);
+    f.Optional("vibrationOnBtn", &Settings::vibrationOnBtn);
+    f.Optional("vibrationOffBtn", &Settings::vibrationOffBtn);
+    f.Optional("installBtn", &Settings::installBtn);
     f.Method("ShowSettings", &Settings::ShowSettings);
     f.Method("SoundOn", &Settings::SoundOn);
     f.Method("SoundOff", &Settings::SoundOff);
@@ -110,6 +138,9 @@ void Settings::Describe(engine::FieldSet<Settings>& f) {
     f.Method("ShowRateUs", &Settings::ShowRateUs);
     f.Method("ExportSave", &Settings::ExportSave);
     f.Method("ImportSave", &Settings::ImportSave);
+    f.Method("VibrationOn", &Settings::VibrationOn);
+    f.Method("VibrationOff", &Settings::VibrationOff);
+    f.Method("Install", &Settings::Install);
     f.Method("Close", &Settings::Close);
 }
 

@@ -964,14 +964,16 @@ def build_settings_popup(hud):
     path = hud + "/Settings"
     card = path + "/Card"
 
-    def row(name, method, caption, y):
-        return pill(name, [call(path, "Settings." + method)], (0.5, 0), (0, y), (560, 110), caption=caption)
+    def row(name, method, caption, y, active=None):
+        return pill(name, [call(path, "Settings." + method)], (0.5, 0), (0, y), (560, 110), caption=caption,
+                    active=active)
 
     settings = comp("Settings", rateUsPopup=hud + "/RateUsPopup", rateUsBtn=card + "/RateUsBtn",
                     languagePopup=hud + "/LanguagePopup", soundOnBtn=card + "/SoundRow/SettingsSoundOnBtn",
                     soundOffBtn=card + "/SoundRow/SettingsSoundOffBtn", **motion_row_fields(card),
-                    exportSaveBtn=card + "/ExportSaveBtn", importSaveBtn=card + "/ImportSaveBtn")
-    return popup("Settings", (800, 1380), [
+                    exportSaveBtn=card + "/ExportSaveBtn", importSaveBtn=card + "/ImportSaveBtn",
+                    **vibration_row_fields(card), installBtn=card + "/InstallBtn")
+    return popup("Settings", (800, 1640), [
         node("SoundRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, 230), (560, 120)))],
              children=[
             node("Caption", components=[text("Sound", anchor=(0, 0.5), pos=(150, 0), size=(240, 60), align="left",
@@ -986,8 +988,10 @@ def build_settings_popup(hud):
         row("TermsBtn", "ShowTerms", "Terms of use", 680),
         row("PrivacyPolicyBtn", "ShowPrivacyPolicy", "Privacy policy", 810),
         build_motion_row(path, 960),
-        row("ExportSaveBtn", "ExportSave", "Export save", 1090),
-        row("ImportSaveBtn", "ImportSave", "Import save", 1220),
+        build_vibration_row(path, 1090),
+        row("ExportSaveBtn", "ExportSave", "Export save", 1220),
+        row("ImportSaveBtn", "ImportSave", "Import save", 1350),
+        row("InstallBtn", "Install", "Install", 1480, active=False),
     ], comps=[settings], title="Settings", close=("CloseSettingsBtn", call(path, "Settings.Close")))
 
 
@@ -1002,6 +1006,24 @@ def build_motion_row(path, y):
         pill("ReduceMotionOffBtn", [call(path, "Settings.ReduceMotionOff")], (1, 0.5), (-95, 0), (150, 90),
              caption="On", active=False),
     ])
+
+
+def build_vibration_row(path, y):
+    """The vibration switch, shown where the platform vibrates: its pill names the current state."""
+    return node("VibrationRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, y), (560, 120)))],
+                children=[
+        node("Caption", components=[text("Vibration", anchor=(0, 0.5), pos=(190, 0), size=(320, 60),
+                                         align="left", color=INK)]),
+        pill("VibrationOnBtn", [call(path, "Settings.VibrationOn")], (1, 0.5), (-95, 0), (150, 90),
+             sprite="btn_inactive", caption="Off", active=False),
+        pill("VibrationOffBtn", [call(path, "Settings.VibrationOff")], (1, 0.5), (-95, 0), (150, 90),
+             caption="On"),
+    ], active=False)
+
+
+def vibration_row_fields(card):
+    return dict(vibrationRow=card + "/VibrationRow", vibrationOnBtn=card + "/VibrationRow/VibrationOnBtn",
+                vibrationOffBtn=card + "/VibrationRow/VibrationOffBtn")
 
 
 def motion_row_fields(card):
