@@ -11,7 +11,7 @@ worker's source; ICON_DIR the icons of tools/icons. SITE_DIR is written afresh:
 - index.html names the hashed files (the script, the manifest, the icons, and the files the
   script fetches, through Module.locateFile);
 - sw.js caches exactly this build's files under a version made of their hashes;
-- each file over a kilobyte is also there as .br and .gz, for servers that send files
+- each file over a kilobyte (but the images, compressed already) is also there as .br and .gz, for servers that send files
   compressed as they lie (tools/web/serve.py does).
 
 It prints each file's size as sent with brotli. Only the standard library is used, and the
@@ -68,7 +68,7 @@ def manifest(icons):
 
 def compress(site):
     for path in sorted(site.iterdir()):
-        if path.suffix in (".br", ".gz") or path.stat().st_size <= COMPRESS_ABOVE:
+        if path.suffix in (".br", ".gz", ".png", ".ico") or path.stat().st_size <= COMPRESS_ABOVE:
             continue
         subprocess.run(["brotli", "-q", "11", "-f", "-k", "-o", str(path) + ".br", str(path)], check=True)
         with open(str(path) + ".gz", "wb") as out:
@@ -98,6 +98,8 @@ def main(argv):
     page = page.replace("var cargotownFiles = {};", "var cargotownFiles = %s;" % json.dumps(
         {name: {"url": files[name], "bytes": sizes[name]} for name in BUNDLE}))
     (site / "index.html").write_text(page)
+    # Where browsers look for it unasked.
+    shutil.copyfile(icon_dir / "favicon.ico", site / "favicon.ico")
 
     cached = ["index.html", manifest_name] + sorted(icons.values()) + [files[n] for n in BUNDLE]
     version = hashlib.sha256((page + "".join(cached)).encode()).hexdigest()[:12]
