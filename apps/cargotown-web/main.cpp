@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -62,13 +63,14 @@ class WebAppInstall : public platform::AppInstall {
     void Install() override { PageInstall(); }
 };
 
-// The page's own work of the last frames (update and draw submission), in milliseconds, for
-// the benchmark; bounded so that a page nobody reads keeps a small list.
+// The page's own work of the last frames, in milliseconds: the update (the fixed steps the
+// frame's time asked for) and the draw submission, for the benchmark. Bounded, so that a page
+// nobody reads keeps a small list.
 struct FrameWork {
     static constexpr size_t kKept = 2000;
-    std::vector<double> ms;
-    void Add(double value) {
-        if (ms.size() < kKept) ms.push_back(value);
+    std::vector<std::array<double, 2>> ms;
+    void Add(double update, double draw) {
+        if (ms.size() < kKept) ms.push_back({update, draw});
     }
 };
 
@@ -162,11 +164,12 @@ void Frame() {
             std::fprintf(stderr, "%s\n", e.log.Lines().back().c_str());
     }
     app.last = now;
+    double updated = emscripten_get_now();
     // A frozen game is drawn for tests, exactly.
     app.renderer->SetContinuousPlay(!app.frozen);
     app.renderer->Draw(e, e.screenWidth, e.screenHeight, app.ads->Card());
     if (app.sound) app.sound->Update(e);
-    if (app.drawn) app.work.Add(emscripten_get_now() - started);
+    if (app.drawn) app.work.Add(updated - started, emscripten_get_now() - updated);
     // The clips are made once the game shows, in good time for the first tap that opens sound.
     if (app.drawn && app.clips.empty()) app.clips = audio::SynthesiseClips();
     if (!app.drawn) {
@@ -212,7 +215,8 @@ EMSCRIPTEN_KEEPALIVE void cargotown_pause(int hidden) {
     if (app.sound) app.sound->Hold(hidden != 0);
 }
 
-// The page's work of each frame since the last call, in milliseconds, as a JSON list.
+// The page's work of each frame since the last call, in milliseconds, as a JSON list of
+// [update, draw] pairs.
 EMSCRIPTEN_KEEPALIVE const char* cargotown_frame_work() {
     WebGame& app = App();
     app.reply = nlohmann::json(app.work.ms).dump();
