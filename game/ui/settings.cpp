@@ -1,6 +1,9 @@
 #include "game/ui/settings.h"
 
+#include <algorithm>
+
 #include "engine/node.h"
+#include "engine/ui.h"
 #include "game/engagement/rate_us.h"
 #include "game/progression/player_data.h"
 #include "game/services/services.h"
@@ -29,7 +32,31 @@ void Settings::ShowSettings() {
     auto* install = engine().FindService<platform::AppInstall>();
     Show(installBtn, install && install->Offered());
     SetButtons();
+    FitCard();
     node().SetActive(true);
+}
+
+void Settings::FitCard() {
+    engine::Node* card = node().Find("Card");
+    auto* frame = card ? card->GetComponent<engine::Image>() : nullptr;
+    if (!frame) return;
+    // The rows hang from the card's top edge; the bottom of each is its centre's offset plus
+    // half its height.
+    auto lowest = [card](bool shownOnly) {
+        float bottom = 0;
+        for (size_t i = 0; i < card->ChildCount(); ++i) {
+            engine::Node* row = card->Child(i);
+            auto* widget = row->GetComponent<engine::Widget>();
+            if (!widget || widget->anchor.y != 0 || (shownOnly && !row->activeSelf())) continue;
+            bottom = std::max(bottom, widget->anchoredPosition.y + widget->size.y / 2);
+        }
+        return bottom;
+    };
+    if (fullHeight_ == 0) {
+        fullHeight_ = frame->size.y;
+        margin_ = fullHeight_ - lowest(false);
+    }
+    frame->size.y = std::min(fullHeight_, lowest(true) + margin_);
 }
 
 void Settings::SetButtons() {

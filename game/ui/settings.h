@@ -54,6 +54,13 @@ class Settings : public engine::Component {
     void Close();
 
     static void Describe(engine::FieldSet<Settings>& f);
+
+  private:
+    // The card ends below its last shown row, so that rows the platform lacks leave no empty
+    // foot; the margin below that row is the scene's own.
+    void FitCard();
+    float fullHeight_ = 0;  // the card as the scene made it, read once
+    float margin_ = 0;      // from the lowest row of the scene to the card's bottom
 };
 
 }  // namespace game

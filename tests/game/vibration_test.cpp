@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/node.h"
+#include "engine/ui.h"
 #include "platform/app_install.h"
 #include "platform/vibrator.h"
 #include "tests/support/test_game.h"
@@ -66,21 +68,38 @@ TEST(VibrationTest, PurchasesAndCollectionsBuzzWhileTheSavedSwitchIsOn) {
     EXPECT_EQ(vibrator.buzzes.size(), 2u);
 }
 
-// The Install row shows only while the platform offers it, and is gone once used.
+float CardHeight(TestGame& game) {
+    engine::Node* card = game.engine().scenes.SceneRoot().Find("HUD/Settings/Card");
+    return card->GetComponent<engine::Image>()->size.y;
+}
+
+// The Install row shows only while the platform offers it, and is gone once used; the card
+// grows to hold the platform's rows and ends below the last one shown.
 TEST(InstallTest, TheRowShowsWhileOfferedAndTheOfferIsUsedOnce) {
     TestGame game;
     game.Enter();
     game.Run("click SettingsBtn");
     EXPECT_FALSE(Shown(game, "installBtn"));
+    float bare = CardHeight(game);
     game.Run("click CloseSettingsBtn");
 
     OfferedInstall install;
+    RecordingVibrator vibrator;
     game.engine().Provide<platform::AppInstall>(&install);
     game.Run("click SettingsBtn");
     EXPECT_TRUE(Shown(game, "installBtn"));
+    float offered = CardHeight(game);
+    EXPECT_GT(offered, bare);
     EXPECT_EQ(game.Run("click settings.installBtn"), "");
     EXPECT_EQ(install.dialogs, 1);
     EXPECT_FALSE(Shown(game, "installBtn"));
+
+    game.Run("click CloseSettingsBtn");
+    game.engine().Provide<platform::Vibrator>(&vibrator);
+    game.Run("click SettingsBtn");
+    float vibrating = CardHeight(game);
+    EXPECT_GT(vibrating, bare);
+    EXPECT_LT(vibrating, offered) << "the vibration row lies above the Install row";
 }
 
 }  // namespace
