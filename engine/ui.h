@@ -60,7 +60,7 @@ class Widget : public Component {
     }
 };
 
-class Label : public Widget {
+class Label final : public Widget {
   public:
     std::string text;              // may hold the rich-text tag "<sprite index=0>"
     std::string align = "center";  // "left", "center" or "right" in the rectangle
