@@ -3,7 +3,10 @@
 // that takes no browser gestures.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { dump, launchBrowser, openGame as open, seedSave, startServer, until, where } from './support.js';
+import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { dump, launchBrowser, openGame as open, seedSave, startServer, until, webDir, where } from './support.js';
 
 let server, browser, origin;
 
@@ -56,6 +59,43 @@ test('after one visit the game starts offline and a purchase is saved', async ()
   assert.deepEqual(saved.value, [0]);
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('a new build is fetched in the background and starts at the next start, never in play', async () => {
+  const live = await mkdtemp(join(tmpdir(), 'cargotown-site-'));
+  await cp(webDir, live, { recursive: true });
+  // The page and the worker are sent plain, so that the next build need only change those.
+  for (const file of ['index.html.br', 'index.html.gz', 'sw.js.br', 'sw.js.gz']) await rm(join(live, file));
+  const site = await startServer(live);
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  try {
+    await open(page, site.origin + '/');
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    const page1 = await readFile(join(live, 'index.html'), 'utf8');
+    await writeFile(join(live, 'index.html'), page1.replace('<title>Cargo Town</title>', '<title>Next build</title>'));
+    const worker = await readFile(join(live, 'sw.js'), 'utf8');
+    await writeFile(join(live, 'sw.js'), worker.replace(/const VERSION = '[0-9a-f]+';/, "const VERSION = 'next';"));
+
+    await open(page, site.origin + '/');
+    assert.equal(await page.title(), 'Cargo Town', 'the second start still plays the build it has');
+    // The next build is in place once its worker is the active one and holds the page.
+    const nextInPlace = () => page.evaluate(async () => {
+      const active = (await navigator.serviceWorker.getRegistration())?.active;
+      const cached = await caches.match('index.html', { cacheName: 'cargotown-next' });
+      return active?.state === 'activated' && (await caches.keys()).join() === 'cargotown-next' && cached !== undefined;
+    });
+    for (let i = 0; i < 600 && !(await nextInPlace()); i++) await page.waitForTimeout(100);
+    assert.ok(await nextInPlace(), 'the next build was fetched in the background');
+    assert.equal(await page.title(), 'Cargo Town', 'the running game is not swapped');
+    assert.equal((await dump(page)).scene, 'World');
+    await open(page, site.origin + '/');
+    assert.equal(await page.title(), 'Next build');
+  } finally {
+    await context.close();
+    site.close();
+    await rm(live, { recursive: true, force: true });
+  }
 });
 
 // The PNG's own width and height, from its header.

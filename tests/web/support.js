@@ -14,10 +14,10 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
 }
 
-// Serves the site as the README does, through tools/web/serve.py (compressed files, cache
-// headers); resolves to { origin, close }.
-export async function startServer() {
-  const server = spawn('python3', [join(repoDir, 'tools/web/serve.py'), '--port', '0', webDir],
+// Serves the site (or another folder) as the README does, through tools/web/serve.py
+// (compressed files, cache headers); resolves to { origin, close }.
+export async function startServer(site = webDir) {
+  const server = spawn('python3', [join(repoDir, 'tools/web/serve.py'), '--port', '0', site],
                        { stdio: ['ignore', 'pipe', 'ignore'] });
   const origin = await new Promise((done, fail) => {
     let text = '';
