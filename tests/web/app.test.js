@@ -1,6 +1,6 @@
-// The browser build as an installed phone app: it starts offline after one visit, its
-// manifest and icons, the server's compressed files, the Install row, vibration, and a canvas
-// that takes no browser gestures.
+// The browser build as an installed phone app: it starts offline after one visit and takes a
+// new build at the next start; its manifest and icons, the server's compressed files, the
+// Install row, vibration, and a canvas that takes no browser gestures.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
@@ -72,8 +72,8 @@ test('a new build is fetched in the background and starts at the next start, nev
   try {
     await open(page, site.origin + '/');
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-    const page1 = await readFile(join(live, 'index.html'), 'utf8');
-    await writeFile(join(live, 'index.html'), page1.replace('<title>Cargo Town</title>', '<title>Next build</title>'));
+    const html = await readFile(join(live, 'index.html'), 'utf8');
+    await writeFile(join(live, 'index.html'), html.replace('<title>Cargo Town</title>', '<title>Next build</title>'));
     const worker = await readFile(join(live, 'sw.js'), 'utf8');
     await writeFile(join(live, 'sw.js'), worker.replace(/const VERSION = '[0-9a-f]+';/, "const VERSION = 'next';"));
 
