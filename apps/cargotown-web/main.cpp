@@ -42,6 +42,7 @@ namespace {
 // The page's side of vibration and installing: navigator.vibrate where the browser has it
 // (phones; not iOS, not desktops), and the install prompt the page keeps from its
 // beforeinstallprompt event until it is used.
+EM_JS(int, PageCanVibrate, (), { return navigator.vibrate ? 1 : 0; });
 EM_JS(void, PageVibrate, (int milliseconds), {
     if (navigator.vibrate) navigator.vibrate(milliseconds);
 });
@@ -347,7 +348,8 @@ int main(int argc, char** argv) {
             return render::RouteAdPress(*app.ads, x, y, e.screenWidth, e.screenHeight);
         });
         app.game->engine().Provide<platform::SaveFiles>(&app.saveFiles);
-        app.game->engine().Provide<platform::Vibrator>(&app.vibrator);
+        // Without a vibrator (iOS, most desktops) the settings have no Vibration row.
+        if (PageCanVibrate()) app.game->engine().Provide<platform::Vibrator>(&app.vibrator);
         app.game->engine().Provide<platform::AppInstall>(&app.install);
         app.loop = std::make_unique<engine::Loop>(app.game->engine());
         app.game->Start();
