@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { dump, launchBrowser, openGame as open, seedSave, startServer, until, webDir, where } from './support.js';
+import { dump, launchBrowser, openGame as open, seedSave, shown as onScreen, startServer, until, webDir } from './support.js';
 
 let server, browser, origin;
 
@@ -31,7 +31,7 @@ const played = {
 };
 
 async function press(page, name) {
-  const at = await where(page, name);
+  const at = await onScreen(page, name);
   assert.ok(at, `${name} can be pressed`);
   await page.touchscreen.tap(at.x, at.y);
 }
@@ -121,7 +121,7 @@ test('the manifest names icons of their sizes, and the server sends the bundle c
   }
   assert.equal((await fetch(`${origin}/favicon.ico`)).status, 200);
 
-  const script = /<script async src="([^"]+)"/.exec(page)[1];
+  const script = /"cargotown.js": \{"url": "([^"]+)"/.exec(page)[1];
   const wasm = /"cargotown.wasm": \{"url": "([^"]+)"/.exec(page)[1];
   for (const [file, type] of [[script, 'text/javascript'], [wasm, 'application/wasm']]) {
     const response = await fetch(`${origin}/${file}`, { headers: { 'Accept-Encoding': 'br' } });

@@ -126,8 +126,7 @@ test('a saved entry the game cannot read costs only its own key', async () => {
     }
   });
   await openGame(page);
-  assert.ok(messages.some((text) => text.includes("'moneyAmount' cannot be read")), messages.join('
-'));
+  assert.ok(messages.some((text) => text.includes("'moneyAmount' cannot be read")), messages.join('\n'));
   const marker = await shown(page, 'marker');
   await page.mouse.click(marker.x, marker.y);
   await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
