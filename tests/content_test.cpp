@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/build_paths.h"
 #include "engine/engine.h"
 #include "game/game.h"
 #include "game/production/factory.h"
@@ -17,12 +18,13 @@ namespace {
 
 // Every content file loads and passes the loader's checks.
 TEST(ContentTest, EveryFileOfTheContentFolderLoads) {
-    engine::Engine e(engine::EngineSettings{CARGOTOWN_CONTENT_DIR});
+    engine::Engine e(engine::EngineSettings{engine::build_paths::ContentDir()});
     game::RegisterGameComponents(e.registry);
     int checked = 0;
-    for (auto& entry : std::filesystem::recursive_directory_iterator(CARGOTOWN_CONTENT_DIR)) {
+    for (auto& entry :
+         std::filesystem::recursive_directory_iterator(engine::build_paths::ContentDir())) {
         std::filesystem::path relative =
-            std::filesystem::relative(entry.path(), CARGOTOWN_CONTENT_DIR);
+            std::filesystem::relative(entry.path(), engine::build_paths::ContentDir());
         // Plain data files: the settings and the interface kit's tables.
         bool plain = relative == "settings.json" || *relative.begin() == "ui";
         if (entry.path().extension() != ".json" || plain) continue;

@@ -10,6 +10,7 @@ packages+=(libtinygltf-dev)  # reads the glTF models (header only; also in the b
 packages+=(libopenal-dev)  # sound: OpenAL Soft on the desktop, its null and wave-file outputs headless
 packages+=(clang)  # builds the fuzz targets (tools/fuzz) and the Release check
 packages+=(libclang-rt-dev)  # libFuzzer and the sanitizer runtimes for clang
+packages+=(ccache)  # every build tree compiles through it (CMakeLists.txt)
 # The browser tests run on Node.js; the machine's own is used when it has one.
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 missing=()

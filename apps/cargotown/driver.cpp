@@ -11,6 +11,7 @@
 #include "apps/cargotown/dump.h"
 #include "apps/cargotown/targets.h"
 #include "apps/cargotown/widget_paths.h"
+#include "engine/build_paths.h"
 #include "engine/engine.h"
 #include "platform/local_analytics.h"
 
@@ -156,7 +157,7 @@ void PrintButtonKeys(std::ostream& out) {
     Options options;
     options.headless = true;
     options.dataDir = ":memory:";
-    options.contentDir = CARGOTOWN_CONTENT_DIR;
+    options.contentDir = engine::build_paths::ContentDir();
     Driver game(options);
     std::ostringstream quiet;
     game.Execute("tap marker", quiet);

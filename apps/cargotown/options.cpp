@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/build_paths.h"
 #include "platform/date_time.h"
 
 namespace driver {
@@ -55,7 +56,7 @@ bool ParseInsets(const std::string& text, int (&insets)[4]) {
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options options;
-    options.contentDir = CARGOTOWN_CONTENT_DIR;
+    options.contentDir = engine::build_paths::ContentDir();
     // A debug build of the game checks its invariants unless told otherwise.
     options.invariants = kDebugBuild;
     for (int i = 1; i < argc; ++i) {

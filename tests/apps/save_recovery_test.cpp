@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/game_command.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -33,7 +34,7 @@ Launch Play(const TempDir& dir, const std::string& script) {
     dir.Write("script.txt", script);
     Launch launch;
     launch.run = testing_support::RunCommand(
-        std::string(CARGOTOWN_BINARY) +
+        testing_support::GameCommand() +
         " --headless --debug --epoch 2026-03-01T08:00:00 --data-dir '" + dir.path() +
         "' --script '" + dir.File("script.txt") + "' 2>'" + dir.File("errors.txt") + "'");
     launch.errors = ReadBytes(dir.File("errors.txt"));
