@@ -7,8 +7,8 @@
 #include "platform/analytics.h"
 #include "platform/attribution.h"
 #include "platform/clock.h"
-#include "platform/link_opener.h"
 #include "platform/deployment.h"
+#include "platform/link_opener.h"
 #include "platform/reachability.h"
 #include "platform/save_store.h"
 

@@ -32,11 +32,11 @@ struct Options {
     int safeArea[4] = {0, 0, 0, 0};
     std::string exportSave;  // write the save as one JSON file, then exit
     std::string importSave;  // replace the save with such a file, then exit
-    std::string saveFrom;  // a save file whose keys are copied into the store before the start
-    std::string epoch;     // start of the headless wall clock, "yyyy-MM-ddTHH:mm:ss"; empty: now
-    std::string bot;       // headless: a strategy that plays by itself (roi, greedy, noads)
-    std::string ads;       // with --bot: "all" watches every rewarded ad, "none" (default) none
-    double botHours = 8;   // with --bot: stop after this many simulated hours
+    std::string saveFrom;    // a save file whose keys are copied into the store before the start
+    std::string epoch;       // start of the headless wall clock, "yyyy-MM-ddTHH:mm:ss"; empty: now
+    std::string bot;         // headless: a strategy that plays by itself (roi, greedy, noads)
+    std::string ads;         // with --bot: "all" watches every rewarded ad, "none" (default) none
+    double botHours = 8;     // with --bot: stop after this many simulated hours
     bool botPrestige = false;  // with --bot: take the prestige offer and play on
     std::string plot;          // with --bot: an SVG of money and progress over time
 };
