@@ -26,7 +26,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
-if [ ! -f "$root/build/build.ninja" ]; then
+# In CI the tree is configured every time, so warnings are errors even in an old build folder.
+if [ ! -f "$root/build/build.ninja" ] || [ -n "${CI:-}" ]; then
   cmake -S "$root" -B "$root/build" -G Ninja -DCARGOTOWN_WERROR="$werror" >&2
 fi
 cmake --build "$root/build" >&2

@@ -27,7 +27,7 @@
 #include "platform/data_dir.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/full_disk_vfs.h"
-#include "tests/support/game_command.h"
+#include "tests/support/game_for_any_user.h"
 #include "tests/support/integrity_check.h"
 #include "tests/support/run_command.h"
 
