@@ -8,9 +8,10 @@
 #include <stb/stb_image_write.h>
 
 #include "apps/cargotown-icon/icon_scene.h"
+#include "engine/build_paths.h"
 
 int main(int argc, char** argv) {
-    std::string content = CARGOTOWN_CONTENT_DIR;
+    std::string content = engine::build_paths::ContentDir();
     int first = 1;
     if (argc == 5 && std::string(argv[1]) == "--content") {
         content = argv[2];

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/cargotown-icon/icon_scene.h"
+#include "engine/build_paths.h"
 
 namespace {
 
@@ -8,7 +9,7 @@ namespace {
 // with the truck's green cab and its red load inside it and smooth (partly covered) edges.
 TEST(IconTest, TheTruckIsDrawnInsideATransparentSquare) {
     for (int size : {16, 128}) {
-        std::vector<uint8_t> pixels = icon::DrawIcon(CARGOTOWN_CONTENT_DIR, size);
+        std::vector<uint8_t> pixels = icon::DrawIcon(engine::build_paths::ContentDir(), size);
         ASSERT_EQ(pixels.size(), static_cast<size_t>(size * size * 4));
         auto at = [&](int x, int y) { return &pixels[(static_cast<size_t>(y) * size + x) * 4]; };
         EXPECT_EQ(at(0, 0)[3], 0) << size;
