@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
 #include "game/production/shop.h"
+#include "game/progression/level.h"
+#include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/show.h"
 #include "game/ui/throughput.h"
+#include "game/ui/upgrade_advice.h"
 
 namespace game {
 
@@ -18,17 +22,29 @@ namespace {
 const engine::Color kRow{1, 1, 1, 1};
 const engine::Color kNarrowest{1, 0.78f, 0.45f, 1};
 
-std::vector<FactoryFlow> OwnedFlows(const PlayerData& player) {
-    std::vector<FactoryFlow> flows;
-    if (!GameData::gameData) return flows;
+// The owned factories that feed the office, in the location's order; the production factory
+// feeds the goal instead.
+std::vector<const Factory*> FeedingFactories(const PlayerData& player) {
+    std::vector<const Factory*> feeding;
+    if (!GameData::gameData) return feeding;
     for (const Factory* f : GameData::gameData->factories) {
         bool owned = std::find(player.ownFactories.begin(), player.ownFactories.end(),
                                f->factoryID) != player.ownFactories.end();
-        // The production factory feeds the goal, not the office.
-        if (owned && !f->isProduction)
-            flows.push_back({f->title, f->truckCapacity, f->productionSpeed, f->managerMultiplier});
+        if (owned && !f->isProduction) feeding.push_back(f);
     }
-    return flows;
+    return feeding;
+}
+
+FlowCounts Counts(const FlowMeter& meter, const std::vector<const Factory*>& factories,
+                  double now) {
+    FlowCounts counts;
+    for (const Factory* f : factories)
+        counts.factories.push_back({f->title, meter.FactoryPerMinute(f->factoryID, now)});
+    counts.intake = meter.IntakePerMinute(now);
+    counts.delivered = meter.DeliveredPerMinute(now);
+    counts.money = meter.MoneyPerMinute(now);
+    counts.measured = meter.Measured(now);
+    return counts;
 }
 
 }  // namespace
@@ -43,36 +59,42 @@ void StatisticsPanel::Close() {
 }
 
 void StatisticsPanel::Refresh() {
+    sinceRefresh_ = 0;
+    if (!mainController || !PlayerData::playerData) return;
     const PlayerData& player = *PlayerData::playerData;
-    shownMoney_ = player.moneyAmount;
-    std::vector<FactoryFlow> flows = OwnedFlows(player);
-    OfficeFlow office;
-    if (player.shop)
-        office = {player.shop->truckCapacity, player.shop->productionSpeed,
-                  player.shop->trucksAmount};
-    std::vector<FlowRow> lines = FlowRows(flows, office);
-    lines.push_back({"City: takes every delivery", 0, ""});
-    int narrowest = NarrowestRow(lines, flows.size());
+    std::vector<const Factory*> factories = FeedingFactories(player);
+    FlowCounts counts = Counts(mainController->flows, factories, FlowMeter::Now(engine()));
+    std::vector<std::string> lines = FlowTexts(counts);
+    int narrowest = NarrowestRow(counts);
     for (size_t i = 0; i < rows.size(); ++i) {
         Show(rows[i], i < lines.size());
         if (i >= lines.size()) continue;
         if (auto* image = rows[i]->GetComponent<engine::Image>())
             image->color = static_cast<int>(i) == narrowest ? kNarrowest : kRow;
-        if (auto* label = rows[i]->GetComponentInChildren<engine::Label>())
-            label->text = lines[i].text;
+        if (auto* label = rows[i]->GetComponentInChildren<engine::Label>()) label->text = lines[i];
     }
-    if (advice)
-        advice->text =
-            narrowest < 0 ? "Buy a factory to start" : "Narrowest: " + lines[narrowest].upgrade;
+    if (measured) measured->text = MeasuredText(counts);
+    if (!advice) return;
+    auto prices = static_cast<float>(
+        mainController->currentLevel ? mainController->currentLevel->priceMultiplier : 1);
+    if (narrowest < 0)
+        advice->text = "Buy a factory to start";
+    else if (narrowest == DeliveriesRow(counts) && mainController->shop)
+        advice->text = OfficeAdvice(*mainController->shop, player, prices);
+    else if (narrowest < static_cast<int>(factories.size()))
+        advice->text = FactoryAdvice(*factories[static_cast<size_t>(narrowest)], player, prices);
 }
 
-void StatisticsPanel::Update(float /*dt*/) {
-    if (PlayerData::playerData && PlayerData::playerData->moneyAmount != shownMoney_) Refresh();
+void StatisticsPanel::Update(float dt) {
+    sinceRefresh_ += dt;
+    if (sinceRefresh_ >= kRefreshSeconds) Refresh();
 }
 
 void StatisticsPanel::Describe(engine::FieldSet<StatisticsPanel>& f) {
+    f.Editor("mainController", &StatisticsPanel::mainController);
     f.Editor("rows", &StatisticsPanel::rows);
     f.Editor("advice", &StatisticsPanel::advice);
+    f.Editor("measured", &StatisticsPanel::measured);
     f.Method("ShowStatistics", &StatisticsPanel::ShowStatistics);
     f.Method("Close", &StatisticsPanel::Close);
 }

@@ -11,24 +11,30 @@ class Label;
 
 namespace game {
 
-// The statistics popup: each link of the chain per minute, the narrowest one highlighted and
-// the upgrade that widens it named. Refreshed when opened and on each money change while open.
+class MainController;
+
+// The statistics popup: what each link of the chain moved in the last minute, as the
+// location's flow meter counted it, the narrowest link highlighted and what to buy for it.
+// Refreshed when opened and twice a second while open.
 class StatisticsPanel : public engine::Component {
   public:
     StatisticsPanel() { hooks = kUpdate; }
 
-    std::vector<engine::Node*> rows;  // an Image with a Label inside, top to bottom
-    engine::Label* advice = nullptr;  // names the upgrade that widens the narrowest link
+    MainController* mainController = nullptr;  // holds the flow meter
+    std::vector<engine::Node*> rows;           // an Image with a Label inside, top to bottom
+    engine::Label* advice = nullptr;           // what to buy for the narrowest link
+    engine::Label* measured = nullptr;         // the seconds the counts span
 
     void ShowStatistics();
     void Close();
     void Refresh();
     void Update(float dt) override;
 
+    static constexpr float kRefreshSeconds = 0.5f;
     static void Describe(engine::FieldSet<StatisticsPanel>& f);
 
   private:
-    double shownMoney_ = -1;
+    float sinceRefresh_ = 0;
 };
 
 }  // namespace game

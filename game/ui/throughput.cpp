@@ -1,54 +1,48 @@
 #include "game/ui/throughput.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "game/progression/price_format.h"
+#include "platform/number_format.h"
 
 namespace game {
 
 namespace {
 
-std::string PerMinute(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, value < 10 ? "%.1f/min" : "%.0f/min", value);
-    return text;
+// Grouped digits, one decimal below ten so that a slow factory does not read 0.
+std::string Packages(double perMinute) {
+    return platform::FormatN(perMinute, perMinute < 10 ? 1 : 0) + " packages";
 }
+
+std::string Money(double perMinute) {
+    return perMinute >= 1 ? PriceFormat(perMinute) : "$0";
+}
+
+constexpr double kOfficeKeepsUp = 0.9;
 
 }  // namespace
 
-double FactoryPerMinute(const FactoryFlow& f) {
-    return 60.0 * f.truckCapacity * f.managerMultiplier * f.productionSpeed * f.managerMultiplier;
-}
-
-double OfficePerMinute(const OfficeFlow& o) {
-    return o.trucksAmount > 0 ? 60.0 * o.truckCapacity * o.productionSpeed : 0;
-}
-
-std::vector<FlowRow> FlowRows(const std::vector<FactoryFlow>& factories, const OfficeFlow& office) {
-    std::vector<FlowRow> rows;
-    double intake = 0;
-    for (const FactoryFlow& f : factories) {
-        double rate = FactoryPerMinute(f);
-        intake += rate;
-        rows.push_back({f.title + ": " + PerMinute(rate), rate, "Upgrade " + f.title});
-    }
-    int slowest = NarrowestRow(rows, rows.size());
-    std::string widen = slowest < 0 ? "Buy a factory" : rows[slowest].upgrade;
-    rows.push_back({"Office intake: " + PerMinute(intake), intake, widen});
-    double sent = OfficePerMinute(office);
-    rows.push_back({"Office deliveries: " + PerMinute(sent), sent,
-                    office.trucksAmount > 0 ? "Office: Loaders" : "Office: Trucks"});
+std::vector<std::string> FlowTexts(const FlowCounts& counts) {
+    std::vector<std::string> rows;
+    for (const FlowCounts::Factory& f : counts.factories)
+        rows.push_back(f.title + ": " + Packages(f.packages));
+    rows.push_back("Office takes in: " + Packages(counts.intake));
+    rows.push_back("Office sends: " + Packages(counts.delivered));
+    rows.push_back("City pays: " + Money(counts.money));
     return rows;
 }
 
-int NarrowestRow(const std::vector<FlowRow>& rows, size_t factoryCount) {
-    if (factoryCount == 0) return -1;
-    if (rows.size() > factoryCount + 1 &&
-        rows[factoryCount + 1].perMinute < rows[factoryCount].perMinute)
-        return static_cast<int>(factoryCount + 1);
-    int slowest = 0;
-    for (size_t i = 1; i < factoryCount; ++i)
-        if (rows[i].perMinute < rows[slowest].perMinute) slowest = static_cast<int>(i);
-    return slowest;
+int NarrowestRow(const FlowCounts& counts) {
+    if (counts.factories.empty()) return -1;
+    if (counts.delivered < kOfficeKeepsUp * counts.intake) return DeliveriesRow(counts);
+    size_t slowest = 0;
+    for (size_t i = 1; i < counts.factories.size(); ++i)
+        if (counts.factories[i].packages < counts.factories[slowest].packages) slowest = i;
+    return static_cast<int>(slowest);
+}
+
+std::string MeasuredText(const FlowCounts& counts) {
+    return "Counted over the last " + platform::FormatN(std::floor(counts.measured), 0) + " s";
 }
 
 }  // namespace game

@@ -939,7 +939,7 @@ def build_hud(hud, mc):
         build_factory_panel(hud, mc), build_shop_panel(hud, mc), welcome, level_complete, prestige, *finals,
         *engagement_popups(hud, mc), notice,
         build_settings_button(hud), build_settings_popup(hud), build_language_popup(hud),
-        build_statistics_button(hud), build_statistics_popup(hud),
+        build_statistics_button(hud), build_statistics_popup(hud, mc),
     ])
 
 
@@ -949,23 +949,27 @@ STATISTICS_ROWS = FACTORIES_PER_LOCATION + 3  # the factories, the office's inta
 def build_statistics_button(hud):
     # The top strip is full; the bottom one has room beside the tap button.
     return pill("StatisticsBtn", [call(hud + "/Statistics", "StatisticsPanel.ShowStatistics")], (0.5, 1),
-                (265, -150), (150, 150), children=[
-                    node("Icon", components=[image("icon_package", size=(90, 90))])])
+                (320, -150), (260, 150), children=[
+                    node("Icon", components=[image("icon_package", pos=(-75, 0), size=(80, 80))]),
+                    node("Caption", components=[text("Stats", pos=(40, 0), size=(150, 64), color=WHITE)])])
 
 
-def build_statistics_popup(hud):
+def build_statistics_popup(hud, mc):
     path = hud + "/Statistics"
     card = path + "/Card"
     rows = [node("Row%d" % i, components=[comp("Image", sprite="row", **rect((0.5, 0), (0, 190 + 92 * i), (820, 80)))],
                  children=[node("Text", components=[text("", anchor=(0, 0.5), pos=(400, 0), size=(760, 62),
                                                          align="left", color=INK)])])
             for i in range(STATISTICS_ROWS)]
-    advice = node("Advice", components=[text("", anchor=(0.5, 0), pos=(0, 190 + 92 * STATISTICS_ROWS + 20),
-                                             size=(820, 62), color=INK)])
-    panel = comp("StatisticsPanel", rows=[card + "/Row%d" % i for i in range(STATISTICS_ROWS)],
-                 advice=card + "/Advice")
+    below = 190 + 92 * STATISTICS_ROWS
+    measured = node("Measured", components=[text("", anchor=(0.5, 0), pos=(0, below + 10), size=(820, 56),
+                                                 color=INK_SOFT)])
+    advice = node("Advice", components=[text("", anchor=(0.5, 0), pos=(0, below + 90), size=(820, 62),
+                                             color=INK)])
+    panel = comp("StatisticsPanel", mainController=mc, rows=[card + "/Row%d" % i for i in range(STATISTICS_ROWS)],
+                 advice=card + "/Advice", measured=card + "/Measured")
     close = call(path, "StatisticsPanel.Close")
-    return popup("Statistics", (900, 1100), rows + [advice], comps=[panel], title="Per minute",
+    return popup("Statistics", (900, below + 200), rows + [measured, advice], comps=[panel], title="Per minute",
                  close=("CloseStatisticsBtn", close), on_back=[close])
 
 

@@ -1,0 +1,80 @@
+#include "game/ui/upgrade_advice.h"
+
+#include <array>
+
+#include "game/production/factory.h"
+#include "game/production/shop.h"
+#include "game/production/upgrade_prices.h"
+#include "game/progression/player_data.h"
+#include "game/progression/price_format.h"
+#include "game/progression/tutorial_gates.h"
+
+namespace game {
+
+namespace {
+
+std::string BuyNow(const std::string& what, double price) {
+    return "Buy now: " + what + " " + PriceFormat(price);
+}
+
+std::string SaveUp(const std::string& what, double price) {
+    return "Save up: " + what + " " + PriceFormat(price);
+}
+
+const char* DepartmentName(Department department) {
+    switch (department) {
+        case Department::wrapping:
+            return "Office wrapping";
+        case Department::trucks:
+            return "Office trucks";
+        case Department::stock:
+            return "Office stock";
+        case Department::loader:
+            return "Office loaders";
+        case Department::workers:
+            return "Office workers";
+        case Department::truckEngine:
+            return "Office truck engine";
+        case Department::vacuum:
+            break;
+    }
+    return "Office vacuum packing";
+}
+
+}  // namespace
+
+std::string FactoryAdvice(const Factory& factory, const PlayerData& player,
+                          float priceMultiplier) {
+    if (!FactoryUpgradesOpen(player.tutorialLevel)) return "Upgrades open later in the tutorial";
+    int32_t level = player.FactoryLevel(factory.factoryID);
+    if (level >= factory.maxLevel) return factory.title + " is at its top level";
+    double price = FactoryUpgradePrice(factory.basicUpgradePrice, level, priceMultiplier);
+    std::string what = "Upgrade " + factory.title;
+    return player.moneyAmount >= price ? BuyNow(what, price) : SaveUp(what, price);
+}
+
+std::string OfficeAdvice(const Shop& shop, const PlayerData& player, float priceMultiplier) {
+    using D = Department;
+    constexpr std::array<D, 5> kTrucksOut = {D::trucks, D::truckEngine, D::workers, D::vacuum,
+                                             D::loader};
+    constexpr std::array<D, 5> kLoading = {D::loader, D::vacuum, D::trucks, D::truckEngine,
+                                           D::workers};
+    if (!OfficePanelOpen(player.tutorialLevel) || !DepartmentOpen(D::trucks, player.tutorialLevel))
+        return "Departments open after the tutorial";
+    const auto& order = shop.availableTrucks <= 0 ? kTrucksOut : kLoading;
+    const char* cheapest = nullptr;
+    double cheapestPrice = 0;
+    for (D department : order) {
+        int32_t level = DepartmentLevel(player, department);
+        if (DepartmentAtCap(department, level)) continue;
+        double price = DepartmentPrice(department, level, priceMultiplier);
+        if (player.moneyAmount >= price) return BuyNow(DepartmentName(department), price);
+        if (!cheapest || price < cheapestPrice) {
+            cheapest = DepartmentName(department);
+            cheapestPrice = price;
+        }
+    }
+    return cheapest ? SaveUp(cheapest, cheapestPrice) : "The office is at its top levels";
+}
+
+}  // namespace game
