@@ -51,8 +51,7 @@ double FlowMeter::Sum(double now, Take take) const {
 
 double FlowMeter::FactoryPerMinute(int factoryID, double now) const {
     return PerMinute(
-        Sum(now, [&](const Event& e) { return e.factoryID == factoryID ? e.packages : 0.0; }),
-        now);
+        Sum(now, [&](const Event& e) { return e.factoryID == factoryID ? e.packages : 0.0; }), now);
 }
 
 double FlowMeter::IntakePerMinute(double now) const {

@@ -36,8 +36,10 @@ std::vector<const Factory*> FeedingFactories(const PlayerData& player) {
 }
 
 FlowCounts Counts(const FlowMeter& meter, const std::vector<const Factory*>& factories,
-                  double now) {
+                  const Shop* shop, double now) {
     FlowCounts counts;
+    if (shop)
+        counts.officeLoad = std::min(shop->truckCapacity, PlayerData::playerData->StockCapacity());
     for (const Factory* f : factories)
         counts.factories.push_back({f->title, meter.FactoryPerMinute(f->factoryID, now)});
     counts.intake = meter.IntakePerMinute(now);
@@ -63,7 +65,8 @@ void StatisticsPanel::Refresh() {
     if (!mainController || !PlayerData::playerData) return;
     const PlayerData& player = *PlayerData::playerData;
     std::vector<const Factory*> factories = FeedingFactories(player);
-    FlowCounts counts = Counts(mainController->flows, factories, FlowMeter::Now(engine()));
+    FlowCounts counts =
+        Counts(mainController->flows, factories, mainController->shop, FlowMeter::Now(engine()));
     std::vector<std::string> lines = FlowTexts(counts);
     int narrowest = NarrowestRow(counts);
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -34,7 +34,8 @@ std::vector<std::string> FlowTexts(const FlowCounts& counts) {
 
 int NarrowestRow(const FlowCounts& counts) {
     if (counts.factories.empty()) return -1;
-    if (counts.delivered < kOfficeKeepsUp * counts.intake) return DeliveriesRow(counts);
+    if (counts.delivered + counts.officeLoad < kOfficeKeepsUp * counts.intake)
+        return DeliveriesRow(counts);
     size_t slowest = 0;
     for (size_t i = 1; i < counts.factories.size(); ++i)
         if (counts.factories[i].packages < counts.factories[slowest].packages) slowest = i;

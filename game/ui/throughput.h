@@ -15,12 +15,14 @@ struct FlowCounts {
     double delivered = 0;            // packages the office's trucks unloaded at the city
     double money = 0;                // what those deliveries paid
     double measured = 0;             // seconds counted, at most a minute
+    double officeLoad = 0;           // packages an office truck leaves with
 };
 
 // The rows of the view: every factory, the office's intake, its deliveries and the city's pay.
 std::vector<std::string> FlowTexts(const FlowCounts& counts);
 // The row of the narrowest link: the deliveries when the office sends on less than 90 % of
-// what arrives (its stock grows), else the factory that brought least; -1 without a factory.
+// what arrives, less one of its truckloads (its stock grows by more than a load waiting for
+// its truck), else the factory that brought least; -1 without a factory.
 int NarrowestRow(const FlowCounts& counts);
 // The row of the office's deliveries.
 inline int DeliveriesRow(const FlowCounts& counts) {

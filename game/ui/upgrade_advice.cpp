@@ -43,8 +43,7 @@ const char* DepartmentName(Department department) {
 
 }  // namespace
 
-std::string FactoryAdvice(const Factory& factory, const PlayerData& player,
-                          float priceMultiplier) {
+std::string FactoryAdvice(const Factory& factory, const PlayerData& player, float priceMultiplier) {
     if (!FactoryUpgradesOpen(player.tutorialLevel)) return "Upgrades open later in the tutorial";
     int32_t level = player.FactoryLevel(factory.factoryID);
     if (level >= factory.maxLevel) return factory.title + " is at its top level";

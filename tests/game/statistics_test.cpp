@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -13,11 +12,13 @@
 #include "game/production/factory.h"
 #include "game/production/flow_meter.h"
 #include "game/production/game_data.h"
+#include "game/production/shop.h"
 #include "game/production/truck.h"
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/ui/statistics_panel.h"
+#include "game/ui/upgrade_advice.h"
 #include "platform/save_transfer.h"
 #include "tests/support/finders.h"
 #include "tests/support/test_game.h"
@@ -93,8 +94,10 @@ namespace {
 double Shown(const std::string& text) {
     std::string number;
     for (char c : text.substr(text.find(": ") + 2))
-        if (c == ' ') break;
-        else if (c != ',' && c != '$') number += c;
+        if (c == ' ')
+            break;
+        else if (c != ',' && c != '$')
+            number += c;
     static const std::map<char, double> kSuffix = {{'k', 1e3}, {'m', 1e6}, {'b', 1e9}, {'t', 1e12}};
     double scale = 1;
     if (!number.empty() && kSuffix.count(number.back())) {
@@ -132,7 +135,8 @@ View Look(TestGame& game) {
 // The saves of a new game at 2:00 (the tutorial's office step) and 7:00, and of the middle
 // of the second and the fourth location: a minute counted from the trucks against each row.
 TEST(StatisticsTest, EachRowIsWhatTheTrucksMovedInTheLastMinuteAndTheNarrowestIsTheirs) {
-    for (const char* save : {"new-game-2min", "new-game-7min", "mid-location-1", "mid-location-3"}) {
+    for (const char* save :
+         {"new-game-2min", "new-game-7min", "mid-location-1", "mid-location-3"}) {
         SCOPED_TRACE(save);
         auto game = FromSave(save);
         EXPECT_EQ(game->Run("click StatisticsBtn"), "");
@@ -157,13 +161,95 @@ TEST(StatisticsTest, EachRowIsWhatTheTrucksMovedInTheLastMinuteAndTheNarrowestIs
         ExpectWithin(Shown(view.rows[office]), intake, view.rows[office]);
         ExpectWithin(Shown(view.rows[office + 1]), counted.delivered, view.rows[office + 1]);
         ExpectWithin(Shown(view.rows[office + 2]), counted.money, view.rows[office + 2]);
-        bool officeBehind = counted.delivered < 0.9 * intake;
+        const game::Shop& shop = *game::PlayerData::playerData->shop;
+        double load = std::min(shop.truckCapacity, game::PlayerData::playerData->StockCapacity());
+        bool officeBehind = counted.delivered + load < 0.9 * intake;
         EXPECT_EQ(view.highlighted, officeBehind ? static_cast<int>(office) + 1 : slowest)
             << view.advice;
-        std::cout << save << ":";
-        for (auto& r : view.rows) std::cout << " | " << r;
-        std::cout << " | " << view.advice << "\n";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A farm forty levels up before an office as a new save has it: the office falls behind.
+std::unique_ptr<TestGame> BareOffice(int32_t tutorial, double money) {
+    auto game = std::make_unique<TestGame>([&](platform::SaveStore& save) {
+        save.Save("tutorialLevel", tutorial);
+        save.Save("ownFactories", std::vector<int32_t>{0});
+        save.Save("isActiveFactory", true);
+        save.Save("factoriesLevels", std::vector<int32_t>{40, 0, 0, 0, 0});
+        save.Save("moneyAmount", money);
+    });
+    game->Run("step 2\nclick StatisticsBtn\nwait 40");
+    return game;
+}
+
+int64_t OfficeLevels() {
+    return game::PlayerData::playerData->OfficeCounterSum();
+}
+
+// What the view advises is a purchase the player can make at once, and it is made through
+// the panel the player would open; nothing during the tutorial's office step but the wrapping.
+TEST(StatisticsTest, TheAdviceNamesOnlyWhatCanBeBoughtNowAndBuyingItWorks) {
+    const std::map<std::string, std::string> kButtons = {
+        {"Office trucks", "shopPanel.trucksBtn"},
+        {"Office loaders", "shopPanel.loaderBtn"},
+        {"Office workers", "shopPanel.workersBtn"},
+        {"Office truck engine", "shopPanel.engineBtn"},
+        {"Office vacuum packing", "shopPanel.vacuumBtn"}};
+    {
+        auto game = BareOffice(3, 1e6);
+        View view = Look(*game);
+        EXPECT_EQ(view.highlighted, 2);  // the deliveries
+        EXPECT_EQ(view.advice, "Departments open after the tutorial");
+    }
+    {
+        auto game = BareOffice(6, 0);
+        game::PlayerData::playerData->moneyAmount = 0;  // what the deliveries paid, spent
+        std::string advice = Look(*game).advice;
+        EXPECT_EQ(advice.rfind("Save up: Office ", 0), 0u) << advice;
+    }
+    auto game = BareOffice(6, 1e6);
+    std::string advice = Look(*game).advice;
+    ASSERT_EQ(advice.rfind("Buy now: ", 0), 0u) << advice;
+    std::string what = advice.substr(9, advice.rfind(' ') - 9);
+    ASSERT_TRUE(kButtons.count(what)) << advice;
+    int64_t before = OfficeLevels();
+    game->Run("back\ntap office\nstep 2");
+    EXPECT_EQ(game->Run("click " + kButtons.at(what)), "");
+    EXPECT_EQ(OfficeLevels(), before + 1) << advice;
+}
+
+TEST(StatisticsTest, ASlowFactoryIsAdvisedUpToItsTopLevel) {
+    TestGame game([](platform::SaveStore& save) {
+        save.Save("tutorialLevel", int32_t{6});
+        save.Save("ownFactories", std::vector<int32_t>{0, 1});
+        save.Save("isActiveFactory", true);
+        save.Save("factoriesLevels", std::vector<int32_t>{10, 0, 0, 0, 0});
+        save.Save("loaderLevel", int32_t{100});
+        save.Save("vacuumPackagingLevel", int32_t{20});
+        save.Save("shopTrucksAmount", int32_t{6});
+        save.Save("moneyAmount", 1e6);
+    });
+    game.Run("step 2\nclick StatisticsBtn\nwait 90");
+    View view = Look(game);
+    const game::Factory& dairy = *game::GameData::gameData->factories[1];
+    EXPECT_EQ(view.highlighted, 1);
+    ASSERT_EQ(view.advice.rfind("Buy now: Upgrade " + dairy.title + " $", 0), 0u) << view.advice;
+    game.Run("back\ntap factory:1\nstep 2");
+    EXPECT_EQ(game.Run("click factoryPanel.factoryUpgradeBtn"), "");
+    EXPECT_EQ(game::PlayerData::playerData->FactoryLevel(1), 1);
+
+    // At its cap the advice stops naming the upgrade, whatever the money.
+    int32_t top = dairy.maxLevel;
+    game.RelaunchWith([&](platform::SaveStore& save) {
+        save.Save("factoriesLevels", std::vector<int32_t>{10, top, 0, 0, 0});
+    });
+    const game::Factory& capped = *game::GameData::gameData->factories[1];
+    EXPECT_EQ(game::FactoryAdvice(capped, *game::PlayerData::playerData, 1),
+              capped.title + " is at its top level");
 }
 
 }  // namespace
