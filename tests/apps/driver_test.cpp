@@ -50,6 +50,8 @@ TEST(DriverTest, HelpListsEveryOptionAndCommand) {
                              "--debug",
                              "factoryPanel.factoryUpgradeBtn",
                              "shopPanel.wrappingBtn",
+                             "StatisticsBtn",
+                             "CloseStatisticsBtn",
                              "speedUpBtn"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }

@@ -166,6 +166,9 @@ TEST(StatisticsTest, EachRowIsWhatTheTrucksMovedInTheLastMinuteAndTheNarrowestIs
         bool officeBehind = counted.delivered + load < 0.9 * intake;
         EXPECT_EQ(view.highlighted, officeBehind ? static_cast<int>(office) + 1 : slowest)
             << view.advice;
+        if (game::PlayerData::playerData->tutorialLevel <= 3) {  // only the wrapping is open
+            EXPECT_EQ(view.advice.rfind("Buy now: ", 0), std::string::npos) << view.advice;
+        }
     }
 }
 
