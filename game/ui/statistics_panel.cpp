@@ -77,15 +77,21 @@ void StatisticsPanel::Refresh() {
         if (auto* label = rows[i]->GetComponentInChildren<engine::Label>()) label->text = lines[i];
     }
     if (measured) measured->text = MeasuredText(counts);
-    if (!advice) return;
+    Advice said = Say(counts, narrowest, factories, player);
+    if (advice) advice->text = said.text;
+    if (advicePrice) advicePrice->text = said.price;
+}
+
+Advice StatisticsPanel::Say(const FlowCounts& counts, int narrowest,
+                            const std::vector<const Factory*>& factories,
+                            const PlayerData& player) const {
     auto prices = static_cast<float>(
         mainController->currentLevel ? mainController->currentLevel->priceMultiplier : 1);
-    if (narrowest < 0)
-        advice->text = "Buy a factory to start";
-    else if (narrowest == DeliveriesRow(counts) && mainController->shop)
-        advice->text = OfficeAdvice(*mainController->shop, player, prices);
-    else if (narrowest < static_cast<int>(factories.size()))
-        advice->text = FactoryAdvice(*factories[static_cast<size_t>(narrowest)], player, prices);
+    if (narrowest == DeliveriesRow(counts) && mainController->shop)
+        return OfficeAdvice(*mainController->shop, player, prices);
+    if (narrowest >= 0 && narrowest < static_cast<int>(factories.size()))
+        return FactoryAdvice(*factories[static_cast<size_t>(narrowest)], player, prices);
+    return {"Buy a factory to start", ""};
 }
 
 void StatisticsPanel::Update(float dt) {
@@ -97,6 +103,7 @@ void StatisticsPanel::Describe(engine::FieldSet<StatisticsPanel>& f) {
     f.Editor("mainController", &StatisticsPanel::mainController);
     f.Editor("rows", &StatisticsPanel::rows);
     f.Editor("advice", &StatisticsPanel::advice);
+    f.Editor("advicePrice", &StatisticsPanel::advicePrice);
     f.Editor("measured", &StatisticsPanel::measured);
     f.Method("ShowStatistics", &StatisticsPanel::ShowStatistics);
     f.Method("Close", &StatisticsPanel::Close);

@@ -3,6 +3,8 @@
 
 #include "engine/component.h"
 #include "engine/field_set.h"
+#include "game/ui/throughput.h"
+#include "game/ui/upgrade_advice.h"
 
 namespace engine {
 class Node;
@@ -12,6 +14,8 @@ class Label;
 namespace game {
 
 class MainController;
+class Factory;
+class PlayerData;
 
 // The statistics popup: what each link of the chain moved in the last minute, as the
 // location's flow meter counted it, the narrowest link highlighted and what to buy for it.
@@ -23,6 +27,7 @@ class StatisticsPanel : public engine::Component {
     MainController* mainController = nullptr;  // holds the flow meter
     std::vector<engine::Node*> rows;           // an Image with a Label inside, top to bottom
     engine::Label* advice = nullptr;           // what to buy for the narrowest link
+    engine::Label* advicePrice = nullptr;      // and its price
     engine::Label* measured = nullptr;         // the seconds the counts span
 
     void ShowStatistics();
@@ -34,6 +39,9 @@ class StatisticsPanel : public engine::Component {
     static void Describe(engine::FieldSet<StatisticsPanel>& f);
 
   private:
+    Advice Say(const FlowCounts& counts, int narrowest,
+               const std::vector<const Factory*>& factories, const PlayerData& player) const;
+
     float sinceRefresh_ = 0;
 };
 

@@ -13,12 +13,12 @@ namespace game {
 
 namespace {
 
-std::string BuyNow(const std::string& what, double price) {
-    return "Buy now: " + what + " " + PriceFormat(price);
+Advice BuyNow(const std::string& what, double price) {
+    return {"Buy now: " + what, PriceFormat(price)};
 }
 
-std::string SaveUp(const std::string& what, double price) {
-    return "Save up: " + what + " " + PriceFormat(price);
+Advice SaveUp(const std::string& what, double price) {
+    return {"Save up: " + what, PriceFormat(price)};
 }
 
 const char* DepartmentName(Department department) {
@@ -43,23 +43,23 @@ const char* DepartmentName(Department department) {
 
 }  // namespace
 
-std::string FactoryAdvice(const Factory& factory, const PlayerData& player, float priceMultiplier) {
-    if (!FactoryUpgradesOpen(player.tutorialLevel)) return "Upgrades open later in the tutorial";
+Advice FactoryAdvice(const Factory& factory, const PlayerData& player, float priceMultiplier) {
+    if (!FactoryUpgradesOpen(player.tutorialLevel)) return {"Upgrades open after this step", ""};
     int32_t level = player.FactoryLevel(factory.factoryID);
-    if (level >= factory.maxLevel) return factory.title + " is at its top level";
+    if (level >= factory.maxLevel) return {factory.title + " is at its top level", ""};
     double price = FactoryUpgradePrice(factory.basicUpgradePrice, level, priceMultiplier);
     std::string what = "Upgrade " + factory.title;
     return player.moneyAmount >= price ? BuyNow(what, price) : SaveUp(what, price);
 }
 
-std::string OfficeAdvice(const Shop& shop, const PlayerData& player, float priceMultiplier) {
+Advice OfficeAdvice(const Shop& shop, const PlayerData& player, float priceMultiplier) {
     using D = Department;
     constexpr std::array<D, 5> kTrucksOut = {D::trucks, D::truckEngine, D::workers, D::vacuum,
                                              D::loader};
     constexpr std::array<D, 5> kLoading = {D::loader, D::vacuum, D::trucks, D::truckEngine,
                                            D::workers};
     if (!OfficePanelOpen(player.tutorialLevel) || !DepartmentOpen(D::trucks, player.tutorialLevel))
-        return "Departments open after the tutorial";
+        return {"Departments open after the tutorial", ""};
     const auto& order = shop.availableTrucks <= 0 ? kTrucksOut : kLoading;
     const char* cheapest = nullptr;
     double cheapestPrice = 0;
@@ -73,7 +73,8 @@ std::string OfficeAdvice(const Shop& shop, const PlayerData& player, float price
             cheapestPrice = price;
         }
     }
-    return cheapest ? SaveUp(cheapest, cheapestPrice) : "The office is at its top levels";
+    if (!cheapest) return {"The office is at its top levels", ""};
+    return SaveUp(cheapest, cheapestPrice);
 }
 
 }  // namespace game

@@ -116,6 +116,7 @@ struct View {
     std::vector<std::string> rows;  // the shown rows' texts
     int highlighted = -1;
     std::string advice;
+    std::string price;  // of what the advice names
 };
 
 View Look(TestGame& game) {
@@ -129,6 +130,7 @@ View Look(TestGame& game) {
             view.highlighted = static_cast<int>(i);
     }
     view.advice = stats->advice->text;
+    view.price = stats->advicePrice->text;
     return view;
 }
 
@@ -215,14 +217,17 @@ TEST(StatisticsTest, TheAdviceNamesOnlyWhatCanBeBoughtNowAndBuyingItWorks) {
         EXPECT_EQ(advice.rfind("Save up: Office ", 0), 0u) << advice;
     }
     auto game = BareOffice(6, 1e6);
-    std::string advice = Look(*game).advice;
-    ASSERT_EQ(advice.rfind("Buy now: ", 0), 0u) << advice;
-    std::string what = advice.substr(9, advice.rfind(' ') - 9);
-    ASSERT_TRUE(kButtons.count(what)) << advice;
+    View view = Look(*game);
+    ASSERT_EQ(view.advice.rfind("Buy now: ", 0), 0u) << view.advice;
+    std::string what = view.advice.substr(9);
+    ASSERT_TRUE(kButtons.count(what)) << view.advice;
     int64_t before = OfficeLevels();
+    double money = game::PlayerData::playerData->moneyAmount;
     game->Run("back\ntap office\nstep 2");
     EXPECT_EQ(game->Run("click " + kButtons.at(what)), "");
-    EXPECT_EQ(OfficeLevels(), before + 1) << advice;
+    EXPECT_EQ(OfficeLevels(), before + 1) << view.advice;
+    double paid = money - game::PlayerData::playerData->moneyAmount;  // a few steps of pay aside
+    EXPECT_NEAR(paid, Shown(": " + view.price), 0.01 * paid + 20) << view.price;
 }
 
 TEST(StatisticsTest, ASlowFactoryIsAdvisedUpToItsTopLevel) {
@@ -240,7 +245,8 @@ TEST(StatisticsTest, ASlowFactoryIsAdvisedUpToItsTopLevel) {
     View view = Look(game);
     const game::Factory& dairy = *game::GameData::gameData->factories[1];
     EXPECT_EQ(view.highlighted, 1);
-    ASSERT_EQ(view.advice.rfind("Buy now: Upgrade " + dairy.title + " $", 0), 0u) << view.advice;
+    EXPECT_EQ(view.advice, "Buy now: Upgrade " + dairy.title);
+    EXPECT_EQ(view.price.rfind("$", 0), 0u) << view.price;
     game.Run("back\ntap factory:1\nstep 2");
     EXPECT_EQ(game.Run("click factoryPanel.factoryUpgradeBtn"), "");
     EXPECT_EQ(game::PlayerData::playerData->FactoryLevel(1), 1);
@@ -251,8 +257,9 @@ TEST(StatisticsTest, ASlowFactoryIsAdvisedUpToItsTopLevel) {
         save.Save("factoriesLevels", std::vector<int32_t>{10, top, 0, 0, 0});
     });
     const game::Factory& capped = *game::GameData::gameData->factories[1];
-    EXPECT_EQ(game::FactoryAdvice(capped, *game::PlayerData::playerData, 1),
-              capped.title + " is at its top level");
+    game::Advice advice = game::FactoryAdvice(capped, *game::PlayerData::playerData, 1);
+    EXPECT_EQ(advice.text, capped.title + " is at its top level");
+    EXPECT_EQ(advice.price, "");
 }
 
 }  // namespace

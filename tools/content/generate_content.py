@@ -955,22 +955,23 @@ def build_statistics_button(hud):
 
 
 def build_statistics_popup(hud, mc):
+    # What to buy and how long was counted stand first: the rows below shrink with the factories owned.
     path = hud + "/Statistics"
     card = path + "/Card"
-    rows = [node("Row%d" % i, components=[comp("Image", sprite="row", **rect((0.5, 0), (0, 190 + 92 * i), (820, 80)))],
-                 children=[node("Text", components=[text("", anchor=(0, 0.5), pos=(400, 0), size=(760, 62),
+    advice = node("Advice", components=[text("", anchor=(0.5, 0), pos=(0, 175), size=(820, 70), color=INK)])
+    price = node("AdvicePrice", components=[text("", anchor=(0.5, 0), pos=(0, 255), size=(820, 80), color=INK)])
+    measured = node("Measured", components=[text("", anchor=(0.5, 0), pos=(0, 335), size=(820, 64),
+                                                 color=INK_SOFT)])
+    top = 430
+    rows = [node("Row%d" % i, components=[comp("Image", sprite="row", **rect((0.5, 0), (0, top + 92 * i), (820, 80)))],
+                 children=[node("Text", components=[text("", anchor=(0, 0.5), pos=(400, 0), size=(760, 80),
                                                          align="left", color=INK)])])
             for i in range(STATISTICS_ROWS)]
-    below = 190 + 92 * STATISTICS_ROWS
-    measured = node("Measured", components=[text("", anchor=(0.5, 0), pos=(0, below + 10), size=(820, 56),
-                                                 color=INK_SOFT)])
-    advice = node("Advice", components=[text("", anchor=(0.5, 0), pos=(0, below + 90), size=(820, 62),
-                                             color=INK)])
     panel = comp("StatisticsPanel", mainController=mc, rows=[card + "/Row%d" % i for i in range(STATISTICS_ROWS)],
-                 advice=card + "/Advice", measured=card + "/Measured")
+                 advice=card + "/Advice", advicePrice=card + "/AdvicePrice", measured=card + "/Measured")
     close = call(path, "StatisticsPanel.Close")
-    return popup("Statistics", (900, below + 200), rows + [measured, advice], comps=[panel], title="Per minute",
-                 close=("CloseStatisticsBtn", close), on_back=[close])
+    return popup("Statistics", (900, top + 92 * STATISTICS_ROWS), [advice, price, measured] + rows, comps=[panel],
+                 title="Per minute", close=("CloseStatisticsBtn", close), on_back=[close])
 
 
 def build_settings_button(hud):
