@@ -949,9 +949,9 @@ STATISTICS_ROWS = FACTORIES_PER_LOCATION + 3  # the factories, the office's inta
 def build_statistics_button(hud):
     # The top strip is full; the bottom one has room beside the tap button.
     return pill("StatisticsBtn", [call(hud + "/Statistics", "StatisticsPanel.ShowStatistics")], (0.5, 1),
-                (320, -150), (260, 150), children=[
-                    node("Icon", components=[image("icon_package", pos=(-75, 0), size=(80, 80))]),
-                    node("Caption", components=[text("Stats", pos=(40, 0), size=(150, 64), color=WHITE)])])
+                (265, -150), (150, 150), children=[
+                    node("Icon", components=[image("icon_package", pos=(0, -32), size=(62, 62))]),
+                    node("Caption", components=[text("Stats", pos=(0, 38), size=(140, 60), color=WHITE)])])
 
 
 def build_statistics_popup(hud, mc):
