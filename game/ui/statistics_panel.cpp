@@ -68,7 +68,8 @@ void StatisticsPanel::Refresh() {
     FlowCounts counts =
         Counts(mainController->flows, factories, mainController->shop, FlowMeter::Now(engine()));
     std::vector<std::string> lines = FlowTexts(counts);
-    int narrowest = NarrowestRow(counts);
+    narrowest = NarrowestRow(counts);
+    shownRows = lines;
     for (size_t i = 0; i < rows.size(); ++i) {
         Show(rows[i], i < lines.size());
         if (i >= lines.size()) continue;
@@ -82,15 +83,15 @@ void StatisticsPanel::Refresh() {
     if (advicePrice) advicePrice->text = said.price;
 }
 
-Advice StatisticsPanel::Say(const FlowCounts& counts, int narrowest,
+Advice StatisticsPanel::Say(const FlowCounts& counts, int row,
                             const std::vector<const Factory*>& factories,
                             const PlayerData& player) const {
     auto prices = static_cast<float>(
         mainController->currentLevel ? mainController->currentLevel->priceMultiplier : 1);
-    if (narrowest == DeliveriesRow(counts) && mainController->shop)
+    if (row == DeliveriesRow(counts) && mainController->shop)
         return OfficeAdvice(*mainController->shop, player, prices);
-    if (narrowest >= 0 && narrowest < static_cast<int>(factories.size()))
-        return FactoryAdvice(*factories[static_cast<size_t>(narrowest)], player, prices);
+    if (row >= 0 && row < static_cast<int>(factories.size()))
+        return FactoryAdvice(*factories[static_cast<size_t>(row)], player, prices);
     return {"Buy a factory to start", ""};
 }
 
@@ -105,6 +106,8 @@ void StatisticsPanel::Describe(engine::FieldSet<StatisticsPanel>& f) {
     f.Editor("advice", &StatisticsPanel::advice);
     f.Editor("advicePrice", &StatisticsPanel::advicePrice);
     f.Editor("measured", &StatisticsPanel::measured);
+    f.State("shownRows", &StatisticsPanel::shownRows);
+    f.State("narrowest", &StatisticsPanel::narrowest);
     f.Method("ShowStatistics", &StatisticsPanel::ShowStatistics);
     f.Method("Close", &StatisticsPanel::Close);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -29,6 +30,8 @@ class StatisticsPanel : public engine::Component {
     engine::Label* advice = nullptr;           // what to buy for the narrowest link
     engine::Label* advicePrice = nullptr;      // and its price
     engine::Label* measured = nullptr;         // the seconds the counts span
+    std::vector<std::string> shownRows;        // the rows' texts as last written, for `dump`
+    int narrowest = -1;                        // the highlighted row, -1 for none
 
     void ShowStatistics();
     void Close();
@@ -39,8 +42,8 @@ class StatisticsPanel : public engine::Component {
     static void Describe(engine::FieldSet<StatisticsPanel>& f);
 
   private:
-    Advice Say(const FlowCounts& counts, int narrowest,
-               const std::vector<const Factory*>& factories, const PlayerData& player) const;
+    Advice Say(const FlowCounts& counts, int row, const std::vector<const Factory*>& factories,
+               const PlayerData& player) const;
 
     float sinceRefresh_ = 0;
 };
