@@ -1,6 +1,7 @@
 #include "game/ui/upgrade_advice.h"
 
 #include <array>
+#include <cmath>
 
 #include "game/production/factory.h"
 #include "game/production/shop.h"
@@ -46,8 +47,10 @@ const char* DepartmentName(Department department) {
 Advice FactoryAdvice(const Factory& factory, const PlayerData& player, float priceMultiplier) {
     if (!FactoryUpgradesOpen(player.tutorialLevel)) return {"Upgrades open after this step", ""};
     int32_t level = player.FactoryLevel(factory.factoryID);
-    if (level >= factory.maxLevel) return {factory.title + " is at its top level", ""};
     double price = FactoryUpgradePrice(factory.basicUpgradePrice, level, priceMultiplier);
+    // A price past single precision is as far out of reach as the cap.
+    if (level >= factory.maxLevel || !std::isfinite(price))
+        return {factory.title + " is at its top level", ""};
     std::string what = "Upgrade " + factory.title;
     return player.moneyAmount >= price ? BuyNow(what, price) : SaveUp(what, price);
 }
@@ -65,8 +68,8 @@ Advice OfficeAdvice(const Shop& shop, const PlayerData& player, float priceMulti
     double cheapestPrice = 0;
     for (D department : order) {
         int32_t level = DepartmentLevel(player, department);
-        if (DepartmentAtCap(department, level)) continue;
         double price = DepartmentPrice(department, level, priceMultiplier);
+        if (DepartmentAtCap(department, level) || !std::isfinite(price)) continue;
         if (player.moneyAmount >= price) return BuyNow(DepartmentName(department), price);
         if (!cheapest || price < cheapestPrice) {
             cheapest = DepartmentName(department);

@@ -251,15 +251,18 @@ TEST(StatisticsTest, ASlowFactoryIsAdvisedUpToItsTopLevel) {
     EXPECT_EQ(game.Run("click factoryPanel.factoryUpgradeBtn"), "");
     EXPECT_EQ(game::PlayerData::playerData->FactoryLevel(1), 1);
 
-    // At its cap the advice stops naming the upgrade, whatever the money.
-    int32_t top = dairy.maxLevel;
-    game.RelaunchWith([&](platform::SaveStore& save) {
-        save.Save("factoriesLevels", std::vector<int32_t>{10, top, 0, 0, 0});
-    });
-    const game::Factory& capped = *game::GameData::gameData->factories[1];
-    game::Advice advice = game::FactoryAdvice(capped, *game::PlayerData::playerData, 1);
-    EXPECT_EQ(advice.text, capped.title + " is at its top level");
-    EXPECT_EQ(advice.price, "");
+    // At its cap, or where its price is past single precision, the advice stops naming the
+    // upgrade, whatever the money.
+    for (int32_t level : {dairy.maxLevel, 300}) {
+        game.RelaunchWith([&](platform::SaveStore& save) {
+            save.Save("factoriesLevels", std::vector<int32_t>{10, level, 0, 0, 0});
+        });
+        const game::Factory& capped = *game::GameData::gameData->factories[1];
+        ASSERT_EQ(game::PlayerData::playerData->FactoryLevel(1), level);
+        game::Advice advice = game::FactoryAdvice(capped, *game::PlayerData::playerData, 1);
+        EXPECT_EQ(advice.text, capped.title + " is at its top level") << level;
+        EXPECT_EQ(advice.price, "") << level;
+    }
 }
 
 }  // namespace
