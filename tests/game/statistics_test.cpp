@@ -32,7 +32,9 @@ using testing_support::FindOne;
 using testing_support::TestGame;
 
 // A save the bot left at a stated moment of its play from a new game, loaded with the clock at
-// its exit time.
+// its exit time. Made with `cargotown --headless --bot roi --seed 1 --bot-hours H --data-dir D`
+// (H: 2 min, 7 min, 19 min for the middle of location 1, 59 min for location 3), then
+// `cargotown --data-dir D --export-save tests/fixtures/saves/NAME.json`.
 std::unique_ptr<TestGame> FromSave(const std::string& name) {
     std::ifstream in(std::string(CARGOTOWN_SOURCE_DIR) + "/tests/fixtures/saves/" + name + ".json");
     std::stringstream text;
