@@ -91,8 +91,7 @@ Advice StatisticsPanel::Say(const FlowCounts& counts, int row,
     if (row == DeliveriesRow(counts) && mainController->shop)
         return OfficeAdvice(*mainController->shop, player, prices, engine().texts);
     if (row >= 0 && row < static_cast<int>(factories.size()))
-        return FactoryAdvice(*factories[static_cast<size_t>(row)], player, prices,
-                             engine().texts);
+        return FactoryAdvice(*factories[static_cast<size_t>(row)], player, prices, engine().texts);
     return {engine().texts.Get("Buy a factory to start"), ""};
 }
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/build_paths.h"
-#include "engine/texts.h"
 #include "engine/engine.h"
 #include "engine/node.h"
+#include "engine/texts.h"
 #include "engine/ui.h"
 #include "game/production/factory.h"
 #include "game/production/flow_meter.h"
@@ -38,7 +38,8 @@ using testing_support::TestGame;
 // (H: 2 min, 7 min, 19 min for the middle of location 1, 59 min for location 3), then
 // `cargotown --data-dir D --export-save tests/fixtures/saves/NAME.json`.
 std::unique_ptr<TestGame> FromSave(const std::string& name) {
-    std::ifstream in(std::string(engine::build_paths::SourceDir()) + "/tests/fixtures/saves/" + name + ".json");
+    std::ifstream in(std::string(engine::build_paths::SourceDir()) + "/tests/fixtures/saves/" +
+                     name + ".json");
     std::stringstream text;
     text << in.rdbuf();
     platform::SaveValues values;
@@ -263,7 +264,8 @@ TEST(StatisticsTest, ASlowFactoryIsAdvisedUpToItsTopLevel) {
         });
         const game::Factory& capped = *game::GameData::gameData->factories[1];
         ASSERT_EQ(game::PlayerData::playerData->FactoryLevel(1), level);
-        game::Advice advice = game::FactoryAdvice(capped, *game::PlayerData::playerData, 1, engine::Texts{});
+        game::Advice advice =
+            game::FactoryAdvice(capped, *game::PlayerData::playerData, 1, engine::Texts{});
         EXPECT_EQ(advice.text, capped.title + " is at its top level") << level;
         EXPECT_EQ(advice.price, "") << level;
     }
