@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Each check on its own: a tree can pass one and fail the other.
     try {
-        game::CheckLevel(resources, tree, root, file);
+        // Every location of the shipped core prefab has five factory slots.
+        game::CheckLevel(resources, tree, root, file, 5);
     } catch (const engine::ContentError&) {
     }
     try {

@@ -10,15 +10,17 @@ struct NodeTemplate;
 
 namespace game {
 
-// Loads and checks every scene, level and prefab the game can reach, so that bad content
-// stops the game at start with a ContentError naming the file and the field, never later in
-// a half-started game.
+// Loads and checks every scene, level and prefab the game can reach (each reference resolved
+// to a node of the right kind, each mesh to a model), so that bad content stops the game at
+// start with a ContentError naming the file and the field, never later in a half-started
+// game.
 void CheckContent(engine::Resources& resources);
 
 // The tuning tables of the core prefab, `core` as the file `file` holds it.
 void CheckTuningTables(const nlohmann::json& core, const std::string& file);
-// One level description: `content` as the file `file` holds it, `root` its checked template.
+// One level description: `content` as the file `file` holds it, `root` its checked template,
+// `factorySlots` the number of factories every location has.
 void CheckLevel(engine::Resources& resources, const nlohmann::json& content,
-                const engine::NodeTemplate& root, const std::string& file);
+                const engine::NodeTemplate& root, const std::string& file, size_t factorySlots);
 
 }  // namespace game
