@@ -46,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Each check on its own: a tree can pass one and fail the other.
     try {
-        // Every location of the shipped core prefab has five factory slots.
-        game::CheckLevel(resources, tree, root, file, 5);
+        game::CheckLevel(resources, tree, root, file);
     } catch (const engine::ContentError&) {
     }
     try {

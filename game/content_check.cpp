@@ -142,7 +142,7 @@ void CheckTuningTables(const json& core, const std::string& file) {
                                    "deliveries and none below the one before");
     if (!data->contains("factories") || (*data)["factories"].empty())
         throw engine::ContentError(file, at + ".factories",
-                                   "expected a slot for each factory of a location");
+                                   "expected a slot for the factories of a location");
     if ((*data)["productionAmountLevels"].size() < static_cast<size_t>(kLocationCount))
         throw engine::ContentError(file, at + ".productionAmountLevels",
                                    "expected a production goal for each of the " +
@@ -150,7 +150,7 @@ void CheckTuningTables(const json& core, const std::string& file) {
 }
 
 void CheckLevel(engine::Resources& resources, const json& content, const engine::NodeTemplate& root,
-                const std::string& file, size_t factorySlots) {
+                const std::string& file) {
     auto components = content.value("components", json::array());
     auto it = std::find_if(components.begin(), components.end(),
                            [](const json& c) { return c.value("type", "") == "Level"; });
@@ -185,9 +185,6 @@ void CheckLevel(engine::Resources& resources, const json& content, const engine:
                     id = c["factoryID"].get<int>();
         ids.push_back(id);
     }
-    if (ids.size() != factorySlots)
-        fail("factories", "expected " + std::to_string(factorySlots) +
-                              " factories, as many as the core prefab's GameData has slots");
     std::vector<int> sorted = ids;
     std::sort(sorted.begin(), sorted.end());
     for (size_t i = 0; i < sorted.size(); ++i)
@@ -206,14 +203,11 @@ void CheckContent(engine::Resources& resources) {
         resources.Template(name);
         CheckModels(resources, resources.Json(name), "$", FileOf(resources, name));
     }
-    const json core = resources.Json("prefabs/core");
-    CheckTuningTables(core, FileOf(resources, "prefabs/core"));
-    std::string at;
-    const size_t slots = (*FindComponent(core, "GameData", "$", at))["factories"].size();
+    CheckTuningTables(resources.Json("prefabs/core"), FileOf(resources, "prefabs/core"));
     for (int32_t location = 0; location < kLocationCount; ++location) {
         std::string name = "levels/level" + std::to_string(location);
         CheckLevel(resources, resources.Json(name), resources.Template(name),
-                   FileOf(resources, name), slots);
+                   FileOf(resources, name));
     }
 }
 

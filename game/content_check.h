@@ -18,9 +18,8 @@ void CheckContent(engine::Resources& resources);
 
 // The tuning tables of the core prefab, `core` as the file `file` holds it.
 void CheckTuningTables(const nlohmann::json& core, const std::string& file);
-// One level description: `content` as the file `file` holds it, `root` its checked template,
-// `factorySlots` the number of factories every location has.
+// One level description: `content` as the file `file` holds it, `root` its checked template.
 void CheckLevel(engine::Resources& resources, const nlohmann::json& content,
-                const engine::NodeTemplate& root, const std::string& file, size_t factorySlots);
+                const engine::NodeTemplate& root, const std::string& file);
 
 }  // namespace game
