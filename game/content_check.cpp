@@ -165,9 +165,14 @@ void CheckLevel(engine::Resources& resources, const json& content, const engine:
     const engine::NodeTemplate* houses = FindNode(root, level.value("cityHouses", json()));
     const engine::NodeTemplate* spots = FindNode(root, level.value("emptySpots", json()));
     if (!houses || houses->children.empty()) fail("cityHouses", "expected at least one house slot");
-    for (size_t i = 0; i < houses->children.size(); ++i)
-        if (houses->children[i].children.empty())
+    for (size_t i = 0; i < houses->children.size(); ++i) {
+        const auto& slot = houses->children[i].children;
+        if (slot.empty() || std::none_of(slot[0].components.begin(), slot[0].components.end(),
+                                         [](const engine::ComponentTemplate& c) {
+                                             return c.type->name == "House";
+                                         }))
             fail("cityHouses", "house slot " + std::to_string(i) + " holds no house");
+    }
     if (!spots || spots->children.size() + 1 < houses->children.size())
         fail("emptySpots", "expected an empty spot for each house slot after the first (" +
                                std::to_string(houses->children.size() - 1) + ")");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "tests/support/finders.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -65,14 +68,16 @@ bool IsReference(const engine::FieldType& type) {
     return type.kind == engine::FieldKind::kNode || type.kind == engine::FieldKind::kComponent;
 }
 
+// The references of fields of `use` written in a content tree.
 void CollectReferences(nlohmann::json& node, const std::string& at,
-                       const engine::ComponentRegistry& registry, std::vector<ReferenceSite>& out) {
+                       const engine::ComponentRegistry& registry, engine::FieldUse use,
+                       std::vector<ReferenceSite>& out) {
     for (size_t i = 0; node.contains("components") && i < node["components"].size(); ++i) {
         nlohmann::json& c = node["components"][i];
         const engine::ComponentType* type = registry.Find(c["type"].get<std::string>());
         for (auto& [key, value] : c.items()) {
             const engine::FieldInfo* field = type->FindField(key);
-            if (!field || field->use != engine::FieldUse::kEditor) continue;
+            if (!field || field->use != use) continue;
             std::string path = at + ".components[" + std::to_string(i) + "]." + key;
             if (IsReference(*field->type)) out.push_back({&value, path, field->type});
             if (field->type->kind != engine::FieldKind::kList) continue;
@@ -83,7 +88,7 @@ void CollectReferences(nlohmann::json& node, const std::string& at,
     }
     for (size_t i = 0; node.contains("children") && i < node["children"].size(); ++i)
         CollectReferences(node["children"][i], at + ".children[" + std::to_string(i) + "]",
-                          registry, out);
+                          registry, use, out);
 }
 
 // A path to a node of `root` the reference cannot take: one without a component of the
@@ -122,7 +127,7 @@ TEST(ContentTest, EveryRequiredReferenceMustNameANodeOfTheRightKind) {
         nlohmann::json tree = e.resources.Json(name);
         const engine::NodeTemplate& root = e.resources.Template(name);
         std::vector<ReferenceSite> sites;
-        CollectReferences(tree, "$", e.registry, sites);
+        CollectReferences(tree, "$", e.registry, engine::FieldUse::kEditor, sites);
         for (const ReferenceSite& site : sites) {
             const nlohmann::json original = *site.value;
             std::string wrong = WrongKindPath(root, *site.type);
@@ -145,6 +150,28 @@ TEST(ContentTest, EveryRequiredReferenceMustNameANodeOfTheRightKind) {
     }
     // The sweep reached the levels' and the factory scene's many references.
     EXPECT_GT(swept, 500u);
+}
+
+// The other side of the check: a reference content may leave out is one the game does
+// without. With every optional reference of every file set to null, a bot plays the first
+// locations (coins over houses, balloons, ads, panels) to the end.
+TEST(ContentTest, ContentLeavingOutEveryOptionalReferencePlays) {
+    engine::Engine e(engine::EngineSettings{CARGOTOWN_CONTENT_DIR});
+    game::RegisterGameComponents(e.registry);
+    testing_support::TempDir content;
+    std::filesystem::copy(CARGOTOWN_CONTENT_DIR, content.path(),
+                          std::filesystem::copy_options::recursive);
+    for (const std::string& name : TemplateNames()) {
+        nlohmann::json tree = e.resources.Json(name);
+        std::vector<ReferenceSite> sites;
+        CollectReferences(tree, "$", e.registry, engine::FieldUse::kOptional, sites);
+        for (const ReferenceSite& site : sites) *site.value = nullptr;
+        std::ofstream(content.File(name + ".json")) << tree.dump();
+    }
+    auto run = testing_support::RunCommand(std::string(CARGOTOWN_BINARY) +
+                                           " --headless --bot roi --bot-hours 0.3 --ads all" +
+                                           " --content '" + content.path() + "' 2>&1");
+    EXPECT_EQ(run.status, 0) << run.out;
 }
 
 // Each location's level description, entered for real, has what the game expects of it.
