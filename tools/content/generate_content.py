@@ -1819,20 +1819,25 @@ class Checker:
             if fields[key]["use"] == "state":
                 self.fail(file, where, "%s.%s is runtime state" % (type_name, key))
                 continue
-            self.check_value(file, root, value, fields[key]["type"], "%s.%s" % (where, key))
+            self.check_value(file, root, value, fields[key]["type"], "%s.%s" % (where, key),
+                             required=fields[key]["use"] == "editor")
         if not override:
             for f in self.schema.fields(type_name):
                 if f["use"] == "editor" and f["name"] not in c:
                     self.fail(file, where, "missing field %s of %s" % (f["name"], type_name))
 
-    def check_value(self, file, root, value, kind, where):
+    def check_value(self, file, root, value, kind, where, required=False):
+        """A required (editor) reference, or an entry of a required list, cannot be null."""
         k = kind["kind"]
+        if k in ("node", "component") and value is None and required:
+            self.fail(file, where, "expected a node path, got null: the field is required")
+            return
         if k == "list":
             if not isinstance(value, list):
                 self.fail(file, where, "expected a list")
                 return
             for i, v in enumerate(value):
-                self.check_value(file, root, v, kind["of"], "%s[%d]" % (where, i))
+                self.check_value(file, root, v, kind["of"], "%s[%d]" % (where, i), required)
         elif k == "bool":
             if not isinstance(value, bool):
                 self.fail(file, where, "expected true or false")
