@@ -50,6 +50,7 @@ bool InputController::IsPointerOverUIObject() const {
 
 void InputController::Update(float /*dt*/) {
     const engine::Input& input = engine().input;
+    ++frame_;
     if (input.Blocked()) {
         if (isClicked) CancelPress();
         return;
@@ -105,6 +106,7 @@ void InputController::Press(float now) {
     if (!camera) return;
     engine::Vec3 pixel = e.input.PointerPosition();
     clickStart = now;
+    pressFrame_ = frame_;
     isClicked = true;
     clickPosition = {pixel.x / static_cast<float>(e.screenWidth),
                      1.0f - pixel.y / static_cast<float>(e.screenHeight), 0};
@@ -121,9 +123,13 @@ void InputController::Press(float now) {
     if (Picks(picked)) currentFactory = &picked;
 }
 
+bool InputController::IsTap(float now) const {
+    return now - clickStart < kTapWindow || frame_ - pressFrame_ <= 1;
+}
+
 void InputController::Release(float now) {
     engine::Engine& e = engine();
-    if (now - clickStart < kTapWindow) {
+    if (IsTap(now)) {
         engine::Camera* camera = e.MainCamera();
         auto hit = camera
                        ? Cast(e, camera->ScreenPointToRay(e.input.PointerPosition()), buildingsMask)

@@ -60,6 +60,11 @@ class InputController : public engine::Component {
     virtual bool HoldNeedsStillPointer() const { return true; }
 
   private:
+    // Frames counted here, not in game time: a release in the frame after the press is a tap
+    // however long that frame ran (a hitch must not turn a tap into a hold).
+    int64_t frame_ = 0;
+    int64_t pressFrame_ = -2;
+    bool IsTap(float now) const;
     void Press(float now);
     void Release(float now);
     void Hold(float now);

@@ -110,6 +110,23 @@ TEST(TouchTest, OnlyAReleaseWithinTheTapWindowOnTheSameBuildingOpensIt) {
     }
 }
 
+// One long frame (a hitch, a slow phone) between press and release must not turn a tap into
+// a hold: the panel opens and the factory does not start working.
+TEST(TouchTest, AReleaseInTheFrameAfterThePressIsATapHoweverLongThatFrame) {
+    auto game = OwnedFactoryScene(6);
+    auto* gui = FindOne<game::GameGUI>(game->engine());
+    game::Factory& factory = *game::GameData::gameData->factories[0];
+    auto& e = game->engine();
+    engine::Vec3 at = PixelOf(*game, factory.node());
+    e.input.QueuePress(at.x, at.y);
+    game->Run("step 1");
+    e.input.QueueRelease();
+    e.FixedStep();
+    e.Frame(0.6f);
+    EXPECT_TRUE(gui->isFactoryOpen);
+    EXPECT_FALSE(factory.IsWorking());
+}
+
 TEST(TouchTest, AHoldWorksEveryFrameWhileThePointerStaysNear) {
     auto game = OwnedFactoryScene(6);
     game::Factory& factory = *game::GameData::gameData->factories[0];

@@ -852,7 +852,8 @@ def build_hud(hud, mc):
         node("Background", components=[comp("Image", sprite="btn_tap", stretch=True)]),
         node("Bar", components=[fill_image("bar_tap", pos=(0, 55), size=(280, 22), fill=0)]),
         node("Caption", components=[text("TAP!", pos=(0, -12), size=(280, 80))]),
-        node("Value", active=False, components=[text("1.00X", pos=(0, -12), size=(280, 80))]),
+        # Beside the caption, which moves left while a bonus runs.
+        node("Value", active=False, components=[text("1.00X", pos=(80, -12), size=(150, 64))]),
     ])
     money_rv = pill("MoneyRVBtn", [call(mc, "MainController.MoneyBtnRV")], (0, 1), (170, -150), (290, 150),
                     sprite="btn_video", tag="MoneyRVBtn", children=[
@@ -875,11 +876,11 @@ def build_hud(hud, mc):
 
     welcome = popup("WelcomePanel", (900, 780), [
         node("WelcomeTitle", components=[text("Welcome back!", pos=(0, -290), size=(760, 90), color=INK)]),
-        node("WelcomeText", components=[text("While you were away your trucks earned", pos=(0, -190),
+        node("WelcomeText", components=[text("Your reward for the time away", pos=(0, -190),
                                              size=(820, 62), color=INK_SOFT)]),
         node("WelcomeAmount", components=[text("<sprite index=0> $0", pos=(0, -70), size=(760, 110), color=INK)]),
-        # What the amount is made of: time away × departments × income factor.
-        node("WelcomeBreakdown", components=[text("0 s \u00d7 0 \u00d7 1", pos=(0, 45), size=(760, 62),
+        # What the amount is made of, in words: time away × office levels × location bonus.
+        node("WelcomeBreakdown", components=[text("0 s \u00d7 0 \u00d7 1", pos=(0, 45), size=(840, 62),
                                                   color=INK_SOFT)]),
         pill("CollectBtn", [call(hud, "GameGUI.CollectReward")], (0.5, 0.5), (-200, 220), (340, 150), caption="Collect"),
         pill("Welcome5xBtn", [call(mc, "MainController.WelcomeRV")], (0.5, 0.5), (200, 220), (340, 150),
