@@ -29,6 +29,7 @@
 #include "game/ui/input_controller.h"
 #include "game/ui/language.h"
 #include "game/ui/language_popup.h"
+#include "game/ui/refusal_notice.h"
 #include "game/ui/settings.h"
 #include "game/ui/shop_param.h"
 #include "game/ui/shop_upgrade_panel.h"
@@ -61,6 +62,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<FactoryUpgradePanel>("FactoryUpgradePanel");
     registry.Register<ShopUpgradePanel>("ShopUpgradePanel");
     registry.Register<ShopParam>("ShopParam");
+    registry.Register<RefusalNotice>("RefusalNotice");
     registry.Register<Settings>("Settings");
     registry.Register<TermsPopup>("TermsPopup");
     registry.Register<LanguagePopup>("LanguagePopup");

@@ -7,8 +7,10 @@
 #include "game/engagement/bonus_coin.h"
 #include "game/production/factory.h"
 #include "game/production/shop.h"
+#include "game/progression/gates.h"
 #include "game/progression/player_data.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/refusal_notice.h"
 
 namespace game {
 
@@ -93,11 +95,13 @@ bool InputController::Picks(const engine::Node& building) const {
 
 void InputController::OpenPanel(engine::Node& building) {
     int tutorial = TutorialLevel();
-    if (IsOwnedFactory(building)) {
-        if (tutorial >= 2 && tutorial != 3) gameGUI->ShowFactory(building.GetComponent<Factory>());
-    } else if (building.GetComponent<Shop>() && tutorial >= 3) {
-        gameGUI->ShowShopParams();
-    }
+    const char* refused = IsOwnedFactory(building)        ? FactoryPanelGate(tutorial)
+                          : building.GetComponent<Shop>() ? OfficePanelGate(tutorial)
+                                                          : nullptr;
+    if (refused)
+        RefusalNotice::TellOf(refused, engine().input.PointerPosition());
+    else
+        OpenAnyPanel(*gameGUI, building);
 }
 
 void InputController::Press(float now) {
@@ -165,7 +169,10 @@ bool InputControllerTutorial::CatchOnPress(const engine::Ray& pressRay) {
 }
 
 void InputControllerTutorial::OpenPanel(engine::Node& building) {
-    if (TutorialLevel() >= 4) OpenAnyPanel(*gameGUI, building);
+    if (TutorialLevel() >= 4)
+        OpenAnyPanel(*gameGUI, building);
+    else
+        RefusalNotice::TellOf(kAfterTutorial, engine().input.PointerPosition());
 }
 
 void InputControllerTutorial::Describe(engine::FieldSet<InputControllerTutorial>& f) {

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "game/production/shop.h"
+#include "game/progression/gates.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
@@ -89,9 +90,9 @@ void ShopUpgradePanel::RefreshRow(Department department) {
     double price = DepartmentPrice(department, level, priceMultiplier);
     PriceOf(department) = price;
     engine::Button* button = ButtonOf(department);
-    if (button) button->interactable = false;
-    bool isActive = player.moneyAmount >= price;
-    if (button && isActive) button->interactable = true;
+    bool isActive = !DepartmentGate(player.tutorialLevel, department == Department::wrapping,
+                                    player.moneyAmount, price);
+    if (button) button->interactable = isActive;
     if (ShopParam* row = RowOf(department))
         row->SetParam(EffectOf(department), IsPercent(department),
                       DepartmentProgress(department, level), price, isActive);
@@ -101,12 +102,7 @@ void ShopUpgradePanel::RefreshRow(Department department) {
 void ShopUpgradePanel::RefreshParams() {
     Show(managerHidePanel, false);
     for (Department department : kDepartments) RefreshRow(department);
-    if (PlayerData::playerData->tutorialLevel <= 3) {
-        for (Department department : kDepartments)
-            if (department != Department::wrapping && ButtonOf(department))
-                ButtonOf(department)->interactable = false;
-        Show(managerHidePanel, true);
-    }
+    if (PlayerData::playerData->tutorialLevel <= 3) Show(managerHidePanel, true);
     // Last on purpose: the rows above show the office as it was before this refresh.
     shop->RefreshShop();
 }

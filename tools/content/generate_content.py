@@ -933,13 +933,22 @@ def build_hud(hud, mc):
         notice="HUD/Notice", noticeText="HUD/Notice/Card/Text",
     )
     notice = notice_toast()
-    return node(hud, components=[comp("Canvas", screenSpace=True), gui], children=[
+    refusal = comp("RefusalNotice", gameGUI=hud, toast=hud + "/Refusal", card=hud + "/Refusal/Card",
+                   text=hud + "/Refusal/Card/Text")
+    return node(hud, components=[comp("Canvas", screenSpace=True), gui, refusal], children=[
         money_bar, construction, production, *boosts, tap_speed, money_rv, *debug,
         build_factory_panel(hud, mc), build_shop_panel(hud, mc), welcome, level_complete, prestige, *finals,
         *engagement_popups(hud, mc), notice,
         build_settings_button(hud), build_settings_popup(hud), build_language_popup(hud),
-        build_statistics_button(hud), build_statistics_popup(hud),
+        build_statistics_button(hud), build_statistics_popup(hud), refusal_toast(),
     ])
+
+
+def refusal_toast():
+    """Why a press was refused, placed by the game beside the control; above everything, no taps."""
+    return node("Refusal", active=False, components=[comp("Panel", modal=False, dim=False)], children=[
+        node("Card", components=[image("cover", anchor=(0, 0), pos=(540, 400), size=(600, 100))], children=[
+            node("Text", components=[text("", size=(560, 62), color=WHITE)])])])
 
 
 def notice_toast():

@@ -1,0 +1,127 @@
+#include "game/ui/refusal_notice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "game/progression/gates.h"
+#include "game/progression/player_data.h"
+#include "game/show.h"
+#include "game/ui/factory_upgrade_panel.h"
+#include "game/ui/game_gui.h"
+#include "game/ui/shop_upgrade_panel.h"
+
+namespace game {
+
+RefusalNotice* RefusalNotice::refusalNotice = nullptr;
+
+namespace {
+// How far above the press the reason stands, and how wide the shake swings, in layout units.
+constexpr float kAbovePress = 130;
+constexpr float kShakeSwing = 14;
+
+void OnRefused(engine::Button* button, std::function<const char*()> reason) {
+    if (!button) return;
+    button->AddRefusedListener(
+        [button, reason] { RefusalNotice::TellAtButton(reason(), *button); });
+}
+
+double Money() {
+    return PlayerData::playerData->moneyAmount;
+}
+
+int Tutorial() {
+    return PlayerData::playerData->tutorialLevel;
+}
+}  // namespace
+
+void RefusalNotice::Awake() {
+    refusalNotice = this;
+}
+
+void RefusalNotice::OnDestroy() {
+    if (refusalNotice == this) refusalNotice = nullptr;
+}
+
+void RefusalNotice::Start() {
+    Show(toast, false);
+    if (!gameGUI) return;
+    if (FactoryUpgradePanel* f = gameGUI->factoryPanel)
+        OnRefused(f->factoryUpgradeBtn, [f] { return PriceGate(Money(), f->upgragePrice); });
+    ShopUpgradePanel* s = gameGUI->shopPanel;
+    if (!s) return;
+    const struct {
+        engine::Button* button;
+        const double* price;
+        bool isWrapping;
+    } rows[] = {{s->wrappingBtn, &s->wrappingPrice, true}, {s->trucksBtn, &s->truckPrice, false},
+                {s->stockBtn, &s->stockPrice, false},      {s->loaderBtn, &s->loaderPrice, false},
+                {s->workersBtn, &s->workersPrice, false},  {s->engineBtn, &s->enginePrice, false},
+                {s->vacuumBtn, &s->vacuumPrice, false}};
+    for (const auto& row : rows) {
+        const double* price = row.price;
+        bool isWrapping = row.isWrapping;
+        OnRefused(row.button, [price, isWrapping] {
+            return DepartmentGate(Tutorial(), isWrapping, Money(), *price);
+        });
+    }
+}
+
+void RefusalNotice::Tell(const char* reason, engine::Vec3 at, engine::Widget* shaken) {
+    if (!reason || !toast || !text) return;
+    engine::Engine& e = engine();
+    text->text = e.texts.Get(reason);
+    if (card) {
+        engine::ScreenRect area = engine::UiArea(e);
+        float scale = engine::UiScale(e);
+        float half = card->size.x * 0.5f;
+        card->anchor = {0, 0, 0};
+        card->anchoredPosition = {
+            std::clamp((at.x - area.left) / scale, half, engine::kReferenceWidth - half),
+            std::max((at.y - area.top) / scale - kAbovePress, card->size.y), 0};
+    }
+    Show(toast, true);
+    shownFor_ = 0;
+    StopShake();
+    if (shaken && !e.reducedMotion) {
+        shaken_ = shaken;
+        shakenX_ = shaken->anchoredPosition.x;
+    }
+}
+
+void RefusalNotice::TellOf(const char* reason, engine::Vec3 at, engine::Widget* shaken) {
+    if (refusalNotice) refusalNotice->Tell(reason, at, shaken);
+}
+
+void RefusalNotice::TellAtButton(const char* reason, engine::Button& button) {
+    TellOf(reason, button.Rect().Center(), &button);
+}
+
+void RefusalNotice::StopShake() {
+    if (shaken_) shaken_->anchoredPosition.x = shakenX_;
+    shaken_ = nullptr;
+}
+
+void RefusalNotice::Update(float dt) {
+    if (!toast || !toast->activeSelf()) return;
+    shownFor_ += dt;
+    if (shaken_) {
+        if (shownFor_ >= kShakeSeconds)
+            StopShake();
+        else
+            shaken_->anchoredPosition.x =
+                shakenX_ + kShakeSwing * (1 - shownFor_ / kShakeSeconds) * std::sin(shownFor_ * 45);
+    }
+    if (shownFor_ >= kShowSeconds) Show(toast, false);
+}
+
+void RefusalNotice::Describe(engine::FieldSet<RefusalNotice>& f) {
+    f.Editor("gameGUI", &RefusalNotice::gameGUI);
+    f.Editor("toast", &RefusalNotice::toast);
+    f.Editor("card", &RefusalNotice::card);
+    f.Editor("text", &RefusalNotice::text);
+}
+
+}  // namespace game
