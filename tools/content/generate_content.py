@@ -1558,12 +1558,14 @@ def build_level(location):
         title=LOCATION_TITLES[location],
     )
     hints = node("Hints", children=[
-        node("Hint0", active=False, position=(f0[0], 12, f0[2]), components=[world_canvas()], children=[
-            node("Arrow", components=[image("tutorial_arrow", size=(80, 100))]),
-            node("Text", components=[label("Buy me!", pos=(0, -80), size=(240, 60))]),
+        # At the factory's price sign (its BuyCanvas point), the arrow just above the sign; the
+        # hints come after the factories, so they are drawn over every sign.
+        node("Hint0", active=False, position=(f0[0], 5, f0[2]), components=[world_canvas()], children=[
+            node("Arrow", components=[image("tutorial_arrow", pos=(0, -140), size=(110, 110))]),
+            node("Text", components=[label("Buy me!", pos=(0, -235), size=(240, 60))]),
         ]),
         node("Hint1", active=False, position=(0, 9, 0), components=[world_canvas()], children=[
-            node("Arrow", components=[image("tutorial_arrow", size=(80, 100))]),
+            node("Arrow", components=[image("tutorial_arrow", size=(110, 110))]),
             node("Text", components=[label("Goods arrive here", pos=(0, -190), size=(420, 62))]),
         ]),
     ])
