@@ -176,6 +176,13 @@ void MainController::SuccessfulDelivery(House* _house, double _cost) {
                               std::string("+").append(GameHelper::gameHelper->PriceFormat(_cost)));
     }
     if (_house) _house->SetLevel(StageFraction());
+    SetTutorialDeliveries();
+}
+
+void MainController::SetTutorialDeliveries() {
+    if (!tutorialDeliveries) return;
+    int32_t made = std::min(PlayerData::playerData->deliveriesAmount, kTutorialDeliveries);
+    tutorialDeliveries->text = std::to_string(made) + " / " + std::to_string(kTutorialDeliveries);
 }
 
 void MainController::ResourcesDelivery(House* /*_house*/, float _amount) {
@@ -262,6 +269,7 @@ void MainController::RefreshTutorial() {
     for (engine::Node* step : tutorialSteps) Show(step, false);
     auto level = static_cast<size_t>(PlayerData::playerData->tutorialLevel);
     if (level < tutorialSteps.size()) Show(tutorialSteps[level], true);
+    SetTutorialDeliveries();
 }
 
 void MainController::CloseTutorial(int32_t _step) {
@@ -295,6 +303,7 @@ void MainController::Describe(engine::FieldSet<MainController>& f) {
     f.State("isConstruction", &MainController::isConstruction);
     f.State("isFinsihed", &MainController::isFinsihed);
     f.Editor("tutorialSteps", &MainController::tutorialSteps);
+    f.Optional("tutorialDeliveries", &MainController::tutorialDeliveries);
     f.Editor("finalTutorial", &MainController::finalTutorial);
     f.Editor("factoryPanel", &MainController::factoryPanel);
     f.Editor("shopPanel", &MainController::shopPanel);

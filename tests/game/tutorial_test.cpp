@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "game/engagement/balloon.h"
+#include "game/production/factory.h"
 #include "game/production/game_data.h"
+#include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
@@ -108,6 +110,7 @@ TEST(TutorialTest, ANewSaveIsPlayedThroughEveryStepByTouchAlone) {
         game, [&] { return player.deliveriesAmount >= 11; }, 300));
     EXPECT_EQ(player.deliveriesAmount, 11);
     EXPECT_EQ(level(), 4);
+    EXPECT_EQ(mc->tutorialDeliveries->text, "11 / 12");  // the step shows its count
     ASSERT_TRUE(RunUntil(
         game, [&] { return level() == 5; }, 60));
     EXPECT_EQ(player.deliveriesAmount, 12);
@@ -138,6 +141,32 @@ TEST(TutorialTest, ANewSaveIsPlayedThroughEveryStepByTouchAlone) {
     EXPECT_EQ(PlayerData::playerData->tutorialLevel, 6);
     EXPECT_EQ(ShownHighlight(*FindOne<MainController>(game.engine())), -1);
     EXPECT_TRUE(BoostButtonsShown());
+}
+
+// The first hint's arrow stands over the price sign it means, clear of the other signs, on a
+// 9:16 and a 9:19.5 phone.
+TEST(TutorialTest, TheFirstHintsArrowStandsJustAboveTheSignItMeans) {
+    for (auto [width, height] : {std::pair{1080, 1920}, std::pair{1080, 2340}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        TestGame game;
+        game.Enter();
+        engine::Engine& e = game.engine();
+        e.screenWidth = width;
+        e.screenHeight = height;
+        engine::Node* hint =
+            FindOne<MainController>(e)->currentLevel->tutorialSteps[0]->Find("Arrow");
+        ASSERT_NE(hint, nullptr);
+        ASSERT_TRUE(hint->ActiveInHierarchy());
+        engine::Vec3 arrow = hint->GetComponent<engine::Image>()->Rect().Center();
+        const auto& factories = GameData::gameData->factories;
+        engine::ScreenRect sign = factories[0]->buyBtn->Rect();
+        EXPECT_GE(arrow.x, sign.left);
+        EXPECT_LE(arrow.x, sign.left + sign.width);
+        EXPECT_LT(arrow.y, sign.top + sign.height * 0.25f);  // over the sign's top,
+        EXPECT_GT(arrow.y, sign.top - sign.height);          // not far above it
+        for (size_t i = 1; i < factories.size(); ++i)
+            EXPECT_FALSE(factories[i]->buyBtn->Rect().Contains(arrow)) << "on the sign of " << i;
+    }
 }
 
 TEST(TutorialTest, ARelaunchResumesAtTheSavedStepWithItsHighlight) {

@@ -1081,12 +1081,15 @@ def build_factory_scene():
     mc = "MainController"
     steps = []
     for i, t in enumerate(TUTORIAL_TEXTS):
+        beside = i in TUTORIAL_CLOSABLE or i == TUTORIAL_COUNTED  # a close button or a count at the right
+        count = [node("Count", components=[text("0 / 12", pos=(410, 0), size=(180, 64), color=INK)])] \
+            if i == TUTORIAL_COUNTED else []
         steps.append(node("Step%d" % i, active=False,
                           components=[image("tutorial_bubble", anchor=(0.5, 0), pos=(0, 380), size=(1040, 160))],
-                          children=[node("Text", components=[text(t, pos=(-90, 0) if i in TUTORIAL_CLOSABLE else (0, 0),
-                                                                  size=(820 if i in TUTORIAL_CLOSABLE else 1000, 64),
+                          children=[node("Text", components=[text(t, pos=(-90, 0) if beside else (0, 0),
+                                                                  size=(820 if beside else 1000, 64),
                                                                   color=INK)]),
-                                    *tutorial_close_buttons(i, mc)]))
+                                    *count, *tutorial_close_buttons(i, mc)]))
     return node("FactoryScene", children=[
         instance("prefabs/core", "Core"),
         node("Main Camera", components=[comp("Camera", fieldOfView=60.0, isMain=True, fitAspect=CAMERA_FIT_ASPECT)],
@@ -1095,6 +1098,7 @@ def build_factory_scene():
             "MainController",
             gameGUI=hud,
             tutorialSteps=["Tutorial/Step%d" % i for i in range(len(TUTORIAL_TEXTS))],
+            tutorialDeliveries="Tutorial/Step%d/Count" % TUTORIAL_COUNTED,
             finalTutorial=["HUD/FinalTutorial%d" % i for i in range(LOCATIONS)],
             factoryPanel="HUD/FactoryPanel",
             shopPanel="HUD/ShopPanel", **engagement_controller_fields(hud))]),
@@ -1115,6 +1119,7 @@ BALLOON_RADIUS = 1.5
 COIN_RADIUS = 1.2
 LABEL_LIFT = 1.0      # the amount label floats a little above where it was created
 TUTORIAL_CLOSABLE = [5]  # the steps whose highlight the player closes to go on
+TUTORIAL_COUNTED = 4  # the deliveries step, which shows its count
 
 
 def build_balloon(rv):
