@@ -26,6 +26,7 @@
 #include "game/ui/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/hold_ring.h"
 #include "game/ui/input_controller.h"
 #include "game/ui/language.h"
 #include "game/ui/language_popup.h"
@@ -63,6 +64,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ShopUpgradePanel>("ShopUpgradePanel");
     registry.Register<ShopParam>("ShopParam");
     registry.Register<RefusalNotice>("RefusalNotice");
+    registry.Register<HoldRing>("HoldRing");
     registry.Register<Settings>("Settings");
     registry.Register<TermsPopup>("TermsPopup");
     registry.Register<LanguagePopup>("LanguagePopup");

@@ -46,6 +46,14 @@ int TutorialLevel() {
 }
 }  // namespace
 
+const engine::Node* InputController::HeldBuilding() const {
+    if (!currentFactory) return nullptr;
+    if (auto* factory = currentFactory->GetComponent<Factory>())
+        return factory->IsWorking() ? currentFactory : nullptr;
+    auto* shop = currentFactory->GetComponent<Shop>();
+    return shop && shop->IsWorking() ? currentFactory : nullptr;
+}
+
 bool InputController::IsPointerOverUIObject() const {
     return engine().ui.IsPointerOverUI(engine().input.PointerPosition());
 }

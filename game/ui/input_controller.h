@@ -36,6 +36,8 @@ class InputController : public engine::Component {
     bool IsPointerOverUIObject() const;
     // World input goes off: the held building stops working and the press is forgotten.
     void CancelPress();
+    // The building the finger holds while the hold makes it work, else null.
+    const engine::Node* HeldBuilding() const;
     static void Describe(engine::FieldSet<InputController>& f);
     // The fields all three variants declare.
     static void DescribeInput(auto& f) {

@@ -9,6 +9,7 @@
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/hold_ring.h"
 #include "tests/support/finders.h"
 #include "tests/support/test_game.h"
 
@@ -32,13 +33,17 @@ TEST(TouchTest, HoldingAFactoryMakesItWorkUntilTheRelease) {
     game::Factory& factory = *game::GameData::gameData->factories[0];
     auto& e = game->engine();
     auto pixel = *e.MainCamera()->WorldToScreenPoint(factory.node().WorldPosition());
+    const engine::Node& ring = *FindOne<game::HoldRing>(e)->ring;
     e.input.QueuePress(pixel.x, pixel.y);
     game->Run("wait 0.2");
     EXPECT_FALSE(factory.IsWorking());
+    EXPECT_FALSE(ring.activeSelf());
     game->Run("wait 0.2");
     EXPECT_TRUE(factory.IsWorking());
+    EXPECT_TRUE(ring.activeSelf());  // the held building shows it
     game->Run("release\nstep 1");
     EXPECT_FALSE(factory.IsWorking());
+    EXPECT_FALSE(ring.activeSelf());
 }
 
 TEST(TouchTest, ATapOpensAPanelOnlyPastItsTutorialStep) {

@@ -1105,6 +1105,9 @@ def build_factory_scene():
         node("InputController", components=[comp(
             "InputController", gameGUI=hud, buildingsMask=1 << BUILDINGS_LAYER,
             balloonMask=1 << BALLOON_LAYER)]),
+        # Around the building a finger holds; the game moves it there.
+        node("HoldRing", components=[world_canvas(), comp("HoldRing", input="InputController", ring="HoldRing/Ring")],
+             children=[node("Ring", active=False, components=[image("hold_ring", size=(300, 300))])]),
         node("Tutorial", components=[comp("Canvas", screenSpace=True)], children=steps),
         build_hud(hud, mc),
     ])
