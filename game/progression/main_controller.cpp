@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "game/engagement/rate_us.h"
 #include "game/production/factory.h"
@@ -17,6 +18,7 @@
 #include "game/ui/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/refusal_notice.h"
 #include "game/ui/shop_upgrade_panel.h"
 #include "platform/number_format.h"
 
@@ -258,11 +260,20 @@ void MainController::NextTutorial() {
     RefreshTutorial();
     if (player.tutorialLevel == 5) AudioController::PlaySoundOf(SOUND::factoryReady);
     if (player.tutorialLevel == 6) {
+        ShowHoldHint();
         SDKManager::sdkManager->adsTimer = 0;
         GameData& data = *GameData::gameData;
         for (engine::Node* button : {data.speedUpBtn, data.moneyUpBtn, data.moneyRVBtn})
             Show(button, true);
     }
+}
+
+void MainController::ShowHoldHint() {
+    const auto& factories = GameData::gameData->factories;
+    engine::Camera* camera = engine().MainCamera();
+    if (factories.empty() || !camera) return;
+    if (auto at = camera->WorldToScreenPoint(factories[0]->node().WorldPosition()))
+        RefusalNotice::HintOf("Hold a building to make it work faster", *at);
 }
 
 void MainController::RefreshTutorial() {

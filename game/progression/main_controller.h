@@ -105,6 +105,8 @@ class MainController : public engine::Component {
     void NextTutorial();
     // Shows the highlight of the current step, and no other.
     void RefreshTutorial();
+    // Once, as the tutorial ends: holding a building makes it work faster.
+    void ShowHoldHint();
     // The deliveries step's count, up to the number it asks for.
     void SetTutorialDeliveries();
     // A highlight's close button: hides step `_step`'s highlight, then completes the step.

@@ -21,6 +21,10 @@ namespace {
 // How far above the press the reason stands, and how wide the shake swings, in layout units.
 constexpr float kAbovePress = 130;
 constexpr float kShakeSwing = 14;
+// A reason's card and a hint's, wider for its longer text; the text keeps a margin inside.
+constexpr float kReasonWidth = 600;
+constexpr float kHintWidth = 1000;
+constexpr float kTextMargin = 40;
 
 void OnRefused(engine::Button* button, std::function<const char*()> reason) {
     if (!button) return;
@@ -73,22 +77,37 @@ void RefusalNotice::Tell(const char* reason, engine::Vec3 at, engine::Widget* sh
     if (!reason || !toast || !text) return;
     engine::Engine& e = engine();
     text->text = e.texts.Get(reason);
-    if (card) {
-        engine::ScreenRect area = engine::UiArea(e);
-        float scale = engine::UiScale(e);
-        float half = card->size.x * 0.5f;
-        card->anchor = {0, 0, 0};
-        card->anchoredPosition = {
-            std::clamp((at.x - area.left) / scale, half, engine::kReferenceWidth - half),
-            std::max((at.y - area.top) / scale - kAbovePress, card->size.y), 0};
-    }
+    Place(at, kReasonWidth);
     Show(toast, true);
     shownFor_ = 0;
+    showSeconds_ = kShowSeconds;
     StopShake();
     if (shaken && !e.reducedMotion) {
         shaken_ = shaken;
         shakenX_ = shaken->anchoredPosition.x;
     }
+}
+
+void RefusalNotice::Place(engine::Vec3 at, float width) {
+    if (!card) return;
+    engine::Engine& e = engine();
+    engine::ScreenRect area = engine::UiArea(e);
+    float scale = engine::UiScale(e);
+    card->size.x = width;
+    text->size.x = width - kTextMargin;
+    float half = width * 0.5f;
+    card->anchor = {0, 0, 0};
+    card->anchoredPosition = {
+        std::clamp((at.x - area.left) / scale, half, engine::kReferenceWidth - half),
+        std::max((at.y - area.top) / scale - kAbovePress, card->size.y), 0};
+}
+
+void RefusalNotice::HintOf(const char* hint, engine::Vec3 at) {
+    if (!refusalNotice) return;
+    RefusalNotice& self = *refusalNotice;
+    self.Tell(hint, at);
+    self.Place(at, kHintWidth);
+    self.showSeconds_ = kHintSeconds;
 }
 
 void RefusalNotice::TellOf(const char* reason, engine::Vec3 at, engine::Widget* shaken) {
@@ -114,7 +133,7 @@ void RefusalNotice::Update(float dt) {
             shaken_->anchoredPosition.x =
                 shakenX_ + kShakeSwing * (1 - shownFor_ / kShakeSeconds) * std::sin(shownFor_ * 45);
     }
-    if (shownFor_ >= kShowSeconds) Show(toast, false);
+    if (shownFor_ >= showSeconds_) Show(toast, false);
 }
 
 void RefusalNotice::Describe(engine::FieldSet<RefusalNotice>& f) {

@@ -10,8 +10,9 @@ namespace game {
 class GameGUI;
 
 // The answer to a press that is refused: the control shakes and a short reason shows beside
-// it for a moment ("Not enough money", "After the tutorial"). The reasons come from the rules
-// in game/progression/gates.h; this only shows them. One per factory scene.
+// it for a moment ("Not enough money", "After the tutorial"); once in a while a hint instead. The
+// reasons come from the rules in game/progression/gates.h; this only shows them. One per factory
+// scene.
 class RefusalNotice : public engine::Component {
   public:
     RefusalNotice() { hooks = kUpdate; }
@@ -19,6 +20,7 @@ class RefusalNotice : public engine::Component {
     static RefusalNotice* refusalNotice;
     static constexpr float kShowSeconds = 1.6f;
     static constexpr float kShakeSeconds = 0.35f;
+    static constexpr float kHintSeconds = 5;
 
     GameGUI* gameGUI = nullptr;
     engine::Node* toast = nullptr;  // the non-modal panel drawn above everything
@@ -38,12 +40,16 @@ class RefusalNotice : public engine::Component {
     static void TellOf(const char* reason, engine::Vec3 at, engine::Widget* shaken = nullptr);
     // The same beside a refused button, which shakes.
     static void TellAtButton(const char* reason, engine::Button& button);
+    // A one-off hint in the same place, wider and longer on screen than a reason.
+    static void HintOf(const char* hint, engine::Vec3 at);
 
     static void Describe(engine::FieldSet<RefusalNotice>& f);
 
   private:
     void StopShake();
+    void Place(engine::Vec3 at, float width);
     float shownFor_ = 0;
+    float showSeconds_ = kShowSeconds;
     engine::Widget* shaken_ = nullptr;
     float shakenX_ = 0;
 };

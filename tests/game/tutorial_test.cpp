@@ -13,6 +13,7 @@
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/input_controller.h"
+#include "game/ui/refusal_notice.h"
 #include "tests/support/finders.h"
 #include "tests/support/test_game.h"
 
@@ -123,6 +124,10 @@ TEST(TutorialTest, ANewSaveIsPlayedThroughEveryStepByTouchAlone) {
     game::SDKManager::sdkManager->adsTimer = 50;
     EXPECT_EQ(game.Run("click TutorialCloseBtn5"), "");
     EXPECT_EQ(level(), 6);
+    // The tutorial's end tells, once, that holding speeds a building up.
+    const game::RefusalNotice& hint = *game::RefusalNotice::refusalNotice;
+    EXPECT_TRUE(hint.toast->activeSelf());
+    EXPECT_EQ(hint.text->text, "Hold a building to make it work faster");
     EXPECT_EQ(ShownHighlight(*mc), -1);
     EXPECT_EQ(game::SDKManager::sdkManager->adsTimer, 0);
     EXPECT_TRUE(BoostButtonsShown());
