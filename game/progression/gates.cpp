@@ -14,6 +14,10 @@ const char* OfficePanelGate(int tutorialLevel) {
     return tutorialLevel >= 3 ? nullptr : kAfterTutorial;
 }
 
+const char* ManagerGate(int tutorialLevel) {
+    return tutorialLevel <= 3 ? kAfterTutorial : nullptr;
+}
+
 const char* DepartmentGate(int tutorialLevel, bool isWrapping, double money, double price) {
     if (tutorialLevel <= 3 && !isWrapping) return kAfterTutorial;
     return PriceGate(money, price);

@@ -13,6 +13,8 @@ const char* PriceGate(double money, double price);
 const char* FactoryPanelGate(int tutorialLevel);
 // The office's panel opens from tutorial step 3 on.
 const char* OfficePanelGate(int tutorialLevel);
+// The managers unlock once the tutorial is through its office step.
+const char* ManagerGate(int tutorialLevel);
 // Until the tutorial is through its office step only wrapping may be bought; then the price.
 const char* DepartmentGate(int tutorialLevel, bool isWrapping, double money, double price);
 

@@ -52,7 +52,7 @@ void FactoryUpgradePanel::SetFactory(Factory* _factory) {
     SetParams();
     SetUpgradeButton(level);
     SetManager();
-    Show(managerHidePanel, factory->factoryID == 0 && player.tutorialLevel <= 3);
+    Show(managerHidePanel, factory->factoryID == 0 && ManagerGate(player.tutorialLevel));
 }
 
 void FactoryUpgradePanel::SetTruckProgress(int32_t level) {

@@ -102,7 +102,7 @@ void ShopUpgradePanel::RefreshRow(Department department) {
 void ShopUpgradePanel::RefreshParams() {
     Show(managerHidePanel, false);
     for (Department department : kDepartments) RefreshRow(department);
-    if (PlayerData::playerData->tutorialLevel <= 3) Show(managerHidePanel, true);
+    if (ManagerGate(PlayerData::playerData->tutorialLevel)) Show(managerHidePanel, true);
     // Last on purpose: the rows above show the office as it was before this refresh.
     shop->RefreshShop();
 }
