@@ -1,5 +1,7 @@
 #include "game/progression/gates.h"
 
+#include "game/progression/tutorial_gates.h"
+
 namespace game {
 
 const char* PriceGate(double money, double price) {
@@ -7,19 +9,19 @@ const char* PriceGate(double money, double price) {
 }
 
 const char* FactoryPanelGate(int tutorialLevel) {
-    return tutorialLevel >= 2 && tutorialLevel != 3 ? nullptr : kAfterTutorial;
+    return FactoryUpgradesOpen(tutorialLevel) ? nullptr : kAfterTutorial;
 }
 
 const char* OfficePanelGate(int tutorialLevel) {
-    return tutorialLevel >= 3 ? nullptr : kAfterTutorial;
+    return OfficePanelOpen(tutorialLevel) ? nullptr : kAfterTutorial;
 }
 
 const char* ManagerGate(int tutorialLevel) {
-    return tutorialLevel <= 3 ? kAfterTutorial : nullptr;
+    return DepartmentOpen(Department::trucks, tutorialLevel) ? nullptr : kAfterTutorial;
 }
 
-const char* DepartmentGate(int tutorialLevel, bool isWrapping, double money, double price) {
-    if (tutorialLevel <= 3 && !isWrapping) return kAfterTutorial;
+const char* DepartmentGate(int tutorialLevel, Department department, double money, double price) {
+    if (!DepartmentOpen(department, tutorialLevel)) return kAfterTutorial;
     return PriceGate(money, price);
 }
 

@@ -61,7 +61,7 @@ class AudioController : public engine::Component {
     // player switched off stays off.
     void Pause(bool paused);
 
-    // Plays through the published instance, when there is one.
+    // Plays through the published instance, when there is one, and buzzes the phone for it.
     static void PlaySoundOf(SOUND sound);
     // A reward's sound: paid while an advertisement holds every sound, it is heard as soon as
     // the advertisement lets the sound go, instead of being lost.

@@ -59,16 +59,19 @@ void RefusalNotice::Start() {
     const struct {
         engine::Button* button;
         const double* price;
-        bool isWrapping;
-    } rows[] = {{s->wrappingBtn, &s->wrappingPrice, true}, {s->trucksBtn, &s->truckPrice, false},
-                {s->stockBtn, &s->stockPrice, false},      {s->loaderBtn, &s->loaderPrice, false},
-                {s->workersBtn, &s->workersPrice, false},  {s->engineBtn, &s->enginePrice, false},
-                {s->vacuumBtn, &s->vacuumPrice, false}};
+        Department department;
+    } rows[] = {{s->wrappingBtn, &s->wrappingPrice, Department::wrapping},
+                {s->trucksBtn, &s->truckPrice, Department::trucks},
+                {s->stockBtn, &s->stockPrice, Department::stock},
+                {s->loaderBtn, &s->loaderPrice, Department::loader},
+                {s->workersBtn, &s->workersPrice, Department::workers},
+                {s->engineBtn, &s->enginePrice, Department::truckEngine},
+                {s->vacuumBtn, &s->vacuumPrice, Department::vacuum}};
     for (const auto& row : rows) {
         const double* price = row.price;
-        bool isWrapping = row.isWrapping;
-        OnRefused(row.button, [price, isWrapping] {
-            return DepartmentGate(Tutorial(), isWrapping, Money(), *price);
+        Department department = row.department;
+        OnRefused(row.button, [price, department] {
+            return DepartmentGate(Tutorial(), department, Money(), *price);
         });
     }
 }

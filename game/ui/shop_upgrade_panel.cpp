@@ -90,8 +90,7 @@ void ShopUpgradePanel::RefreshRow(Department department) {
     double price = DepartmentPrice(department, level, priceMultiplier);
     PriceOf(department) = price;
     engine::Button* button = ButtonOf(department);
-    bool isActive = !DepartmentGate(player.tutorialLevel, department == Department::wrapping,
-                                    player.moneyAmount, price);
+    bool isActive = !DepartmentGate(player.tutorialLevel, department, player.moneyAmount, price);
     if (button) button->interactable = isActive;
     if (ShopParam* row = RowOf(department))
         row->SetParam(EffectOf(department), IsPercent(department),
