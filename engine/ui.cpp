@@ -127,6 +127,10 @@ void Button::Click() {
     for (auto& listener : listeners_) listener();
 }
 
+void Button::Refuse() {
+    for (auto& listener : refusedListeners_) listener();
+}
+
 void Button::OnDestroy() {
     engine().ui.Forget(*this);
 }
@@ -179,9 +183,11 @@ void Ui::ProcessPointer() {
     if (!input.PointerUp() || !pressed_) return;
     Button* button = pressed_;
     pressed_ = nullptr;
-    if (TopmostAt(input.PointerPosition()) == button && button->interactable &&
-        button->IsActiveAndEnabled())
+    if (TopmostAt(input.PointerPosition()) != button || !button->IsActiveAndEnabled()) return;
+    if (button->interactable)
         button->Click();
+    else
+        button->Refuse();
 }
 
 void Ui::Forget(const Button& button) {

@@ -26,9 +26,11 @@
 #include "game/ui/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/hold_ring.h"
 #include "game/ui/input_controller.h"
 #include "game/ui/language.h"
 #include "game/ui/language_popup.h"
+#include "game/ui/refusal_notice.h"
 #include "game/ui/settings.h"
 #include "game/ui/shop_param.h"
 #include "game/ui/shop_upgrade_panel.h"
@@ -61,6 +63,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<FactoryUpgradePanel>("FactoryUpgradePanel");
     registry.Register<ShopUpgradePanel>("ShopUpgradePanel");
     registry.Register<ShopParam>("ShopParam");
+    registry.Register<RefusalNotice>("RefusalNotice");
+    registry.Register<HoldRing>("HoldRing");
     registry.Register<Settings>("Settings");
     registry.Register<TermsPopup>("TermsPopup");
     registry.Register<LanguagePopup>("LanguagePopup");
