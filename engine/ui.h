@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,14 +104,10 @@ class Button : public Widget {
     bool interactable = true;
     std::vector<MethodCall> onClick;
 
-    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     // Runs the bound calls, as a completed press does.
     void Click();
     void OnDestroy() override;
     static void Describe(FieldSet<Button>& f);
-
-  private:
-    std::vector<std::function<void()>> listeners_;
 };
 
 // The UI hit test and the pointer's presses on buttons.
