@@ -8,6 +8,7 @@ packages=(build-essential cmake ninja-build pkg-config sqlite3 libsqlite3-dev nl
 packages+=(fonts-quicksand fonts-material-design-icons-iconfont fonttools)  # the interface fonts
 packages+=(libtinygltf-dev)  # reads the glTF models (header only; also in the browser build)
 packages+=(libopenal-dev)  # sound: OpenAL Soft on the desktop, its null and wave-file outputs headless
+packages+=(brotli)  # the browser site's files, compressed as a server sends them
 packages+=(clang)  # builds the fuzz targets (tools/fuzz) and the Release check
 packages+=(libclang-rt-dev)  # libFuzzer and the sanitizer runtimes for clang
 packages+=(lintian desktop-file-utils appstream)  # check the Debian package and its metadata

@@ -94,6 +94,7 @@ Commands (one per line; '#' starts a comment; a word a command does not take is 
                        PrestigeBtn            last location complete: start prestige
                        TapSpeedBtn            build up the tap speed bonus
                        CollectBtn             collect the welcome-back reward
+                       InstallBtn             install the game as an app (a browser that offers it)
                        SpeedUpBtn, MoneyUpBtn, MoneyRVBtn   the boost buttons (when shown)
                        BalloonWatchBtn, BalloonCloseBtn     the advertising balloon's offer
                        Star1 .. Star5, SubmitBtn, RateUsCloseBtn   the rating popup

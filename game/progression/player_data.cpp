@@ -74,6 +74,11 @@ void PlayerData::SaveReducedMotion(bool _on) {
     SaveField(&PlayerData::reducedMotion);
 }
 
+void PlayerData::SaveVibration(bool _on) {
+    vibration = _on;
+    SaveField(&PlayerData::vibration);
+}
+
 void PlayerData::OnDestroy() {
     Unpublish(*this, playerData);
 }

@@ -984,14 +984,16 @@ def build_settings_popup(hud):
     path = hud + "/Settings"
     card = path + "/Card"
 
-    def row(name, method, caption, y):
-        return pill(name, [call(path, "Settings." + method)], (0.5, 0), (0, y), (600, 150), caption=caption)
+    def row(name, method, caption, y, active=None):
+        return pill(name, [call(path, "Settings." + method)], (0.5, 0), (0, y), (600, 150), caption=caption,
+                    active=active)
 
     settings = comp("Settings", rateUsPopup=hud + "/RateUsPopup", rateUsBtn=card + "/RateUsBtn",
                     languagePopup=hud + "/LanguagePopup", soundOnBtn=card + "/SoundRow/SettingsSoundOnBtn",
                     soundOffBtn=card + "/SoundRow/SettingsSoundOffBtn", **motion_row_fields(card),
-                    exportSaveBtn=card + "/ExportSaveBtn", importSaveBtn=card + "/ImportSaveBtn")
-    return popup("Settings", (800, 1540), [
+                    exportSaveBtn=card + "/ExportSaveBtn", importSaveBtn=card + "/ImportSaveBtn",
+                    **vibration_row_fields(card), installBtn=card + "/InstallBtn")
+    return popup("Settings", (800, 1790), [
         node("SoundRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, 240), (600, 160)))],
              children=[
             node("Caption", components=[text("Sound", anchor=(0, 0.5), pos=(170, 0), size=(280, 64), align="left",
@@ -1001,13 +1003,15 @@ def build_settings_popup(hud):
             pill("SettingsSoundOnBtn", [call(path, "Settings.SoundOn")], (1, 0.5), (-85, 0), (150, 150),
                  sprite="icon_sound_off", active=False),
         ]),
-        row("LanguageBtn", "LanguageMenu", "Language", 410),
-        row("RateUsBtn", "ShowRateUs", "Rate us", 575),
-        row("TermsBtn", "ShowTerms", "Terms of use", 750),
-        row("PrivacyPolicyBtn", "ShowPrivacyPolicy", "Privacy policy", 915),
-        build_motion_row(path, 1090),
-        row("ExportSaveBtn", "ExportSave", "Export save", 1265),
-        row("ImportSaveBtn", "ImportSave", "Import save", 1430),
+        row("LanguageBtn", "LanguageMenu", "Language", 400),
+        row("RateUsBtn", "ShowRateUs", "Rate us", 560),
+        row("TermsBtn", "ShowTerms", "Terms of use", 720),
+        row("PrivacyPolicyBtn", "ShowPrivacyPolicy", "Privacy policy", 880),
+        build_motion_row(path, 1040),
+        build_vibration_row(path, 1200),
+        row("ExportSaveBtn", "ExportSave", "Export save", 1360),
+        row("ImportSaveBtn", "ImportSave", "Import save", 1520),
+        row("InstallBtn", "Install", "Install", 1680, active=False),
     ], comps=[settings], title="Settings", close=("CloseSettingsBtn", call(path, "Settings.Close")))
 
 
@@ -1022,6 +1026,24 @@ def build_motion_row(path, y):
         pill("ReduceMotionOffBtn", [call(path, "Settings.ReduceMotionOff")], (1, 0.5), (-95, 0), (170, 150),
              caption="On", active=False),
     ])
+
+
+def build_vibration_row(path, y):
+    """The vibration switch, shown where the platform vibrates: its pill names the current state."""
+    return node("VibrationRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, y), (600, 160)))],
+                children=[
+        node("Caption", components=[text("Vibration", anchor=(0, 0.5), pos=(200, 0), size=(360, 64),
+                                         align="left", color=INK)]),
+        pill("VibrationOnBtn", [call(path, "Settings.VibrationOn")], (1, 0.5), (-95, 0), (170, 150),
+             sprite="btn_inactive", caption="Off", active=False),
+        pill("VibrationOffBtn", [call(path, "Settings.VibrationOff")], (1, 0.5), (-95, 0), (170, 150),
+             caption="On"),
+    ], active=False)
+
+
+def vibration_row_fields(card):
+    return dict(vibrationRow=card + "/VibrationRow", vibrationOnBtn=card + "/VibrationRow/VibrationOnBtn",
+                vibrationOffBtn=card + "/VibrationRow/VibrationOffBtn")
 
 
 def motion_row_fields(card):
