@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/build_paths.h"
 #include "engine/engine.h"
 #include "game/ui/language.h"
 #include "game/ui/statistics_panel.h"
@@ -20,7 +21,7 @@ using game::Language;
 using testing_support::TestGame;
 
 nlohmann::json Table(const std::string& code) {
-    std::ifstream in(std::string(CARGOTOWN_CONTENT_DIR) + "/text/" + code + ".json");
+    std::ifstream in(std::string(engine::build_paths::ContentDir()) + "/text/" + code + ".json");
     return nlohmann::json::parse(in);
 }
 

@@ -6,8 +6,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # Debian's emscripten finds its JavaScript helpers among the system's node modules.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-if [ ! -f "$root/build-web/build.ninja" ]; then
-  emcmake cmake -S "$root" -B "$root/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
+# In CI configured every time, with warnings as errors.
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+if [ ! -f "$root/build-web/build.ninja" ] || [ -n "${CI:-}" ]; then
+  emcmake cmake -S "$root" -B "$root/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCARGOTOWN_WERROR="$werror" >&2
 fi
 cmake --build "$root/build-web" -j5 >&2
 # The icons follow the models and their drawing; redrawn only when one of them changed.
