@@ -51,6 +51,8 @@ TEST(DriverTest, HelpListsEveryOptionAndCommand) {
                              "--debug",
                              "factoryPanel.factoryUpgradeBtn",
                              "shopPanel.wrappingBtn",
+                             "StatisticsBtn",
+                             "CloseStatisticsBtn",
                              "speedUpBtn"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }

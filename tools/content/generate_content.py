@@ -937,7 +937,7 @@ def build_hud(hud, mc):
         build_factory_panel(hud, mc), build_shop_panel(hud, mc), welcome, level_complete, prestige, *finals,
         *engagement_popups(hud, mc), notice,
         build_settings_button(hud), build_settings_popup(hud), build_language_popup(hud),
-        build_statistics_button(hud), build_statistics_popup(hud),
+        build_statistics_button(hud), build_statistics_popup(hud, mc),
     ])
 
 
@@ -956,23 +956,28 @@ def build_statistics_button(hud):
     # The top strip is full; the bottom one has room beside the tap button.
     return pill("StatisticsBtn", [call(hud + "/Statistics", "StatisticsPanel.ShowStatistics")], (0.5, 1),
                 (265, -150), (150, 150), children=[
-                    node("Icon", components=[image("icon_package", size=(90, 90))])])
+                    node("Icon", components=[image("icon_package", pos=(0, -32), size=(62, 62))]),
+                    node("Caption", components=[text("Stats", pos=(0, 38), size=(140, 60), color=WHITE)])])
 
 
-def build_statistics_popup(hud):
+def build_statistics_popup(hud, mc):
+    # What to buy and how long was counted stand first: the rows below shrink with the factories owned.
     path = hud + "/Statistics"
     card = path + "/Card"
-    rows = [node("Row%d" % i, components=[comp("Image", sprite="row", **rect((0.5, 0), (0, 190 + 92 * i), (820, 80)))],
-                 children=[node("Text", components=[text("", anchor=(0, 0.5), pos=(400, 0), size=(760, 62),
+    advice = node("Advice", components=[text("", anchor=(0.5, 0), pos=(0, 175), size=(820, 70), color=INK)])
+    price = node("AdvicePrice", components=[text("", anchor=(0.5, 0), pos=(0, 255), size=(820, 80), color=INK)])
+    measured = node("Measured", components=[text("", anchor=(0.5, 0), pos=(0, 335), size=(820, 64),
+                                                 color=INK_SOFT)])
+    top = 430
+    rows = [node("Row%d" % i, components=[comp("Image", sprite="row", **rect((0.5, 0), (0, top + 92 * i), (820, 80)))],
+                 children=[node("Text", components=[text("", anchor=(0, 0.5), pos=(400, 0), size=(760, 80),
                                                          align="left", color=INK)])])
             for i in range(STATISTICS_ROWS)]
-    advice = node("Advice", components=[text("", anchor=(0.5, 0), pos=(0, 190 + 92 * STATISTICS_ROWS + 20),
-                                             size=(820, 62), color=INK)])
-    panel = comp("StatisticsPanel", rows=[card + "/Row%d" % i for i in range(STATISTICS_ROWS)],
-                 advice=card + "/Advice")
+    panel = comp("StatisticsPanel", mainController=mc, rows=[card + "/Row%d" % i for i in range(STATISTICS_ROWS)],
+                 advice=card + "/Advice", advicePrice=card + "/AdvicePrice", measured=card + "/Measured")
     close = call(path, "StatisticsPanel.Close")
-    return popup("Statistics", (900, 1100), rows + [advice], comps=[panel], title="Per minute",
-                 close=("CloseStatisticsBtn", close), on_back=[close])
+    return popup("Statistics", (900, top + 92 * STATISTICS_ROWS), [advice, price, measured] + rows, comps=[panel],
+                 title="Per minute", close=("CloseStatisticsBtn", close), on_back=[close])
 
 
 def build_settings_button(hud):
@@ -1814,20 +1819,25 @@ class Checker:
             if fields[key]["use"] == "state":
                 self.fail(file, where, "%s.%s is runtime state" % (type_name, key))
                 continue
-            self.check_value(file, root, value, fields[key]["type"], "%s.%s" % (where, key))
+            self.check_value(file, root, value, fields[key]["type"], "%s.%s" % (where, key),
+                             required=fields[key]["use"] == "editor")
         if not override:
             for f in self.schema.fields(type_name):
                 if f["use"] == "editor" and f["name"] not in c:
                     self.fail(file, where, "missing field %s of %s" % (f["name"], type_name))
 
-    def check_value(self, file, root, value, kind, where):
+    def check_value(self, file, root, value, kind, where, required=False):
+        """A required (editor) reference, or an entry of a required list, cannot be null."""
         k = kind["kind"]
+        if k in ("node", "component") and value is None and required:
+            self.fail(file, where, "expected a node path, got null: the field is required")
+            return
         if k == "list":
             if not isinstance(value, list):
                 self.fail(file, where, "expected a list")
                 return
             for i, v in enumerate(value):
-                self.check_value(file, root, v, kind["of"], "%s[%d]" % (where, i))
+                self.check_value(file, root, v, kind["of"], "%s[%d]" % (where, i), required)
         elif k == "bool":
             if not isinstance(value, bool):
                 self.fail(file, where, "expected true or false")
