@@ -124,7 +124,6 @@ void InvokeAll(const std::vector<MethodCall>& calls) {
 
 void Button::Click() {
     InvokeAll(onClick);
-    for (auto& listener : listeners_) listener();
 }
 
 void Button::Refuse() {

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,7 +104,6 @@ class Button : public Widget {
     bool interactable = true;
     std::vector<MethodCall> onClick;
 
-    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     // Told of a completed press while not interactable, so that the game can say why.
     void AddRefusedListener(std::function<void()> listener) {
         refusedListeners_.push_back(std::move(listener));
@@ -118,7 +116,6 @@ class Button : public Widget {
     static void Describe(FieldSet<Button>& f);
 
   private:
-    std::vector<std::function<void()>> listeners_;
     std::vector<std::function<void()>> refusedListeners_;
 };
 

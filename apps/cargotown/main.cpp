@@ -7,6 +7,7 @@
 #include "apps/cargotown/bot_plot.h"
 #include "apps/cargotown/describe.h"
 #include "apps/cargotown/driver.h"
+#include "apps/cargotown/help_text.h"
 #include "apps/cargotown/options.h"
 #include "apps/cargotown/save_file_commands.h"
 #include "apps/cargotown/window_app.h"
