@@ -6,6 +6,7 @@
 #include "game/production/upgrade_prices.h"
 #include "game/progression/game_helper.h"
 #include "game/progression/main_controller.h"
+#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/show.h"
@@ -24,12 +25,6 @@ void ShowButton(engine::Button* button, bool shown) {
 }
 void SetInteractable(engine::Button* button, bool interactable) {
     if (button) button->interactable = interactable;
-}
-// Raises a factory's entry of a per-factory level list, which a short list gets first.
-void RaiseEntry(std::vector<int32_t>& levels, int32_t factoryID, int32_t missing) {
-    auto id = static_cast<size_t>(factoryID);
-    if (id >= levels.size()) levels.resize(id + 1, missing);
-    levels[id] += 1;
 }
 }  // namespace
 
@@ -135,19 +130,7 @@ void FactoryUpgradePanel::SetCurrentLevel() {
 }
 
 void FactoryUpgradePanel::UpgradeFactory() {
-    PlayerData& player = *PlayerData::playerData;
-    if (player.tutorialLevel == 2) {
-        mainController->NextTutorial();
-        SetInteractable(factoryUpgradeBtn, false);
-    }
-    AudioController::PlaySoundOf(SOUND::upgradeFactory);
-    PlayerData::Transaction transaction(player);  // the price and the level are saved together
-    player.AddMoney(-upgragePrice, false);
-    RaiseEntry(player.factoriesLevels, factory->factoryID, 0);
-    player.FactoriesSave();
-    factory->RefreshFactoryParams();
-    SetFactory(factory);
-    SendStructureUpgrade(*this, *factory);
+    if (factory) actions::RaiseFactory(*factory, priceMultiplier);
 }
 
 void FactoryUpgradePanel::UpgradeManagerRV() {
@@ -155,13 +138,7 @@ void FactoryUpgradePanel::UpgradeManagerRV() {
 }
 
 void FactoryUpgradePanel::UpgradeManager() {
-    if (!factory) return;
-    PlayerData& player = *PlayerData::playerData;
-    RaiseEntry(player.managersLevels, factory->factoryID, 1);
-    player.ManagersSave();
-    factory->RefreshFactoryParams();
-    SetFactory(factory);
-    SendFactoryManager(*this, *factory);
+    if (factory) actions::RaiseFactoryManager(*factory);
 }
 
 void FactoryUpgradePanel::CheckRateUs() {

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "game/production/shop.h"
 #include "game/progression/main_controller.h"
+#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/show.h"
@@ -141,20 +142,7 @@ void ShopUpgradePanel::RefreshManager() {
 }
 
 void ShopUpgradePanel::Upgrade(Department department) {
-    PlayerData& player = *PlayerData::playerData;
-    AudioController::PlaySoundOf(SOUND::upgradeFactory);
-    PlayerData::Transaction transaction(player);  // the price and the level are saved together
-    player.AddMoney(-PriceOf(department), false);
-    DepartmentLevelRef(player, department) += 1;
-    player.ShopSave();
-    if (department == Department::trucks) {
-        shop->availableTrucks += 1;
-        shop->SetTrucksAmount();
-    } else if (department == Department::stock) {
-        gameGUI->SetPackages();
-    }
-    RefreshParams();
-    SendOfficeUpgrade(*this, department);
+    actions::RaiseDepartment(department, priceMultiplier);
 }
 
 void ShopUpgradePanel::UpgradeManagerRV() {
@@ -162,11 +150,7 @@ void ShopUpgradePanel::UpgradeManagerRV() {
 }
 
 void ShopUpgradePanel::UpgradeManager() {
-    PlayerData& player = *PlayerData::playerData;
-    player.shopManagerLevel += 1;
-    player.ManagersSave();
-    RefreshManager();
-    SendShopManager(*this);
+    actions::RaiseOfficeManager();
 }
 
 void ShopUpgradePanel::Describe(engine::FieldSet<ShopUpgradePanel>& f) {
