@@ -201,7 +201,8 @@ Refusal RaiseOfficeManager() {
 Refusal CollectWelcome(int32_t multiplier) {
     PlayerData& player = Player();
     GameGUI* gui = player.gameGUI;
-    if (!gui) return Refusal::kPaid;
+    if (!gui || gui->returnPaid) return Refusal::kPaid;
+    gui->returnPaid = true;
     if (multiplier == 1)
         SendEvent(player, "return_bonus", ReturnBonusParams(false, gui->returnReward), true);
     AudioController::PlaySoundOf(SOUND::balloonCatched);

@@ -327,6 +327,8 @@ void SDKManager::OnRewardedHidden() {
 
 void SDKManager::OnRewardReceived() {
     engine().log.Debug("RV received: " + std::to_string(adsType));
+    // One reward per video shown, however often the provider says so.
+    if (RVreceived) return;
     RVreceived = true;
     adsTimer = 0;
     if (!RVclicked)

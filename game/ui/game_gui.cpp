@@ -184,6 +184,7 @@ void GameGUI::Welcome(int seconds) {
     const PlayerData& player = *PlayerData::playerData;
     int64_t income = mainController->currentLevel->incomeMultiplier;
     returnReward = static_cast<double>(WelcomeReward(seconds, player.OfficeCounterSum(), income));
+    returnPaid = false;
     returnSeconds = std::clamp(seconds, 0, kWelcomeCapSeconds);
     returnCapped = seconds >= kWelcomeCapSeconds;
     welcomeAmount->text = "<sprite index=0> " + Price(returnReward);

@@ -102,6 +102,18 @@ TEST(PlayerActionsTest, EachActionEitherRefusesAndChangesNothingOrAppliesAndRepo
          Refusal::kNone},
         {"welcome x5", [] { Player().gameGUI->Welcome(3600); }, [] { return CollectWelcome(5); },
          Refusal::kNone, false},
+        {"welcome x5 after x1",
+         [] {
+             Player().gameGUI->Welcome(3600);
+             CollectWelcome(1);
+         },
+         [] { return CollectWelcome(5); }, Refusal::kPaid},
+        {"welcome x1 after x5",
+         [] {
+             Player().gameGUI->Welcome(3600);
+             CollectWelcome(5);
+         },
+         [] { return CollectWelcome(1); }, Refusal::kPaid},
         {"balloon offer, none open", [] {}, [] { return PayBalloonOffer(); }, Refusal::kPaid},
         {"coin, none over the house", [] {},
          [] {
@@ -144,6 +156,30 @@ TEST(PlayerActionsTest, EachActionEitherRefusesAndChangesNothingOrAppliesAndRepo
         EXPECT_TRUE(events.empty()) << events.front().dump();
         EXPECT_EQ(game.session().save().All(), saved);
     }
+}
+
+// Under the ad card, after it, or by a second notice of the same video: one popup, one pay.
+TEST(PlayerActionsTest, TheWelcomeBackPaysOncePerPopupWhateverIsPressed) {
+    TestGame game([](platform::SaveStore& save) {
+        platform::DateTime start;
+        platform::DateTime::FromIso("2026-06-01T12:00:00", start);
+        save.Save("exitTime", start.PlusSeconds(-600));
+        save.Save("moneyAmount", 1000.0);
+        save.Save("tutorialLevel", int32_t{6});
+    });
+    game.Enter();
+    game::GameGUI& gui = *Player().gameGUI;
+    const double reward = gui.returnReward;
+    ASSERT_GT(reward, 0);
+    game.Run("ads ready\nclick welcome5xBtn\nclick CollectBtn\nback\nads reward\nclick CollectBtn");
+    EXPECT_EQ(Player().moneyAmount, 1000 + 5 * reward);
+    gui.CollectReward();
+    gui.CollectRewardRV();
+    EXPECT_EQ(Player().moneyAmount, 1000 + 5 * reward);
+    EXPECT_EQ(game.session().save().Get<double>("moneyAmount", 0), 1000 + 5 * reward);
+    // The next time away opens a new popup, which pays again.
+    game.Run("pause\nclock +600\nresume\nclick CollectBtn");
+    EXPECT_GT(Player().moneyAmount, 1000 + 5 * reward);
 }
 
 }  // namespace
