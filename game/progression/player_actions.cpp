@@ -106,6 +106,13 @@ bool FactoryAtCap(const Factory& factory, float priceMultiplier) {
     return PlanFactoryLevels(factory, priceMultiplier, 1, kMaxMoney).refusal == Refusal::kCap;
 }
 
+bool FactoryLevelInReach(const Factory& factory, float priceMultiplier, int32_t level) {
+    // Prices only grow with the level, so the last one decides.
+    return level <= factory.maxLevel &&
+           (level <= 0 || std::isfinite(FactoryUpgradePrice(factory.basicUpgradePrice, level - 1,
+                                                            priceMultiplier)));
+}
+
 Refusal BuyFactory(Factory& factory) {
     PlayerData& player = Player();
     if (Owns(player, factory.factoryID)) return Refusal::kPaid;

@@ -43,6 +43,8 @@ LevelPlan PlanDepartmentLevels(Department department, float priceMultiplier, int
 
 // A factory's next level is out of reach: its cap, or a price single precision cannot hold.
 bool FactoryAtCap(const Factory& factory, float priceMultiplier);
+// The factory can rise to `level`: within its cap, and every price up to it finite.
+bool FactoryLevelInReach(const Factory& factory, float priceMultiplier, int32_t level);
 
 Refusal BuyFactory(Factory& factory);
 // Up to `wanted` levels; during the tutorial one at a time, as its steps count single buys.

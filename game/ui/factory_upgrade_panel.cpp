@@ -52,8 +52,10 @@ void FactoryUpgradePanel::SetFactory(Factory* _factory) {
 void FactoryUpgradePanel::SetTruckProgress(int32_t level) {
     const auto& thresholds = GameData::gameData->factoryNewTruckLevels;
     auto at = static_cast<size_t>(factory->trucksAmount);
-    // Past the last threshold there is no next truck: the bar stays full.
-    if (at == 0 || at >= thresholds.size()) {
+    // Past the last threshold, or past the last level the factory can reach, there is no next
+    // truck: the bar stays full.
+    if (at == 0 || at >= thresholds.size() ||
+        !actions::FactoryLevelInReach(*factory, priceMultiplier, thresholds[at])) {
         SetText(nexCarLevel, engine().texts.Get("max"));
         if (progressMask) progressMask->fillAmount = 1;
         return;
@@ -82,7 +84,7 @@ void FactoryUpgradePanel::SetParams() {
 }
 
 void FactoryUpgradePanel::SetUpgradeButton(int32_t level) {
-    if (level >= factory->maxLevel) {
+    if (actions::FactoryAtCap(*factory, priceMultiplier)) {
         ShowButton(factoryUpgradeBtn, false);
         return;
     }

@@ -9,6 +9,7 @@
 #include "game/progression/main_controller.h"
 #include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
+#include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/finders.h"
 #include "tests/support/test_game.h"
@@ -180,6 +181,48 @@ TEST(PlayerActionsTest, TheWelcomeBackPaysOncePerPopupWhateverIsPressed) {
     // The next time away opens a new popup, which pays again.
     game.Run("pause\nclock +600\nresume\nclick CollectBtn");
     EXPECT_GT(Player().moneyAmount, 1000 + 5 * reward);
+}
+
+// Where the price leaves single precision the level is out of reach as at the cap: no button,
+// no purchase, and no truck promised beyond it.
+TEST(PlayerActionsTest, ALevelWhosePriceSinglePrecisionCannotHoldIsOutOfReach) {
+    int32_t first = 0, cap = 0;  // the first level whose price is not finite, and the cap
+    {
+        TestGame probe([](platform::SaveStore& save) { save.Save("isActiveFactory", true); });
+        probe.Run("step 2");
+        game::Factory& f0 = FactoryOf(0);
+        while (std::isfinite(game::FactoryUpgradePrice(f0.basicUpgradePrice, first, 1))) ++first;
+        cap = f0.maxLevel;
+    }
+    ASSERT_LT(first, cap);
+    const struct {
+        int32_t level;
+        bool buyable;
+        const char* nextTruck;
+    } cases[] = {
+        {199, true, "200"},
+        {first - 1, true, "max"},  // the last price that can be paid; the 300th level cannot be
+        {first, false, "max"},
+        {cap, false, "max"},  // at the cap, the 500 threshold is not named
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        TestGame game([&](platform::SaveStore& save) {
+            save.Save("tutorialLevel", int32_t{6});
+            save.Save("ownFactories", std::vector<int32_t>{0});
+            save.Save("factoriesLevels", std::vector<int32_t>{c.level, 0, 0, 0, 0});
+            save.Save("isActiveFactory", true);
+            save.Save("moneyAmount", game::kMaxMoney);
+        });
+        game.Run("step 2\ntap factory:0");
+        auto widgets = game.Dump()["gameGUI"]["widgets"];
+        EXPECT_EQ(widgets["factoryPanel.factoryUpgradeBtn"]["shown"], c.buyable);
+        EXPECT_EQ(widgets["factoryPanel.nexCarLevel"]["text"], c.nextTruck);
+        auto bought = game::actions::RaiseFactory(FactoryOf(0), 1);
+        EXPECT_EQ(bought.refusal, c.buyable ? Refusal::kNone : Refusal::kCap);
+        EXPECT_EQ(Player().FactoryLevel(0), c.level + (c.buyable ? 1 : 0));
+        EXPECT_TRUE(std::isfinite(Player().moneyAmount));
+    }
 }
 
 }  // namespace
