@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/engagement/bonus_reward.h"
 #include "game/production/factory.h"
@@ -111,6 +112,29 @@ bool FactoryLevelInReach(const Factory& factory, float priceMultiplier, int32_t 
     return level <= factory.maxLevel &&
            (level <= 0 || std::isfinite(FactoryUpgradePrice(factory.basicUpgradePrice, level - 1,
                                                             priceMultiplier)));
+}
+
+void SwitchBuyAmount() {
+    PlayerData& player = Player();
+    player.buyAmount = (player.buyAmount + 1) % 3;
+    player.SaveField(&PlayerData::buyAmount);
+}
+
+int32_t WantedLevels() {
+    if (Player().tutorialLevel <= kLastBuyingStep) return 1;
+    switch (Player().buyAmount) {
+        case 1:
+            return 10;
+        case 2:
+            return std::numeric_limits<int32_t>::max();
+        default:
+            return 1;
+    }
+}
+
+const char* BuyAmountCaption() {
+    static constexpr const char* kCaptions[] = {"x1", "x10", "Max"};
+    return kCaptions[std::clamp(Player().buyAmount, 0, 2)];
 }
 
 Refusal BuyFactory(Factory& factory) {

@@ -46,6 +46,13 @@ bool FactoryAtCap(const Factory& factory, float priceMultiplier);
 // The factory can rise to `level`: within its cap, and every price up to it finite.
 bool FactoryLevelInReach(const Factory& factory, float priceMultiplier, int32_t level);
 
+// The upgrade panels' switch: x1, x10, then Max (as many levels as money and cap allow).
+void SwitchBuyAmount();
+// The levels one press of an upgrade button asks for under the switch.
+int32_t WantedLevels();
+// The switch's caption.
+const char* BuyAmountCaption();
+
 Refusal BuyFactory(Factory& factory);
 // Up to `wanted` levels; during the tutorial one at a time, as its steps count single buys.
 Purchase RaiseFactory(Factory& factory, float priceMultiplier, int32_t wanted = 1);

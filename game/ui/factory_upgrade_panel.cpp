@@ -8,6 +8,7 @@
 #include "game/progression/main_controller.h"
 #include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
+#include "game/progression/price_format.h"
 #include "game/services/sdk_manager.h"
 #include "game/show.h"
 #include "game/ui/audio_controller.h"
@@ -44,7 +45,7 @@ void FactoryUpgradePanel::SetFactory(Factory* _factory) {
     }
     SetTruckProgress(level);
     SetParams();
-    SetUpgradeButton(level);
+    SetUpgradeButton();
     SetManager();
     Show(managerHidePanel, factory->factoryID == 0 && player.tutorialLevel <= 3);
 }
@@ -83,16 +84,26 @@ void FactoryUpgradePanel::SetParams() {
     SetText(unloadingSpeedNew, gain(f.unloadingSpeed * m * 0.04f));
 }
 
-void FactoryUpgradePanel::SetUpgradeButton(int32_t level) {
+void FactoryUpgradePanel::SetUpgradeButton() {
+    if (buyAmountText) buyAmountText->text = engine().texts.Get(actions::BuyAmountCaption());
     if (actions::FactoryAtCap(*factory, priceMultiplier)) {
         ShowButton(factoryUpgradeBtn, false);
         return;
     }
     ShowButton(factoryUpgradeBtn, true);
-    double price = FactoryUpgradePrice(factory->basicUpgradePrice, level, priceMultiplier);
+    actions::LevelPlan plan = actions::PlanFactoryLevels(
+        *factory, priceMultiplier, actions::WantedLevels(), PlayerData::playerData->moneyAmount);
+    // What a press buys, or the next level's price while not even that can be paid.
+    double price = plan.levels > 0 ? plan.price : plan.firstPrice;
     upgragePrice = price;
-    SetText(upgradePrice, "<sprite index=0> " + GameHelper::gameHelper->PriceFormat(price));
-    SetInteractable(factoryUpgradeBtn, PlayerData::playerData->moneyAmount >= price);
+    SetText(upgradePrice, "<sprite index=0> " + GameHelper::gameHelper->PriceFormat(price) +
+                              LevelCount(plan.levels));
+    SetInteractable(factoryUpgradeBtn, plan.levels > 0);
+}
+
+void FactoryUpgradePanel::SwitchBuyAmount() {
+    actions::SwitchBuyAmount();
+    if (factory) SetFactory(factory);
 }
 
 void FactoryUpgradePanel::SetManager() {
@@ -132,7 +143,7 @@ void FactoryUpgradePanel::SetCurrentLevel() {
 }
 
 void FactoryUpgradePanel::UpgradeFactory() {
-    if (factory) actions::RaiseFactory(*factory, priceMultiplier);
+    if (factory) actions::RaiseFactory(*factory, priceMultiplier, actions::WantedLevels());
 }
 
 void FactoryUpgradePanel::UpgradeManagerRV() {
@@ -180,7 +191,10 @@ void FactoryUpgradePanel::Describe(engine::FieldSet<FactoryUpgradePanel>& f) {
     f.State("managerUpPrice", &FactoryUpgradePanel::managerUpPrice);
     f.State("factory", &FactoryUpgradePanel::factory);
     f.State("openPaneLevel", &FactoryUpgradePanel::openPaneLevel);
+    f.Optional("buyAmountBtn", &FactoryUpgradePanel::buyAmountBtn);
+    f.Optional("buyAmountText", &FactoryUpgradePanel::buyAmountText);
     f.Method("UpgradeFactory", &FactoryUpgradePanel::UpgradeFactory);
+    f.Method("SwitchBuyAmount", &FactoryUpgradePanel::SwitchBuyAmount);
     f.Method("UpgradeManagerRV", &FactoryUpgradePanel::UpgradeManagerRV);
     f.Method("UpgradeManager", &FactoryUpgradePanel::UpgradeManager);
 }

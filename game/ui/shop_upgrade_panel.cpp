@@ -7,6 +7,7 @@
 #include "game/progression/main_controller.h"
 #include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
+#include "game/progression/price_format.h"
 #include "game/services/sdk_manager.h"
 #include "game/show.h"
 #include "game/ui/audio_controller.h"
@@ -87,19 +88,27 @@ void ShopUpgradePanel::SetPanel() {
 void ShopUpgradePanel::RefreshRow(Department department) {
     const PlayerData& player = *PlayerData::playerData;
     int32_t level = DepartmentLevel(player, department);
-    double price = DepartmentPrice(department, level, priceMultiplier);
+    actions::LevelPlan plan = actions::PlanDepartmentLevels(
+        department, priceMultiplier, actions::WantedLevels(), player.moneyAmount);
+    // What a press buys, or the next level's price while not even that can be paid.
+    double price = plan.levels > 0 ? plan.price : plan.firstPrice;
     PriceOf(department) = price;
     engine::Button* button = ButtonOf(department);
     if (button) button->interactable = false;
-    bool isActive = player.moneyAmount >= price;
+    // A row at its cap keeps its price's colour; its button goes below.
+    bool isActive =
+        plan.levels > 0 || (DepartmentAtCap(department, level) && player.moneyAmount >= price);
     if (button && isActive) button->interactable = true;
-    if (ShopParam* row = RowOf(department))
+    if (ShopParam* row = RowOf(department)) {
         row->SetParam(EffectOf(department), IsPercent(department),
                       DepartmentProgress(department, level), price, isActive);
+        if (row->upgradePrice) row->upgradePrice->text += LevelCount(plan.levels);
+    }
     if (DepartmentAtCap(department, level)) ShowButton(button, false);
 }
 
 void ShopUpgradePanel::RefreshParams() {
+    if (buyAmountText) buyAmountText->text = engine().texts.Get(actions::BuyAmountCaption());
     Show(managerHidePanel, false);
     for (Department department : kDepartments) RefreshRow(department);
     if (PlayerData::playerData->tutorialLevel <= 3) {
@@ -142,7 +151,12 @@ void ShopUpgradePanel::RefreshManager() {
 }
 
 void ShopUpgradePanel::Upgrade(Department department) {
-    actions::RaiseDepartment(department, priceMultiplier);
+    actions::RaiseDepartment(department, priceMultiplier, actions::WantedLevels());
+}
+
+void ShopUpgradePanel::SwitchBuyAmount() {
+    actions::SwitchBuyAmount();
+    RefreshParams();
 }
 
 void ShopUpgradePanel::UpgradeManagerRV() {
@@ -187,7 +201,10 @@ void ShopUpgradePanel::Describe(engine::FieldSet<ShopUpgradePanel>& f) {
     f.State("workersPrice", &ShopUpgradePanel::workersPrice);
     f.State("enginePrice", &ShopUpgradePanel::enginePrice);
     f.State("vacuumPrice", &ShopUpgradePanel::vacuumPrice);
+    f.Optional("buyAmountBtn", &ShopUpgradePanel::buyAmountBtn);
+    f.Optional("buyAmountText", &ShopUpgradePanel::buyAmountText);
     f.Method("UpgradeWrapping", &ShopUpgradePanel::UpgradeWrapping);
+    f.Method("SwitchBuyAmount", &ShopUpgradePanel::SwitchBuyAmount);
     f.Method("UpgradeTrucks", &ShopUpgradePanel::UpgradeTrucks);
     f.Method("UpgradeStock", &ShopUpgradePanel::UpgradeStock);
     f.Method("UpgradeLoader", &ShopUpgradePanel::UpgradeLoader);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
@@ -9,6 +10,7 @@
 #include "game/progression/main_controller.h"
 #include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
+#include "game/progression/price_format.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/finders.h"
@@ -223,6 +225,97 @@ TEST(PlayerActionsTest, ALevelWhosePriceSinglePrecisionCannotHoldIsOutOfReach) {
         EXPECT_EQ(Player().FactoryLevel(0), c.level + (c.buyable ? 1 : 0));
         EXPECT_TRUE(std::isfinite(Player().moneyAmount));
     }
+}
+
+// x10 and Max: each level charged at its own single-precision price, stopping at the money, at
+// the cap and before a price that is not finite; one event per level.
+TEST(PlayerActionsTest, BulkBuysChargeTheSumOfSingleLevelsAndStopAtMoneyAndCap) {
+    const int32_t kMax = std::numeric_limits<int32_t>::max();
+    const struct {
+        const char* name;
+        bool factory;
+        int32_t start, wanted, affordable;  // levels the money pays for, from `start` on
+        int32_t bought;                     // -1: up to the last finite price
+        int32_t cap = 0;                    // the factory's cap, when not its own
+    } cases[] = {
+        {"factory x10, money for 7", true, 12, 10, 7, 7},
+        {"factory x10, money for 12", true, 12, 10, 12, 10},
+        {"factory Max, money for 25", true, 40, kMax, 25, 25},
+        {"factory Max, 3 below the cap", true, 40, kMax, 50, 3, 43},
+        {"factory Max, up to the last finite price", true, 240, kMax, 0, -1},
+        {"wrapping x10, money for 4", false, 30, 10, 4, 4},
+        {"wrapping Max, 2 below the cap", false, 98, kMax, 9, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame game([&](platform::SaveStore& save) {
+            save.Save("tutorialLevel", int32_t{6});
+            save.Save("ownFactories", std::vector<int32_t>{0});
+            save.Save("isActiveFactory", true);
+            save.Save("factoriesLevels", std::vector<int32_t>{c.factory ? c.start : 0, 0, 0, 0, 0});
+            save.Save("wrappingLevel", c.factory ? 0 : c.start);
+        });
+        game.Run("step 2\nevents");
+        game::Factory& f0 = FactoryOf(0);
+        if (c.cap) f0.maxLevel = c.cap;
+        auto price = [&](int32_t level) {
+            return c.factory ? game::FactoryUpgradePrice(f0.basicUpgradePrice, level, 1)
+                             : game::DepartmentPrice(Department::wrapping, level, 1);
+        };
+        double money = 0;
+        int32_t finite = c.start;
+        while (std::isfinite(price(finite)) && finite < 400) ++finite;
+        int32_t paid = c.affordable > 0 ? c.affordable : finite - c.start;
+        for (int32_t l = c.start; l < c.start + paid; ++l) money += price(l);
+        SetMoney(c.affordable > 0 ? money : game::kMaxMoney);
+        const double before = Player().moneyAmount;
+        auto bought = c.factory ? game::actions::RaiseFactory(f0, 1, c.wanted)
+                                : game::actions::RaiseDepartment(Department::wrapping, 1, c.wanted);
+        int32_t expected = c.bought >= 0 ? c.bought : paid;
+        ASSERT_EQ(bought.levels, expected);
+        double sum = 0;
+        for (int32_t l = c.start; l < c.start + expected; ++l) sum += price(l);
+        EXPECT_EQ(bought.charged, sum);
+        if (c.affordable > 0) {
+            EXPECT_DOUBLE_EQ(before - Player().moneyAmount, sum);
+        }
+        EXPECT_GE(Player().moneyAmount, 0);
+        int32_t level = c.factory ? Player().FactoryLevel(0) : Player().wrappingLevel;
+        EXPECT_EQ(level, c.start + expected);
+        auto events = game.Events();
+        EXPECT_EQ(events.size(), static_cast<size_t>(expected));
+        EXPECT_EQ(events.back()["name"], c.factory ? "structure_upgrade" : "office_upgrade");
+        EXPECT_EQ(game.session().save().Get<double>("moneyAmount", -1), Player().moneyAmount);
+    }
+}
+
+// The switch is one saved choice for both panels; the button shows what a press buys.
+TEST(PlayerActionsTest, TheBuyAmountSwitchShowsTheSumAndIsKeptAcrossARelaunch) {
+    TestGame game([](platform::SaveStore& save) {
+        save.Save("tutorialLevel", int32_t{6});
+        save.Save("ownFactories", std::vector<int32_t>{0});
+        save.Save("isActiveFactory", true);
+        save.Save("factoriesLevels", std::vector<int32_t>{5, 0, 0, 0, 0});
+    });
+    game.Run("step 2");
+    game::Factory& f0 = FactoryOf(0);
+    double three = 0;
+    for (int32_t l = 5; l < 8; ++l) three += game::FactoryUpgradePrice(f0.basicUpgradePrice, l, 1);
+    SetMoney(three);
+    EXPECT_EQ(game.Run("tap factory:0\nclick FactoryBuyAmountBtn"), "");
+    auto widgets = game.Dump()["gameGUI"]["widgets"];
+    EXPECT_EQ(widgets["factoryPanel.buyAmountText"]["text"], "x10");
+    EXPECT_EQ(widgets["factoryPanel.upgradePrice"]["text"],
+              "<sprite index=0> " + game::PriceFormat(three) + " \u00d73");
+    game.Run(
+        "click factoryPanel.factoryUpgradeBtn\nclick CloseFactoryBtn\ntap office\nclick "
+        "ShopBuyAmountBtn");
+    EXPECT_EQ(Player().FactoryLevel(0), 8);
+    EXPECT_EQ(game.Dump()["gameGUI"]["widgets"]["shopPanel.buyAmountText"]["text"], "Max");
+    // The relaunch opens the welcome-back popup first.
+    EXPECT_EQ(game.Run("restart\nstep 2\nback\ntap office"), "");
+    EXPECT_EQ(Player().buyAmount, 2);
+    EXPECT_EQ(game.Dump()["gameGUI"]["widgets"]["shopPanel.buyAmountText"]["text"], "Max");
 }
 
 }  // namespace
