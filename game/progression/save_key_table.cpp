@@ -143,8 +143,10 @@ bool CheckSaveValues(const std::vector<std::pair<std::string, platform::SaveValu
             return false;
         }
     }
+    // A preference read at launch may be absent from a file written before it existed; it
+    // starts from its default then.
     for (const SavedKey& row : kTable) {
-        if (row.type != T::kDate && !seen.count(row.name)) {
+        if (row.type != T::kDate && row.load != LoadAt::kLaunch && !seen.count(row.name)) {
             error = "key '" + std::string(row.name) + "' is missing";
             return false;
         }

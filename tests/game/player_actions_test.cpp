@@ -11,6 +11,7 @@
 #include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/progression/price_format.h"
+#include "game/progression/save_key_table.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/finders.h"
@@ -316,6 +317,18 @@ TEST(PlayerActionsTest, TheBuyAmountSwitchShowsTheSumAndIsKeptAcrossARelaunch) {
     EXPECT_EQ(game.Run("restart\nstep 2\nback\ntap office"), "");
     EXPECT_EQ(Player().buyAmount, 2);
     EXPECT_EQ(game.Dump()["gameGUI"]["widgets"]["shopPanel.buyAmountText"]["text"], "Max");
+}
+
+// A file exported before the switch existed still imports; the progress keys stay required.
+TEST(PlayerActionsTest, AnExportFromBeforeTheSwitchStillImports) {
+    TestGame game;
+    game.Run("step 2");
+    auto values = game::ExportedValues(game.session().save());
+    std::erase_if(values, [](const auto& v) { return v.first == "buyAmount"; });
+    std::string error;
+    EXPECT_TRUE(game::CheckSaveValues(values, error)) << error;
+    std::erase_if(values, [](const auto& v) { return v.first == "stockLevel"; });
+    EXPECT_FALSE(game::CheckSaveValues(values, error));
 }
 
 }  // namespace
