@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content_error.h"
 #include "game/content_check.h"
 #include "game/engagement/balloon.h"
 #include "game/engagement/balloon_reward.h"
@@ -23,6 +22,7 @@
 #include "game/progression/money_button.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
+#include "game/settings_file.h"
 #include "game/ui/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
@@ -106,16 +106,8 @@ void Game::Start() {
 engine::EngineSettings LoadSettings(const std::string& contentDir) {
     engine::EngineSettings settings;
     settings.contentDir = contentDir;
-    std::string file = contentDir + "/settings.json";
-    engine::ComponentRegistry none;
-    engine::Resources resources(contentDir, none);
-    nlohmann::json json = resources.Json("settings");
-    if (json.contains("fixedTimestep")) {
-        if (!json["fixedTimestep"].is_number() || json["fixedTimestep"].get<double>() <= 0)
-            throw engine::ContentError(file, "$.fixedTimestep",
-                                       "expected a positive number of seconds");
-        settings.stepLength = json["fixedTimestep"].get<float>();
-    }
+    nlohmann::json json = ReadSettingsFile(contentDir);
+    if (json.contains("fixedTimestep")) settings.stepLength = json["fixedTimestep"].get<float>();
     return settings;
 }
 

@@ -8,8 +8,8 @@
 #include "platform/local_ad_provider.h"
 #include "render/animations.h"
 #include "render/font.h"
-#include "render/text_fit.h"
 #include "render/sprite_styles.h"
+#include "render/text_fit.h"
 #include "render/ui_batch.h"
 
 namespace render {

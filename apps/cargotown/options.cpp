@@ -269,10 +269,12 @@ Commands (one per line; '#' starts a comment; a word a command does not take is 
                        CloseFactoryBtn, CloseShopBtn   close the upgrade panels
                        FactoryBuyAmountBtn, ShopBuyAmountBtn   the upgrade panels' x1 / x10 /
                                               Max switch (shared, saved as buyAmount)
+                       StatisticsBtn, CloseStatisticsBtn   the statistics: what moved a minute
                        NextLevelBtn           location complete: go to the next location
                        PrestigeBtn            last location complete: start prestige
                        TapSpeedBtn            build up the tap speed bonus
                        CollectBtn             collect the welcome-back reward
+                       InstallBtn             install the game as an app (a browser that offers it)
                        SpeedUpBtn, MoneyUpBtn, MoneyRVBtn   the boost buttons (when shown)
                        BalloonWatchBtn, BalloonCloseBtn     the advertising balloon's offer
                        Star1 .. Star5, SubmitBtn, RateUsCloseBtn   the rating popup

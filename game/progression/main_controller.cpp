@@ -76,6 +76,7 @@ void MainController::LoadLevel() {
     cityEnvironment = level.cityEnvironment;
     cityConfetti = level.cityConfetti;
     shop = level.shop;
+    flows.Reset(FlowMeter::Now(engine()));
     GameData::gameData->factories = level.factories;
     player.shop = shop;
     gameGUI->shop = shop;
@@ -170,8 +171,7 @@ void MainController::FinalAnim() {
 void MainController::SuccessfulDelivery(House* _house, double _cost) {
     PlayerData::playerData->AddMoney(_cost, true);
     if (_house && GameHelper::gameHelper) {
-        engine::Node* spot = _house->coinSpawn ? _house->coinSpawn : &_house->node();
-        engine().signals.Send("paid", spot->WorldPosition(),
+        engine().signals.Send("paid", _house->CoinSpot().WorldPosition(),
                               // Appended, not "+" + text: GCC 12 at -O3 warns falsely
                               // (-Wrestrict) about that copy.
                               std::string("+").append(GameHelper::gameHelper->PriceFormat(_cost)));

@@ -83,6 +83,8 @@ class PlayerData : public engine::Component {
     bool reducedMotion = false;
     // The upgrade panels' x1 / x10 / Max switch (0, 1, 2); kept apart from the progress.
     int32_t buyAmount = 0;
+    // Whether purchases, collections and a completed location buzz the phone; read at launch.
+    bool vibration = true;
     // Why progress does not reach the save file now (read-only, disk full); empty while it
     // does. Not saved; for the HUD to show.
     std::string saveProblem;
@@ -135,6 +137,7 @@ class PlayerData : public engine::Component {
     void DeleteSave();
     // Turns the reduced motion on or off for the renderer and keeps the choice.
     void SaveReducedMotion(bool _on);
+    void SaveVibration(bool _on);
 
     // Sets up city, office, HUD, tutorial and factories for the saved state.
     void PrepareLevel(const std::vector<Factory*>& _levelFactories);

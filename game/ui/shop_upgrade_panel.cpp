@@ -8,6 +8,7 @@
 #include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/progression/price_format.h"
+#include "game/progression/tutorial_gates.h"
 #include "game/services/sdk_manager.h"
 #include "game/show.h"
 #include "game/ui/audio_controller.h"
@@ -111,9 +112,10 @@ void ShopUpgradePanel::RefreshParams() {
     if (buyAmountText) buyAmountText->text = engine().texts.Get(actions::BuyAmountCaption());
     Show(managerHidePanel, false);
     for (Department department : kDepartments) RefreshRow(department);
-    if (PlayerData::playerData->tutorialLevel <= 3) {
+    int32_t tutorial = PlayerData::playerData->tutorialLevel;
+    if (!DepartmentOpen(Department::trucks, tutorial)) {
         for (Department department : kDepartments)
-            if (department != Department::wrapping && ButtonOf(department))
+            if (!DepartmentOpen(department, tutorial) && ButtonOf(department))
                 ButtonOf(department)->interactable = false;
         Show(managerHidePanel, true);
     }

@@ -8,8 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/cargotown/driver.h"
+#include "engine/build_paths.h"
 #include "platform/data_dir.h"
 #include "platform/sqlite_save_store.h"
+#include "tests/support/game_command.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -47,7 +49,7 @@ TEST(DeviceLanguageTest, HeadlessRunsSpeakEnglishWhateverTheMachinesLocale) {
         auto run = testing_support::RunCommand(
             "env -u CARGOTOWN_CULTURE LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 "
             "LC_MESSAGES=de_DE.UTF-8 " +
-            std::string(CARGOTOWN_BINARY) + " --headless --data-dir '" + dir.path() +
+            testing_support::GameCommand() + " --headless --data-dir '" + dir.path() +
             "' --script '" + dir.File("script.txt") + "'");
         ASSERT_EQ(run.status, 0) << run.out;
         nlohmann::json dump = nlohmann::json::parse(run.out.substr(run.out.rfind("\n{") + 1));
@@ -65,7 +67,7 @@ TEST(DeviceLanguageTest, APlayersFirstStartFollowsTheDevice) {
     testing_support::TempDir dir;
     driver::Options options;
     options.dataDir = dir.path();
-    options.contentDir = CARGOTOWN_CONTENT_DIR;
+    options.contentDir = engine::build_paths::ContentDir();
     driver::Driver game(options);
     auto dump = [&](const std::string& commands) {
         std::istringstream in(commands);

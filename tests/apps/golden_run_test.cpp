@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/build_paths.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/game_command.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,10 +19,10 @@ using testing_support::CommandResult;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 
-const std::string kGolden = std::string(CARGOTOWN_SOURCE_DIR) + "/tests/golden/";
+const std::string kGolden = std::string(engine::build_paths::SourceDir()) + "/tests/golden/";
 
 CommandResult Cargotown(const std::string& args) {
-    return testing_support::RunCommand(std::string(CARGOTOWN_BINARY) + " " + args);
+    return testing_support::RunCommand(testing_support::GameCommand() + " " + args);
 }
 
 class GoldenRunTest : public testing::TestWithParam<int> {};

@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/build_paths.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/game_command.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,7 +20,7 @@ using testing_support::ReadBytes;
 using testing_support::TempDir;
 
 std::string Game(const TempDir& dir) {
-    return std::string(CARGOTOWN_BINARY) +
+    return testing_support::GameCommand() +
            " --headless --debug --epoch 2026-03-01T08:00:00 --data-dir '" + dir.path() + "'";
 }
 

@@ -224,6 +224,9 @@ TEST_P(InterfaceSizeTest, EveryPanelIsReadableAndEveryControlIsInReach) {
         game.Run("back\ntap office");
         ASSERT_NE(e.panels.Top(), nullptr);
         CheckTop(e, "the office panel" + size);
+        game.Run("back\nclick StatisticsBtn\nwait 20");  // its rows and advice written
+        ASSERT_NE(e.panels.Top(), nullptr);
+        CheckTop(e, "the statistics" + size);
         game.Run("back");
         std::vector<engine::Panel*> panels =
             e.scenes.PersistentRoot().GetComponentsInChildren<engine::Panel>();
@@ -275,9 +278,12 @@ TEST(TurnedScreenTest, TheInterfaceStaysWholeInTheMiddleAndEveryTapWorks) {
 }
 
 // English is the design's own texts; each language the game speaks is checked alike.
-INSTANTIATE_TEST_SUITE_P(Languages, InterfaceSizeTest, testing::Values(Language{"English", {}}),
-                         [](const testing::TestParamInfo<Language>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, InterfaceSizeTest,
+    testing::Values(
+        Language{"English", {}},
+        Language{"German", [](platform::SaveStore& save) { save.Save("language", int32_t{1}); }},
+        Language{"French", [](platform::SaveStore& save) { save.Save("language", int32_t{2}); }}),
+    [](const testing::TestParamInfo<Language>& param) { return std::string(param.param.name); });
 
 }  // namespace
