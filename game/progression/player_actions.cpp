@@ -10,6 +10,7 @@
 #include "game/production/shop.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
+#include "game/progression/tutorial_gates.h"
 #include "game/services/event_catalogue.h"
 #include "game/services/services.h"
 #include "game/show.h"
@@ -194,8 +195,7 @@ Refusal RaiseFactoryManager(Factory& factory) {
 
 Purchase RaiseDepartment(Department department, float priceMultiplier, int32_t wanted) {
     PlayerData& player = Player();
-    if (department != Department::wrapping && player.tutorialLevel <= kLastBuyingStep)
-        return {Refusal::kLocked, 0, 0};
+    if (!DepartmentOpen(department, player.tutorialLevel)) return {Refusal::kLocked, 0, 0};
     LevelPlan plan =
         PlanDepartmentLevels(department, priceMultiplier, Wanted(wanted), player.moneyAmount);
     if (plan.levels == 0) return {plan.refusal, 0, 0};
