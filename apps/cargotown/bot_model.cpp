@@ -47,7 +47,7 @@ struct FactoryLevels {
 
 struct Snapshot {
     std::vector<FactoryLevels> factories;
-    int levels[game::kDepartmentCount] = {};
+    game::DepartmentLevels levels{};
     int shopManager = 1;
     double officeTrip = 0;
     double basicPrice = 0;
@@ -98,7 +98,7 @@ int TruckCount(int level) {
 }
 
 float StockCapacity(const Snapshot& s) {
-    return 10.0f * std::pow(1.12f, static_cast<float>(s.levels[int(Department::stock)]));
+    return game::StockCapacityAt(s.levels[static_cast<size_t>(Department::stock)]);
 }
 
 // Packages per second of one factory: its gauge, or its trucks' round trips, whichever is
@@ -137,14 +137,14 @@ ChainRates Rates(const Snapshot& s) {
             r.bestFactory = f.factory->factoryID;
         }
     }
-    auto level = [&](Department d) { return static_cast<float>(s.levels[static_cast<int>(d)]); };
-    float a = std::pow(1.07f, static_cast<float>(s.shopManager - 1));
-    double capacity = 1.0f + a * level(Department::vacuum) * 0.25f;
-    double fill = a * (0.3f + level(Department::loader) * 0.04f);
-    double unload = a * (0.3f + level(Department::workers) * 0.04f);
-    double speed = 4.0f + level(Department::truckEngine) * 0.2f;
-    double price = s.basicPrice * std::pow(1.07f, level(Department::wrapping)) * a;
-    double trucks = level(Department::trucks);
+    game::OfficeValues office =
+        game::OfficeValuesAt(s.levels, s.shopManager, static_cast<float>(s.basicPrice));
+    double capacity = office.truckCapacity;
+    double fill = office.productionSpeed;
+    double unload = office.unloadingSpeed;
+    double speed = office.trucksSpeed;
+    double price = office.price;
+    double trucks = s.levels[static_cast<size_t>(Department::trucks)];
     double cycle = 1.0 / fill + s.officeTrip / speed + capacity / unload;
     // The office loads a truck only once the stock holds a whole truckload.
     r.officeMax = capacity > stock ? 0 : capacity * std::min(fill, trucks / cycle);

@@ -90,6 +90,8 @@ Commands (one per line; '#' starts a comment; a word a command does not take is 
                        DebugMoneyBtn          add money (with --debug)
                        DebugDeliveriesBtn     add 100 deliveries (with --debug)
                        CloseFactoryBtn, CloseShopBtn   close the upgrade panels
+                       FactoryBuyAmountBtn, ShopBuyAmountBtn   the upgrade panels' x1 / x10 /
+                                              Max switch (shared, saved as buyAmount)
                        StatisticsBtn, CloseStatisticsBtn   the statistics: what moved a minute
                        NextLevelBtn           location complete: go to the next location
                        PrestigeBtn            last location complete: start prestige

@@ -38,16 +38,16 @@ void Shop::RefreshShop() {
         for (auto& child : shopLevels->children()) child->SetActive(false);
         shopLevels->Child(bought <= 24 ? 0 : bought <= 99 ? 1 : 2)->SetActive(true);
     }
-    float a = std::pow(1.07f, static_cast<float>(player.shopManagerLevel - 1));
     trucksAmount = player.shopTrucksAmount;
-    truckCapacity = 1.0f + a * (static_cast<float>(player.vacuumPackagingLevel) * 0.25f);
-    productionSpeed = a * (0.3f + static_cast<float>(player.loaderLevel) * 0.04f);
-    unloadingSpeed = a * (0.3f + static_cast<float>(player.workersLevel) * 0.04f);
-    trucksSpeed = 4.0f + static_cast<float>(player.truckEngineLevel) * 0.2f;
     basicPrice = static_cast<float>(mainController->currentLevel->incomeMultiplier) *
                  static_cast<float>(player.prestige * 5);
-    float wrapped = basicPrice * std::pow(1.07f, static_cast<float>(player.wrappingLevel));
-    price = static_cast<double>(a * wrapped);
+    OfficeValues v =
+        OfficeValuesAt(DepartmentLevelsOf(player), player.shopManagerLevel, basicPrice);
+    truckCapacity = v.truckCapacity;
+    productionSpeed = v.productionSpeed;
+    unloadingSpeed = v.unloadingSpeed;
+    trucksSpeed = v.trucksSpeed;
+    price = static_cast<double>(v.price);
 }
 
 void Shop::RefreshHouses() {

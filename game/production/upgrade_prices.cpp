@@ -69,6 +69,29 @@ bool DepartmentAtCap(Department department, int32_t level) {
     return static_cast<int64_t>(level) - rule.first >= rule.steps;
 }
 
+OfficeValues OfficeValuesAt(const DepartmentLevels& levels, int32_t managerLevel,
+                            float basicPrice) {
+    auto level = [&](Department d) { return static_cast<float>(levels[static_cast<size_t>(d)]); };
+    float a = std::pow(1.07f, static_cast<float>(managerLevel - 1));
+    OfficeValues v{};
+    v.truckCapacity = 1.0f + a * (level(Department::vacuum) * 0.25f);
+    v.productionSpeed = a * (0.3f + level(Department::loader) * 0.04f);
+    v.unloadingSpeed = a * (0.3f + level(Department::workers) * 0.04f);
+    v.trucksSpeed = 4.0f + level(Department::truckEngine) * 0.2f;
+    v.price = a * (basicPrice * std::pow(1.07f, level(Department::wrapping)));
+    return v;
+}
+
+DepartmentLevels DepartmentLevelsOf(const PlayerData& player) {
+    DepartmentLevels levels{};
+    for (Department d : kDepartments) levels[static_cast<size_t>(d)] = DepartmentLevel(player, d);
+    return levels;
+}
+
+float StockCapacityAt(int32_t stockLevel) {
+    return 10.0f * std::pow(1.12f, static_cast<float>(stockLevel));
+}
+
 double FactoryUpgradePrice(float basicUpgradePrice, int32_t level, float priceMultiplier) {
     return static_cast<double>(basicUpgradePrice * std::pow(1.4f, static_cast<float>(level)) *
                                priceMultiplier);

@@ -38,6 +38,17 @@ bool DepartmentAtCap(Department department, int32_t level);
 // The price of a factory's next level: basicUpgradePrice × 1.4^level × the price factor.
 double FactoryUpgradePrice(float basicUpgradePrice, int32_t level, float priceMultiplier);
 
+// The office's working values for its department levels (indexed by Department), its
+// manager's level and its basic delivery price, in single precision.
+using DepartmentLevels = std::array<int32_t, kDepartmentCount>;
+struct OfficeValues {
+    float truckCapacity, productionSpeed, unloadingSpeed, trucksSpeed, price;
+};
+OfficeValues OfficeValuesAt(const DepartmentLevels& levels, int32_t managerLevel, float basicPrice);
+DepartmentLevels DepartmentLevelsOf(const PlayerData& player);
+// 10 × 1.12^stockLevel.
+float StockCapacityAt(int32_t stockLevel);
+
 // The office manager's last level.
 inline constexpr int32_t kShopManagerMaxLevel = 50;
 

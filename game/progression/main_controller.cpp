@@ -11,6 +11,7 @@
 #include "game/production/shop.h"
 #include "game/progression/game_helper.h"
 #include "game/progression/level.h"
+#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/services.h"
@@ -195,26 +196,8 @@ void MainController::ResourcesDelivery(House* /*_house*/, float _amount) {
 }
 
 void MainController::BuyFactory(Factory* _factory) {
-    PlayerData& player = *PlayerData::playerData;
-    if (_factory->factoryID == 0) NextTutorial();
-    AudioController::PlaySoundOf(SOUND::buyFactory);
-    {
-        // Paid and owned, or neither.
-        PlayerData::Transaction transaction(player);
-        player.AddMoney(-static_cast<double>(_factory->buyPrice), false);
-        player.NewFactory(_factory->factoryID, _factory->index);
-    }
-    _factory->SetActive(true, true);
-    _factory->RefreshFactoryParams();
-    platform::EventParams params;
-    params.Set("structure_name",
-               platform::FormatD(player.currentLevel + 1, 2) + "_" + _factory->title);
-    params.Set("structure_number", std::to_string(_factory->factoryID + 1));
-    params.Set("structure_count", static_cast<int32_t>(player.ownFactories.size()));
-    params.Set("structure_count_global", static_cast<int32_t>(player.totalOwnFactories.size()));
-    params.Set("create_type", std::string("buy"));
-    SendEvent(*this, "structure_create", std::move(params), true);
-    RateUsDelay("buy_factory_" + std::to_string(_factory->factoryID));
+    if (actions::BuyFactory(*_factory) == actions::Refusal::kNone)
+        RateUsDelay("buy_factory_" + std::to_string(_factory->factoryID));
 }
 
 void MainController::TapTapSpeed() {

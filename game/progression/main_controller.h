@@ -8,6 +8,7 @@
 #include "engine/field_set.h"
 #include "engine/ui.h"
 #include "game/production/flow_meter.h"
+#include "game/progression/player_actions.h"
 
 namespace game {
 
@@ -96,7 +97,8 @@ class MainController : public engine::Component {
     // The offer's close button: nothing paid, the next balloon comes later.
     void CloseRVBallonPopup();
     // The offer's video has paid out: closes the offer, pays it, the next balloon comes later.
-    void BalloonRewarded();
+    // Refused when no offer is open.
+    actions::Refusal BalloonRewarded();
 
     // Asks the player for a rating a second later, when the rating rules allow.
     void RateUsNow(const std::string& _reason);
@@ -116,6 +118,9 @@ class MainController : public engine::Component {
     // Hides the production-phase panels; the construction phase is over.
     void CloseFinalTutorial();
 
+    // The reward formula with this location's income and the prestige factor.
+    double Reward(int32_t count, int32_t base) const;
+
     // The stage progress fraction for the current cityLevel, 0..1.
     float StageFraction() const;
 
@@ -126,8 +131,6 @@ class MainController : public engine::Component {
     void SpawnCoin();
     // The next balloon's countdown, 5 to 14 whole seconds.
     void NextBalloonLater();
-    // The reward formula with this location's income and the prestige factor.
-    double Reward(int32_t count, int32_t base) const;
     // Shows the rating popup when every rule allows.
     void RateUs(const std::string& _reason);
     void SetHouseAnimators(bool enabled);

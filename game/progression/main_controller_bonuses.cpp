@@ -9,6 +9,7 @@
 #include "game/progression/game_helper.h"
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
+#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/services.h"
@@ -73,10 +74,8 @@ double MainController::BalloonCatched(bool isRV) {
         Show(RVBalloonPopup, true);
         return ballonRVReward;
     }
-    player.balloons += 1;
-    player.BonusSave();
-    double reward = Reward(player.balloons, kBalloonBase);
-    player.AddMoney(reward, false);
+    double reward = 0;
+    actions::CatchBalloon(reward);
     NextBalloonLater();
     return reward;
 }
@@ -86,10 +85,10 @@ void MainController::CloseRVBallonPopup() {
     NextBalloonLater();
 }
 
-void MainController::BalloonRewarded() {
-    Show(RVBalloonPopup, false);
-    PlayerData::playerData->AddMoney(ballonRVReward, false);
-    NextBalloonLater();
+actions::Refusal MainController::BalloonRewarded() {
+    actions::Refusal refusal = actions::PayBalloonOffer();
+    if (refusal == actions::Refusal::kNone) NextBalloonLater();
+    return refusal;
 }
 
 void MainController::SpawnCoin() {
@@ -111,16 +110,8 @@ void MainController::SpawnCoin() {
 }
 
 double MainController::CoinCatched(int32_t _houseIndex) {
-    PlayerData& player = *PlayerData::playerData;
-    AudioController::PlaySoundOf(SOUND::balloonCatched);
-    player.bonusCoins += 1;
-    player.BonusSave();
-    double reward = Reward(player.bonusCoins, kCoinBase);
-    player.AddMoney(reward, false);
-    // Each coin frees its own house, so the slots fill and empty one by one.
-    if (auto it = std::find(coinHouses.begin(), coinHouses.end(), _houseIndex);
-        it != coinHouses.end())
-        coinHouses.erase(it);
+    double reward = 0;
+    actions::CatchCoin(_houseIndex, reward);
     return reward;
 }
 

@@ -1,6 +1,7 @@
 #include "game/progression/money_button.h"
 
 #include "engine/engine.h"
+#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 
 namespace game {
@@ -10,7 +11,7 @@ void MoneyButton::Awake() {
 }
 
 void MoneyButton::AddMoney() {
-    PlayerData::playerData->AddMoney(static_cast<double>(money), false);
+    actions::GiveMoney(static_cast<double>(money));
 }
 
 void MoneyButton::AddDeliveries() {

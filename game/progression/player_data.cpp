@@ -315,7 +315,7 @@ void PlayerData::AddMoney(double _amount, bool _isDelivery) {
 }
 
 float PlayerData::StockCapacity() const {
-    return 10.0f * std::pow(1.12f, static_cast<float>(stockLevel));
+    return StockCapacityAt(stockLevel);
 }
 
 bool PlayerData::AddPackages(float _amount) {

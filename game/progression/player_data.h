@@ -83,6 +83,8 @@ class PlayerData : public engine::Component {
     std::optional<platform::DateTime> rateUsTime;
     // The player's wish for a still screen; read at launch, kept apart from the progress.
     bool reducedMotion = false;
+    // The upgrade panels' x1 / x10 / Max switch (0, 1, 2); kept apart from the progress.
+    int32_t buyAmount = 0;
     // Whether purchases, collections and a completed location buzz the phone; read at launch.
     bool vibration = true;
     // Why progress does not reach the save file now (read-only, disk full); empty while it

@@ -35,4 +35,8 @@ std::string PriceFormat(double price, const platform::Culture& culture) {
     return text;
 }
 
+std::string LevelCount(int32_t levels) {
+    return levels > 1 ? " \u00d7" + std::to_string(levels) : std::string();
+}
+
 }  // namespace game

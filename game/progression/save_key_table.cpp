@@ -51,6 +51,7 @@ const SavedKey kTable[] = {
     {"isActiveFactory",       T::kBool,    &P::isActiveFactory,        0,      0,  1,            G::kActiveFactory, kFull},
     {"isRated",               T::kBool,    &P::isRated,                0,      0,  1,            G::kRating},
     {"reducedMotion",         T::kBool,    &P::reducedMotion,          0,      0,  1,            G::kNone,          false, LoadAt::kLaunch},
+    {"buyAmount",             T::kInt,     &P::buyAmount,              0,      0,  2,            G::kNone,          false, LoadAt::kLaunch},
     {"vibration",             T::kBool,    &P::vibration,              1,      0,  1,            G::kNone,          false, LoadAt::kLaunch},
     {"ratedRating",           T::kInt,     &P::ratedRating,            0,      0,  5,            G::kRating},
     {"rateAttempts",          T::kInt,     &P::rateAttempts,           0,      0,  kIntMax,      G::kRateUs},
@@ -143,8 +144,10 @@ bool CheckSaveValues(const std::vector<std::pair<std::string, platform::SaveValu
             return false;
         }
     }
+    // A preference read at launch may be absent from a file written before it existed; it
+    // starts from its default then.
     for (const SavedKey& row : kTable) {
-        if (row.type != T::kDate && !seen.count(row.name)) {
+        if (row.type != T::kDate && row.load != LoadAt::kLaunch && !seen.count(row.name)) {
             error = "key '" + std::string(row.name) + "' is missing";
             return false;
         }

@@ -5,6 +5,7 @@
 #include "game/production/shop.h"
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
+#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/services/event_catalogue.h"
 #include "game/services/scheduler_queue.h"
@@ -326,45 +327,47 @@ void SDKManager::OnRewardedHidden() {
 
 void SDKManager::OnRewardReceived() {
     engine().log.Debug("RV received: " + std::to_string(adsType));
+    // One reward per video shown, however often the provider says so.
+    if (RVreceived) return;
     RVreceived = true;
     adsTimer = 0;
     if (!RVclicked)
         SendAdEvent("video_ads_watch", true, Placement(adsType, RVfactoryID, "Unknown"), "watched");
-    GrantReward();
-    if (adsType == kWelcome && gameGUI)
+    if (GrantReward() && adsType == kWelcome)
         SendEvent(*this, "return_bonus", ReturnBonusParams(true, gameGUI->returnReward), true);
 }
 
-void SDKManager::GrantReward() {
+bool SDKManager::GrantReward() {
     // Every reward acts on the factory scene; a video cannot start anywhere else.
-    if (!mainController || !gameGUI) return;
-    PlayerData& player = *PlayerData::playerData;
+    if (!mainController || !gameGUI) return false;
+    actions::Refusal refusal = actions::Refusal::kLocked;
     switch (adsType) {
         case kSpeedUp:
-            GameData::gameData->SpeedUp();
+            refusal = actions::SpeedUp();
             break;
         case kMoneyUp:
-            GameData::gameData->MoneyUp();
-            gameGUI->SetMoney();
+            refusal = actions::MoneyUp();
             break;
         case kMoneyButton:
-            player.AddMoney(moneyRVAmount, false);
+            refusal = actions::GiveMoney(moneyRVAmount);
             break;
         case kBalloon:
-            mainController->BalloonRewarded();
+            refusal = mainController->BalloonRewarded();
             break;
         case kShopManager:
-            gameGUI->shopPanel->UpgradeManager();
+            refusal = actions::RaiseOfficeManager();
             break;
         case kFactoryManager:
-            gameGUI->factoryPanel->UpgradeManager();
+            if (gameGUI->factoryPanel && gameGUI->factoryPanel->factory)
+                refusal = actions::RaiseFactoryManager(*gameGUI->factoryPanel->factory);
             break;
         case kWelcome:
-            gameGUI->CollectRewardRV();
+            refusal = actions::CollectWelcome(5);
             break;
         default:
             break;
     }
+    return refusal == actions::Refusal::kNone;
 }
 
 // ---- attribution ---------------------------------------------------------------------

@@ -119,7 +119,7 @@ class SDKManager : public engine::Component, public platform::AttributionReceive
     void OnRewardedClicked();
     void OnRewardedHidden();
     void OnRewardReceived();
-    void GrantReward();
+    bool GrantReward();
     void OnInterstitialDisplayFailed();
     void OnInterstitialHidden();
 

@@ -7,7 +7,9 @@
 #include "game/progression/game_helper.h"
 #include "game/progression/gates.h"
 #include "game/progression/main_controller.h"
+#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
+#include "game/progression/price_format.h"
 #include "game/services/sdk_manager.h"
 #include "game/show.h"
 #include "game/ui/audio_controller.h"
@@ -25,12 +27,6 @@ void ShowButton(engine::Button* button, bool shown) {
 }
 void SetInteractable(engine::Button* button, bool interactable) {
     if (button) button->interactable = interactable;
-}
-// Raises a factory's entry of a per-factory level list, which a short list gets first.
-void RaiseEntry(std::vector<int32_t>& levels, int32_t factoryID, int32_t missing) {
-    auto id = static_cast<size_t>(factoryID);
-    if (id >= levels.size()) levels.resize(id + 1, missing);
-    levels[id] += 1;
 }
 }  // namespace
 
@@ -50,7 +46,7 @@ void FactoryUpgradePanel::SetFactory(Factory* _factory) {
     }
     SetTruckProgress(level);
     SetParams();
-    SetUpgradeButton(level);
+    SetUpgradeButton();
     SetManager();
     Show(managerHidePanel, factory->factoryID == 0 && ManagerGate(player.tutorialLevel));
 }
@@ -58,8 +54,10 @@ void FactoryUpgradePanel::SetFactory(Factory* _factory) {
 void FactoryUpgradePanel::SetTruckProgress(int32_t level) {
     const auto& thresholds = GameData::gameData->factoryNewTruckLevels;
     auto at = static_cast<size_t>(factory->trucksAmount);
-    // Past the last threshold there is no next truck: the bar stays full.
-    if (at == 0 || at >= thresholds.size()) {
+    // Past the last threshold, or past the last level the factory can reach, there is no next
+    // truck: the bar stays full.
+    if (at == 0 || at >= thresholds.size() ||
+        !actions::FactoryLevelInReach(*factory, priceMultiplier, thresholds[at])) {
         SetText(nexCarLevel, engine().texts.Get("max"));
         if (progressMask) progressMask->fillAmount = 1;
         return;
@@ -87,16 +85,26 @@ void FactoryUpgradePanel::SetParams() {
     SetText(unloadingSpeedNew, gain(f.unloadingSpeed * m * 0.04f));
 }
 
-void FactoryUpgradePanel::SetUpgradeButton(int32_t level) {
-    if (level >= factory->maxLevel) {
+void FactoryUpgradePanel::SetUpgradeButton() {
+    if (buyAmountText) buyAmountText->text = engine().texts.Get(actions::BuyAmountCaption());
+    if (actions::FactoryAtCap(*factory, priceMultiplier)) {
         ShowButton(factoryUpgradeBtn, false);
         return;
     }
     ShowButton(factoryUpgradeBtn, true);
-    double price = FactoryUpgradePrice(factory->basicUpgradePrice, level, priceMultiplier);
+    actions::LevelPlan plan = actions::PlanFactoryLevels(
+        *factory, priceMultiplier, actions::WantedLevels(), PlayerData::playerData->moneyAmount);
+    // What a press buys, or the next level's price while not even that can be paid.
+    double price = plan.levels > 0 ? plan.price : plan.firstPrice;
     upgragePrice = price;
-    SetText(upgradePrice, "<sprite index=0> " + GameHelper::gameHelper->PriceFormat(price));
-    SetInteractable(factoryUpgradeBtn, !PriceGate(PlayerData::playerData->moneyAmount, price));
+    SetText(upgradePrice, "<sprite index=0> " + GameHelper::gameHelper->PriceFormat(price) +
+                              LevelCount(plan.levels));
+    SetInteractable(factoryUpgradeBtn, plan.levels > 0);
+}
+
+void FactoryUpgradePanel::SwitchBuyAmount() {
+    actions::SwitchBuyAmount();
+    if (factory) SetFactory(factory);
 }
 
 void FactoryUpgradePanel::SetManager() {
@@ -136,19 +144,7 @@ void FactoryUpgradePanel::SetCurrentLevel() {
 }
 
 void FactoryUpgradePanel::UpgradeFactory() {
-    PlayerData& player = *PlayerData::playerData;
-    if (player.tutorialLevel == 2) {
-        mainController->NextTutorial();
-        SetInteractable(factoryUpgradeBtn, false);
-    }
-    AudioController::PlaySoundOf(SOUND::upgradeFactory);
-    PlayerData::Transaction transaction(player);  // the price and the level are saved together
-    player.AddMoney(-upgragePrice, false);
-    RaiseEntry(player.factoriesLevels, factory->factoryID, 0);
-    player.FactoriesSave();
-    factory->RefreshFactoryParams();
-    SetFactory(factory);
-    SendStructureUpgrade(*this, *factory);
+    if (factory) actions::RaiseFactory(*factory, priceMultiplier, actions::WantedLevels());
 }
 
 void FactoryUpgradePanel::UpgradeManagerRV() {
@@ -156,13 +152,7 @@ void FactoryUpgradePanel::UpgradeManagerRV() {
 }
 
 void FactoryUpgradePanel::UpgradeManager() {
-    if (!factory) return;
-    PlayerData& player = *PlayerData::playerData;
-    RaiseEntry(player.managersLevels, factory->factoryID, 1);
-    player.ManagersSave();
-    factory->RefreshFactoryParams();
-    SetFactory(factory);
-    SendFactoryManager(*this, *factory);
+    if (factory) actions::RaiseFactoryManager(*factory);
 }
 
 void FactoryUpgradePanel::CheckRateUs() {
@@ -202,7 +192,10 @@ void FactoryUpgradePanel::Describe(engine::FieldSet<FactoryUpgradePanel>& f) {
     f.State("managerUpPrice", &FactoryUpgradePanel::managerUpPrice);
     f.State("factory", &FactoryUpgradePanel::factory);
     f.State("openPaneLevel", &FactoryUpgradePanel::openPaneLevel);
+    f.Optional("buyAmountBtn", &FactoryUpgradePanel::buyAmountBtn);
+    f.Optional("buyAmountText", &FactoryUpgradePanel::buyAmountText);
     f.Method("UpgradeFactory", &FactoryUpgradePanel::UpgradeFactory);
+    f.Method("SwitchBuyAmount", &FactoryUpgradePanel::SwitchBuyAmount);
     f.Method("UpgradeManagerRV", &FactoryUpgradePanel::UpgradeManagerRV);
     f.Method("UpgradeManager", &FactoryUpgradePanel::UpgradeManager);
 }

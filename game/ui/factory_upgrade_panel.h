@@ -39,9 +39,11 @@ class FactoryUpgradePanel : public engine::Component {
     engine::Node* managerHidePanel = nullptr;
     engine::Node* tutorialHideBlock = nullptr;
     engine::Label* managerUpgradePrice = nullptr;
+    engine::Button* buyAmountBtn = nullptr;  // the x1 / x10 / Max switch
+    engine::Label* buyAmountText = nullptr;
 
     float priceMultiplier = 1;  // the location's price factor, set at each location load
-    double upgragePrice = 0;    // what the level-upgrade button charges
+    double upgragePrice = 0;    // what the level-upgrade button charges (for every level it buys)
     double managerUpPrice = 0;  // written on the hire button; nothing computes it
     Factory* factory = nullptr;
     int32_t openPaneLevel = 0;  // the factory's level when the panel opened
@@ -51,8 +53,10 @@ class FactoryUpgradePanel : public engine::Component {
     // Shows the same factory again, once the tutorial has passed its upgrade steps.
     void Reresh();
     void SetCurrentLevel();
-    // The level-upgrade button.
+    // The level-upgrade button: as many levels as the x1 / x10 / Max switch asks and the money
+    // and the cap allow.
     void UpgradeFactory();
+    void SwitchBuyAmount();
     // The manager buttons: a rewarded advertisement pays for the manager.
     void UpgradeManagerRV();
     // The advertisement's reward: the shown factory's manager rises one level.
@@ -65,7 +69,7 @@ class FactoryUpgradePanel : public engine::Component {
   private:
     void SetTruckProgress(int32_t level);
     void SetParams();
-    void SetUpgradeButton(int32_t level);
+    void SetUpgradeButton();
     void SetManager();
 };
 

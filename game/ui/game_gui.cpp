@@ -11,6 +11,7 @@
 #include "game/progression/game_helper.h"
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
+#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/services.h"
@@ -190,6 +191,7 @@ void GameGUI::Welcome(int seconds) {
     const PlayerData& player = *PlayerData::playerData;
     int64_t income = mainController->currentLevel->incomeMultiplier;
     returnReward = static_cast<double>(WelcomeReward(seconds, player.OfficeCounterSum(), income));
+    returnPaid = false;
     returnSeconds = std::clamp(seconds, 0, kWelcomeCapSeconds);
     returnCapped = seconds >= kWelcomeCapSeconds;
     welcomeAmount->text = "<sprite index=0> " + Price(returnReward);
@@ -211,22 +213,11 @@ void GameGUI::ActivateWelcomeRV() {
 }
 
 void GameGUI::CollectReward() {
-    platform::EventParams params;
-    params.Set("result", std::string("normal"));
-    params.Set("multiply", std::string("1"));
-    params.Set("value", platform::FormatF(returnReward, 0));
-    SendEvent(*this, "return_bonus", std::move(params), true);
-    AudioController::PlaySoundOf(SOUND::balloonCatched);
-    PlayerData::playerData->AddMoney(returnReward, false);
-    SetMoney();
-    CloseWelcomePanel();
+    actions::CollectWelcome(1);
 }
 
 void GameGUI::CollectRewardRV() {
-    AudioController::PlayRewardSoundOf(SOUND::balloonCatched);
-    PlayerData::playerData->AddMoney(returnReward * 5, false);
-    SetMoney();
-    CloseWelcomePanel();
+    actions::CollectWelcome(5);
 }
 
 void GameGUI::Update(float dt) {
@@ -282,10 +273,10 @@ void GameGUI::RewriteWelcome() {
 }
 
 void GameGUI::GoToNextLevel() {
-    PlayerData::playerData->GoToNextLevel();
+    actions::TakeNextLocation();
 }
 void GameGUI::StartPrestige() {
-    PlayerData::playerData->StartPrestige();
+    actions::StartPrestige();
 }
 
 void GameGUI::Describe(engine::FieldSet<GameGUI>& f) {

@@ -74,6 +74,7 @@ class GameGUI : public engine::Component {
     bool isShopOpen = false;
     bool isFactoryOpen = false;
     double returnReward = 0;
+    bool returnPaid = true;     // the open popup's reward has been collected (or none is open)
     int32_t returnSeconds = 0;  // the time away the waiting reward pays for
     bool returnCapped = false;
     int32_t targetAmount = 0;

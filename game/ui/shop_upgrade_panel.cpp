@@ -6,7 +6,10 @@
 #include "game/production/shop.h"
 #include "game/progression/gates.h"
 #include "game/progression/main_controller.h"
+#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
+#include "game/progression/price_format.h"
+#include "game/progression/tutorial_gates.h"
 #include "game/services/sdk_manager.h"
 #include "game/show.h"
 #include "game/ui/audio_controller.h"
@@ -87,18 +90,29 @@ void ShopUpgradePanel::SetPanel() {
 void ShopUpgradePanel::RefreshRow(Department department) {
     const PlayerData& player = *PlayerData::playerData;
     int32_t level = DepartmentLevel(player, department);
-    double price = DepartmentPrice(department, level, priceMultiplier);
+    actions::LevelPlan plan = actions::PlanDepartmentLevels(
+        department, priceMultiplier, actions::WantedLevels(), player.moneyAmount);
+    // What a press buys, or the next level's price while not even that can be paid.
+    double price = plan.levels > 0 ? plan.price : plan.firstPrice;
     PriceOf(department) = price;
     engine::Button* button = ButtonOf(department);
-    bool isActive = !DepartmentGate(player.tutorialLevel, department, player.moneyAmount, price);
-    if (button) button->interactable = isActive;
-    if (ShopParam* row = RowOf(department))
+    if (button) button->interactable = false;
+    // A row at its cap keeps its price's colour; its button goes below. The tutorial's gate
+    // greys a row whatever the money.
+    bool isActive =
+        (plan.levels > 0 || (DepartmentAtCap(department, level) && player.moneyAmount >= price)) &&
+        !DepartmentGate(player.tutorialLevel, department, player.moneyAmount, price);
+    if (button && isActive) button->interactable = true;
+    if (ShopParam* row = RowOf(department)) {
         row->SetParam(EffectOf(department), IsPercent(department),
                       DepartmentProgress(department, level), price, isActive);
+        if (row->upgradePrice) row->upgradePrice->text += LevelCount(plan.levels);
+    }
     if (DepartmentAtCap(department, level)) ShowButton(button, false);
 }
 
 void ShopUpgradePanel::RefreshParams() {
+    if (buyAmountText) buyAmountText->text = engine().texts.Get(actions::BuyAmountCaption());
     Show(managerHidePanel, false);
     for (Department department : kDepartments) RefreshRow(department);
     if (ManagerGate(PlayerData::playerData->tutorialLevel)) Show(managerHidePanel, true);
@@ -136,20 +150,12 @@ void ShopUpgradePanel::RefreshManager() {
 }
 
 void ShopUpgradePanel::Upgrade(Department department) {
-    PlayerData& player = *PlayerData::playerData;
-    AudioController::PlaySoundOf(SOUND::upgradeFactory);
-    PlayerData::Transaction transaction(player);  // the price and the level are saved together
-    player.AddMoney(-PriceOf(department), false);
-    DepartmentLevelRef(player, department) += 1;
-    player.ShopSave();
-    if (department == Department::trucks) {
-        shop->availableTrucks += 1;
-        shop->SetTrucksAmount();
-    } else if (department == Department::stock) {
-        gameGUI->SetPackages();
-    }
+    actions::RaiseDepartment(department, priceMultiplier, actions::WantedLevels());
+}
+
+void ShopUpgradePanel::SwitchBuyAmount() {
+    actions::SwitchBuyAmount();
     RefreshParams();
-    SendOfficeUpgrade(*this, department);
 }
 
 void ShopUpgradePanel::UpgradeManagerRV() {
@@ -157,11 +163,7 @@ void ShopUpgradePanel::UpgradeManagerRV() {
 }
 
 void ShopUpgradePanel::UpgradeManager() {
-    PlayerData& player = *PlayerData::playerData;
-    player.shopManagerLevel += 1;
-    player.ManagersSave();
-    RefreshManager();
-    SendShopManager(*this);
+    actions::RaiseOfficeManager();
 }
 
 void ShopUpgradePanel::Describe(engine::FieldSet<ShopUpgradePanel>& f) {
@@ -198,7 +200,10 @@ void ShopUpgradePanel::Describe(engine::FieldSet<ShopUpgradePanel>& f) {
     f.State("workersPrice", &ShopUpgradePanel::workersPrice);
     f.State("enginePrice", &ShopUpgradePanel::enginePrice);
     f.State("vacuumPrice", &ShopUpgradePanel::vacuumPrice);
+    f.Optional("buyAmountBtn", &ShopUpgradePanel::buyAmountBtn);
+    f.Optional("buyAmountText", &ShopUpgradePanel::buyAmountText);
     f.Method("UpgradeWrapping", &ShopUpgradePanel::UpgradeWrapping);
+    f.Method("SwitchBuyAmount", &ShopUpgradePanel::SwitchBuyAmount);
     f.Method("UpgradeTrucks", &ShopUpgradePanel::UpgradeTrucks);
     f.Method("UpgradeStock", &ShopUpgradePanel::UpgradeStock);
     f.Method("UpgradeLoader", &ShopUpgradePanel::UpgradeLoader);

@@ -43,6 +43,8 @@ class ShopUpgradePanel : public engine::Component {
     engine::Node* managerHidePanel = nullptr;
     engine::Label* managerUpgradePrice = nullptr;
     engine::Label* managerHirePrice = nullptr;
+    engine::Button* buyAmountBtn = nullptr;  // the x1 / x10 / Max switch
+    engine::Label* buyAmountText = nullptr;
 
     float priceMultiplier = 1;  // the location's price factor, set at each location load
     // The price of each department's next level as the last refresh computed it.
@@ -61,6 +63,8 @@ class ShopUpgradePanel : public engine::Component {
     void UpgradeWorkers() { Upgrade(Department::workers); }
     void UpgradeEngine() { Upgrade(Department::truckEngine); }
     void UpgradeVacuum() { Upgrade(Department::vacuum); }
+    // The x1 / x10 / Max switch, shared with the factory panel.
+    void SwitchBuyAmount();
     // The manager buttons: a rewarded advertisement pays for the manager.
     void UpgradeManagerRV();
     // The advertisement's reward: the office manager rises one level.

@@ -88,7 +88,7 @@ TEST(DescribeTest, FieldsCarryTheirUseTypeAndDefault) {
         EXPECT_EQ(field["default"], c.defaultValue) << c.component << "." << c.field;
     }
     EXPECT_EQ(schema["components"]["FactoryUpgradePanel"]["methods"],
-              json({"UpgradeFactory", "UpgradeManagerRV", "UpgradeManager"}));
+              json({"UpgradeFactory", "SwitchBuyAmount", "UpgradeManagerRV", "UpgradeManager"}));
 }
 
 // The content generator knows the components only from the schema: an edit of the schema

@@ -617,13 +617,14 @@ def close_button(name, on_click):
 
 
 def popup(name, card_size, children, comps=(), anchor=(0.5, 0.5), pos=(0, 0), active=False, title=None,
-          close=None, on_shown=None, on_back=None):
+          close=None, on_shown=None, on_back=None, bar_extra=()):
     """A panel on the panel stack: a dimmed full-screen layer holding a rounded card."""
     card_children = []
     if title is not None:
         bar = [node("Title", components=[text(title, size=(card_size[0] - 360, 80), color=WHITE)])]
         if close is not None:
             bar.append(close_button(close[0], [close[1]]))
+        bar += list(bar_extra)
         card_children.append(node("TitleBar", components=[comp("Image", sprite="card_title",
                                                                 **rect((0.5, 0), (0, 60), (card_size[0], 120)))],
                                   children=bar))
@@ -640,10 +641,15 @@ def popup(name, card_size, children, comps=(), anchor=(0.5, 0.5), pos=(0, 0), ac
     return node(name, components=[panel] + list(comps), children=[card], active=active)
 
 
-def sheet(name, height, children, comps=(), title=None, close=None, on_back=None):
+def sheet(name, height, children, comps=(), title=None, close=None, on_back=None, bar_extra=()):
     """An upgrade panel rising from the bottom edge."""
     return popup(name, (1032, height), children, comps, anchor=(0.5, 1), pos=(0, -24 - height / 2),
-                 title=title, close=close, on_back=on_back)
+                 title=title, close=close, on_back=on_back, bar_extra=bar_extra)
+
+
+def buy_amount_button(name, on_click):
+    """The x1 / x10 / Max switch at the left end of an upgrade panel's title bar."""
+    return pill(name, on_click, (0, 0.5), (85, 0), (150, 150), caption="x1")
 
 
 BOOST_SIZE = (160, 150)
@@ -769,10 +775,12 @@ def build_factory_panel(hud, mc):
         managerMultiplier=m + "ManagerMultiplier", managerHirePrice=m + "FactoryHireManagerBtn/ManagerHirePrice",
         factoryUpgradeBtn=card + "/FactoryUpgradeBtn", managerUpgradeBtn=m + "FactoryManagerUpgradeBtn",
         hireManagerBtn=m + "FactoryHireManagerBtn", managerHidePanel=m + "ManagerHidePanel",
-        tutorialHideBlock=card + "/TutorialHideBlock", managerUpgradePrice=None)
+        tutorialHideBlock=card + "/TutorialHideBlock", managerUpgradePrice=None,
+        buyAmountBtn=card + "/TitleBar/FactoryBuyAmountBtn", buyAmountText=card + "/TitleBar/FactoryBuyAmountBtn/Caption")
     # The title bar sits behind the factory's own title object.
     bar = node("TitleBar", components=[comp("Image", sprite="card_title", **rect((0.5, 0), (0, 60), (1032, 120)))],
-               children=[close_button("CloseFactoryBtn", [call(hud, "GameGUI.CloseFactoryInfo")])])
+               children=[close_button("CloseFactoryBtn", [call(hud, "GameGUI.CloseFactoryInfo")]),
+                         buy_amount_button("FactoryBuyAmountBtn", [call(path, "FactoryUpgradePanel.SwitchBuyAmount")])])
     return sheet("FactoryPanel", 1300, [bar] + children, comps=[panel],
                  on_back=[call(hud, "GameGUI.CloseFactoryInfo")])
 
@@ -806,10 +814,12 @@ def build_shop_panel(hud, mc):
                  managerPhoto=m + "ManagerPhoto", managerLevel=m + "ManagerLevel",
                  managerMultiplier=m + "ManagerMultiplier", managerUpgradeBtn=m + "ShopManagerUpgradeBtn",
                  hireManagerBtn=m + "ShopHireManagerBtn", managerHidePanel=m + "ManagerHidePanel",
-                 managerUpgradePrice=None, managerHirePrice=m + "ShopHireManagerBtn/ShopHirePrice")
+                 managerUpgradePrice=None, managerHirePrice=m + "ShopHireManagerBtn/ShopHirePrice",
+                 buyAmountBtn=card + "/TitleBar/ShopBuyAmountBtn", buyAmountText=card + "/TitleBar/ShopBuyAmountBtn/Caption")
     return sheet("ShopPanel", 1620, rows + [manager_block(path, "ShopUpgradePanel", "Shop", "ShopHirePrice", 1400)],
                  comps=[panel], title="Office", close=("CloseShopBtn", call(hud, "GameGUI.CloseShowInfo")),
-                 on_back=[call(hud, "GameGUI.CloseShowInfo")])
+                 on_back=[call(hud, "GameGUI.CloseShowInfo")],
+                 bar_extra=[buy_amount_button("ShopBuyAmountBtn", [call(path, "ShopUpgradePanel.SwitchBuyAmount")])])
 
 
 def build_hud(hud, mc):
