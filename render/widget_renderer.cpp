@@ -184,7 +184,7 @@ void WidgetRenderer::DrawWidget(const engine::Widget& widget, const engine::Scre
         bool counter = engine_ && node.GetComponent<engine::Counter>();
         DrawText(counter ? animations_->feedback().CounterText(*label, engine_->time) : label->text,
                  label->color, label->align,
-                 onGround && engine_ ? KeptInside(rect, engine::UiArea(*engine_)) : rect, onGround);
+                 onGround && engine_ ? KeptInside(rect, SafeScreen(*engine_)) : rect, onGround);
     } else if (auto* fill = dynamic_cast<const engine::FillImage*>(&widget)) {
         DrawFill(*fill, rect);
     } else if (auto* image = dynamic_cast<const engine::Image*>(&widget)) {
@@ -296,7 +296,7 @@ void WidgetRenderer::DrawFloaters(const engine::Engine& e) {
         engine::ScreenRect rect{at->x - width * 0.5f,
                                 at->y - (f.rise + 110) * scale_ - height * 0.5f, width, height};
         DrawText("<sprite index=0>" + f.text, {1, 0.95f, 0.55f, f.alpha}, "center",
-                 KeptInside(rect, engine::UiArea(e)), true);
+                 KeptInside(rect, SafeScreen(e)), true);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/ui.h"
 
@@ -23,5 +24,9 @@ float ContrastRatio(engine::Color a, engine::Color b);
 // `rect` moved the least distance that puts it inside `area` (or centred on it, where it is
 // larger): labels and balloons over the world are kept on the screen and off its notch.
 engine::ScreenRect KeptInside(const engine::ScreenRect& rect, const engine::ScreenRect& area);
+
+// The whole screen without its notch and rounded corners: where the world's labels stay (the
+// town fills it, also beside a turned phone's interface column).
+engine::ScreenRect SafeScreen(const engine::Engine& e);
 
 }  // namespace render
