@@ -898,21 +898,22 @@ def build_hud(hud, mc):
         node("WelcomeInactiveImage", components=[image("cover", pos=(200, 226), size=(356, 172), raycast=True)],
              children=[node("Text", components=[text("No video yet", size=(310, 62), color=WHITE)])]),
     ], on_back=[call(hud, "GameGUI.CollectReward")])  # back collects rather than losing the reward
-    summary = [node(name + "Row", components=[image("row", pos=(0, y), size=(760, 84))], children=[
-        node("Caption", components=[text(caption, anchor=(0, 0.5), pos=(220, 0), size=(380, 62), align="left",
+    summary = [node(name + "Row", components=[image("row", pos=(0, y), size=(760, 92))], children=[
+        node("Caption", components=[text(caption, anchor=(0, 0.5), pos=(205, 0), size=(350, 62), align="left",
                                          color=INK_SOFT)]),
-        node(name, components=[text("0", anchor=(1, 0.5), pos=(-200, 0), size=(340, 66), align="right",
+        node(name, components=[text("0", anchor=(1, 0.5), pos=(-190, 0), size=(340, 82), align="right",
                                     color=INK)]),
-    ]) for name, caption, y in [("Time", "Time taken", -40), ("Deliveries", "Deliveries made", 56),
-                                ("Earnings", "Money earned", 152)]]
+    ]) for name, caption, y in [("Time", "Time taken", -45), ("Deliveries", "Deliveries made", 57),
+                                ("Earnings", "Money earned", 159)]]
     level_complete = popup("LevelCompletePanel", (900, 900), [
         node("Star", components=[image("icon_star", pos=(0, -320), size=(150, 150))]),
         node("Title", components=[text("Location complete!", pos=(0, -170), size=(780, 96), color=INK)]),
         *summary,
         pill("NextLevelBtn", [call(hud, "GameGUI.GoToNextLevel")], (0.5, 0.5), (0, 310), (480, 150),
              caption="Next location"),
-    ], on_shown=[call(mc, "MainController.FinalAnim"),  # the celebration starts as it opens
-                 call(hud, "GameGUI.ShowLocationSummary")])
+    ], pos=(0, -120),  # grown upward, so that its button stays where it was
+        on_shown=[call(mc, "MainController.FinalAnim"),  # the celebration starts as it opens
+                  call(hud, "GameGUI.ShowLocationSummary")])
     prestige = popup("PrestigePanel", (900, 700), [
         node("Star", components=[image("icon_star", pos=(0, -210), size=(150, 150))]),
         node("Title", components=[text("Every location is complete!", pos=(0, -60), size=(800, 90), color=INK)]),
