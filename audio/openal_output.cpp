@@ -55,6 +55,14 @@ OpenAlOutput::~OpenAlOutput() {
     if (device_) alcCloseDevice(device_);
 }
 
+void OpenAlOutput::Hold(bool held) {
+    if (!context_ || !alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
+    using DeviceCall = void (*)(ALCdevice*);
+    auto call = reinterpret_cast<DeviceCall>(
+        alcGetProcAddress(device_, held ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+    if (call) call(device_);
+}
+
 void OpenAlOutput::Update(engine::Engine& engine) {
     if (!context_) return;
     std::vector<engine::AudioSource*> sources =

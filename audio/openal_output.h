@@ -26,6 +26,9 @@ class OpenAlOutput {
     OpenAlOutput& operator=(const OpenAlOutput&) = delete;
 
     bool open() const { return context_ != nullptr; }
+    // Holds the whole output (the page or window is hidden and runs no frames that would
+    // pause the voices) or lets it go on where it was.
+    void Hold(bool held);
     // Brings the voices in line with the sources; once a frame.
     void Update(engine::Engine& engine);
     // The voices heard at this moment: started, not paused and not ended.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/cargotown/driver.h"
+#include "engine/build_paths.h"
 #include "game/production/game_data.h"
 
 namespace bench {
@@ -17,7 +18,7 @@ inline std::unique_ptr<driver::Driver> StartGame(
     driver::Options options;
     options.headless = true;
     options.dataDir = dataDir;
-    options.contentDir = CARGOTOWN_CONTENT_DIR;
+    options.contentDir = engine::build_paths::ContentDir();
     options.epoch = "2026-06-01T12:00:00";
     auto game = std::make_unique<driver::Driver>(options);
     platform::SaveStore& save = game->session().save();

@@ -10,7 +10,7 @@ namespace engine {
 
 // A particle emitter as state: the renderer gives it a body, picked by its effect's name
 // ("coins", "packages", "confetti", "smoke").
-class ParticleEmitter : public Component {
+class ParticleEmitter final : public Component {
   public:
     std::string effect;
     int playCount = 0;

@@ -11,7 +11,7 @@ namespace engine {
 // on top of the node's own scale. The renderer draws every enabled one on an active node.
 // `motion` asks for a drawn-only movement of the node and its subtree: "vehicle" bobs while
 // it moves and turns smoothly where its heading jumps; "pop" swells briefly when it appears.
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
   public:
     std::string mesh;
     Color tint;

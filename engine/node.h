@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math.h"
@@ -57,7 +59,7 @@ class Node {
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            if (auto* typed = As<T>(c.get())) return typed;
         return nullptr;
     }
     // The first component of type T on this node or below it, skipping destroyed nodes.
@@ -83,11 +85,21 @@ class Node {
     friend class Engine;
     // Every node above this one has no offset, turn or scale.
     bool ParentsAreIdentity() const;
+
+    // The component as a T, or null. A final T is known by its exact type, far cheaper than
+    // dynamic_cast's search through the component's bases: the renderer asks every frame.
+    template <class T, class C>
+    static T* As(C* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     template <class T>
     void CollectComponents(std::vector<T*>& out) const {
         if (destroyed_) return;
         for (auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+            if (auto* typed = As<T>(c.get())) out.push_back(typed);
         for (auto& child : children_) child->CollectComponents(out);
     }
     void MarkDestroyed();

@@ -31,7 +31,7 @@ class Sprite : public Component {
 
 // Marks the label of a counter, such as the player's money: on the screen its number rolls
 // up to each new value, and collected coins fly to `icon`. The label's text is untouched.
-class Counter : public Component {
+class Counter final : public Component {
   public:
     Node* icon = nullptr;
     static void Describe(FieldSet<Counter>& f) { f.Optional("icon", &Counter::icon); }

@@ -73,7 +73,7 @@ class Widget : public Component {
     }
 };
 
-class Label : public Widget {
+class Label final : public Widget {
   public:
     std::string text;              // may hold the rich-text tag "<sprite index=0>"
     std::string source;            // the text as the content wrote it, in English

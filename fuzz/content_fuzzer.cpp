@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/build_paths.h"
 #include "engine/component_registry.h"
 #include "engine/content_error.h"
 #include "engine/resources.h"
@@ -21,7 +22,7 @@ namespace {
 struct Content {
     Content() { game::RegisterGameComponents(registry); }
     engine::ComponentRegistry registry;
-    engine::Resources resources{CARGOTOWN_CONTENT_DIR, registry};
+    engine::Resources resources{engine::build_paths::ContentDir(), registry};
 };
 
 engine::Resources& SharedResources() {

@@ -41,7 +41,7 @@ class InvariantChecker {
     bool settled_ = false;                 // the scene's starts have run: baseline taken
     size_t baseline_ = 0;
     std::map<std::string, size_t> firstVisits_;  // scene name: persistent nodes after it began
-    size_t persistentNodes_ = 0;  // counted when a scene has started
+    size_t persistentNodes_ = 0;                 // counted when a scene has started
     size_t persistentCeiling_ = 0;
 };
 

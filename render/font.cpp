@@ -4,6 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/build_paths.h"
+
 namespace render {
 
 Font::Font(const std::string& ttfPath, float bakedPixels, const std::vector<int>& codePoints,
@@ -90,7 +92,7 @@ std::string FontDir() {
 #ifdef __EMSCRIPTEN__
     return "/fonts";
 #else
-    return CARGOTOWN_FONT_DIR;
+    return engine::build_paths::FontDir();
 #endif
 }
 

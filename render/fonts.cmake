@@ -1,6 +1,5 @@
 # The interface's two fonts, cut at build time to the glyphs the game draws: the rounded text
-# face and the icon glyphs that content/ui/icons.json names.
-set(UI_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
+# face and the icon glyphs that content/ui/icons.json names, into UI_FONT_DIR.
 set(UI_TEXT_FONT /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf)
 set(UI_ICON_FONT /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf)
 set(UI_ICON_TABLE ${CARGOTOWN_ROOT}/content/ui/icons.json)

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/build_paths.h"
 #include "engine/content_error.h"
 #include "engine/engine.h"
 #include "game/content_check.h"
@@ -25,12 +26,13 @@ namespace {
 
 // Every content file loads and passes the loader's checks.
 TEST(ContentTest, EveryFileOfTheContentFolderLoads) {
-    engine::Engine e(engine::EngineSettings{CARGOTOWN_CONTENT_DIR});
+    engine::Engine e(engine::EngineSettings{engine::build_paths::ContentDir()});
     game::RegisterGameComponents(e.registry);
     int checked = 0;
-    for (auto& entry : std::filesystem::recursive_directory_iterator(CARGOTOWN_CONTENT_DIR)) {
+    for (auto& entry :
+         std::filesystem::recursive_directory_iterator(engine::build_paths::ContentDir())) {
         std::filesystem::path relative =
-            std::filesystem::relative(entry.path(), CARGOTOWN_CONTENT_DIR);
+            std::filesystem::relative(entry.path(), engine::build_paths::ContentDir());
         // Plain data files: the settings, the interface kit's tables and the text tables.
         bool plain =
             relative == "settings.json" || *relative.begin() == "ui" || *relative.begin() == "text";
@@ -103,7 +105,7 @@ TEST(ContentTest, ATextTableMissingATranslationIsRefused) {
     };
     for (const Case& c : cases) {
         testing_support::TempDir content;
-        std::filesystem::copy(CARGOTOWN_CONTENT_DIR, content.path(),
+        std::filesystem::copy(engine::build_paths::ContentDir(), content.path(),
                               std::filesystem::copy_options::recursive);
         std::string file;
         for (const char* code : {"de", "fr"}) {
@@ -127,7 +129,7 @@ TEST(ContentTest, ATextTableMissingATranslationIsRefused) {
         }
     }
     engine::ComponentRegistry registry;
-    engine::Resources shipped(CARGOTOWN_CONTENT_DIR, registry);
+    engine::Resources shipped(engine::build_paths::ContentDir(), registry);
     EXPECT_NO_THROW(game::CheckTexts(shipped));
     EXPECT_NO_THROW(game::CheckShownTexts(shipped));
 }

@@ -8,9 +8,11 @@ packages=(build-essential cmake ninja-build pkg-config sqlite3 libsqlite3-dev nl
 packages+=(fonts-quicksand fonts-material-design-icons-iconfont fonttools)  # the interface fonts
 packages+=(libtinygltf-dev)  # reads the glTF models (header only; also in the browser build)
 packages+=(libopenal-dev)  # sound: OpenAL Soft on the desktop, its null and wave-file outputs headless
+packages+=(brotli)  # the browser site's files, compressed as a server sends them
 packages+=(clang)  # builds the fuzz targets (tools/fuzz) and the Release check
 packages+=(libclang-rt-dev)  # libFuzzer and the sanitizer runtimes for clang
 packages+=(lintian desktop-file-utils appstream)  # check the Debian package and its metadata
+packages+=(ccache)  # every build tree compiles through it (CMakeLists.txt)
 # The browser tests run on Node.js; the machine's own is used when it has one.
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 missing=()
@@ -26,7 +28,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
-if [ ! -f "$root/build/build.ninja" ]; then
+# In CI the tree is configured every time, so warnings are errors even in an old build folder.
+if [ ! -f "$root/build/build.ninja" ] || [ -n "${CI:-}" ]; then
   cmake -S "$root" -B "$root/build" -G Ninja -DCARGOTOWN_WERROR="$werror" >&2
 fi
 cmake --build "$root/build" >&2

@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "game/progression/player_data.h"
 #include "game/services/service_settings.h"
 #include "game/ui/language.h"
+#include "platform/app_install.h"
 #include "platform/clock.h"
 #include "platform/link_opener.h"
 #include "platform/local_ad_provider.h"
@@ -31,6 +33,7 @@
 #include "platform/local_attribution.h"
 #include "platform/locale.h"
 #include "platform/reachability.h"
+#include "platform/vibrator.h"
 #include "platform/web_save_store.h"
 #include "render/ad_card.h"
 #include "render/font.h"
@@ -38,6 +41,42 @@
 #include "render/window_input.h"
 
 namespace {
+
+// The page's side of vibration and installing: navigator.vibrate where the browser has it
+// (phones; not iOS, not desktops), and the install prompt the page keeps from its
+// beforeinstallprompt event until it is used.
+EM_JS(int, PageCanVibrate, (), { return navigator.vibrate ? 1 : 0; });
+EM_JS(void, PageVibrate, (int milliseconds), {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+EM_JS(int, PageInstallOffered, (), { return window.cargotownInstallPrompt ? 1 : 0; });
+EM_JS(void, PageInstall, (), {
+    var offer = window.cargotownInstallPrompt;
+    window.cargotownInstallPrompt = null;
+    if (offer) offer.prompt();
+});
+
+class WebVibrator : public platform::Vibrator {
+  public:
+    void Vibrate(int milliseconds) override { PageVibrate(milliseconds); }
+};
+
+class WebAppInstall : public platform::AppInstall {
+  public:
+    bool Offered() const override { return PageInstallOffered() != 0; }
+    void Install() override { PageInstall(); }
+};
+
+// The page's own work of the last frames, in milliseconds: the update (the fixed steps the
+// frame's time asked for) and the draw submission, for the benchmark. Bounded, so that a page
+// nobody reads keeps a small list.
+struct FrameWork {
+    static constexpr size_t kKept = 2000;
+    std::vector<std::array<double, 2>> ms;
+    void Add(double update, double draw) {
+        if (ms.size() < kKept) ms.push_back({update, draw});
+    }
+};
 
 // The page's one game and the services it runs on.
 struct WebGame {
@@ -49,6 +88,9 @@ struct WebGame {
     platform::SystemLinkOpener links;
     std::unique_ptr<platform::LocalAdProvider> ads;
     platform::LocalAttribution attribution;
+    WebVibrator vibrator;
+    WebAppInstall install;
+    FrameWork work;
     GLFWwindow* window = nullptr;
     std::unique_ptr<render::Renderer> renderer;
     std::unique_ptr<game::Game> game;
@@ -129,8 +171,9 @@ void FitScreen() {
 // One frame; the time between frames also lets the quality lower itself when they run long.
 void Frame() {
     WebGame& app = App();
+    double started = emscripten_get_now();
     FitScreen();
-    double now = emscripten_get_now() / 1000.0;
+    double now = started / 1000.0;
     engine::Engine& e = app.game->engine();
     if (!app.frozen) {
         app.loop->Advance(now - app.last);
@@ -138,11 +181,13 @@ void Frame() {
             std::fprintf(stderr, "%s\n", e.log.Lines().back().c_str());
     }
     app.last = now;
+    double updated = emscripten_get_now();
     // A frozen game is drawn for tests, exactly.
     app.renderer->SetContinuousPlay(!app.frozen);
     app.renderer->Draw(e, e.screenWidth, e.screenHeight, app.ads->Card());
     ++app.framesDrawn;
     if (app.sound) app.sound->Update(e);
+    if (app.drawn) app.work.Add(updated - started, emscripten_get_now() - updated);
     // The clips are made once the game shows, in good time for the first tap that opens sound.
     if (app.drawn && app.clips.empty()) app.clips = audio::SynthesiseClips();
     if (!app.drawn) {
@@ -182,10 +227,21 @@ EMSCRIPTEN_KEEPALIVE void cargotown_back() {
     if (app.input) app.input->Key(engine::Input::kBack, false);
 }
 
-// The tab was hidden (1) or shown again (0).
+// The tab was hidden (1) or shown again (0): the game pauses and the sound holds, since a
+// hidden page runs no frames that would.
 EMSCRIPTEN_KEEPALIVE void cargotown_pause(int hidden) {
     WebGame& app = App();
     if (app.input) app.input->Pause(hidden != 0);
+    if (app.sound) app.sound->Hold(hidden != 0);
+}
+
+// The page's work of each frame since the last call, in milliseconds, as a JSON list of
+// [update, draw] pairs.
+EMSCRIPTEN_KEEPALIVE const char* cargotown_frame_work() {
+    WebGame& app = App();
+    app.reply = nlohmann::json(app.work.ms).dump();
+    app.work.ms.clear();
+    return app.reply.c_str();
 }
 
 // Milliseconds from the page's start to the game's first frame (0 before it).
@@ -334,6 +390,9 @@ int main(int argc, char** argv) {
             return render::RouteAdPress(*app.ads, x, y, e);
         });
         app.game->engine().Provide<platform::SaveFiles>(&app.saveFiles);
+        // Without a vibrator (iOS, most desktops) the settings have no Vibration row.
+        if (PageCanVibrate()) app.game->engine().Provide<platform::Vibrator>(&app.vibrator);
+        app.game->engine().Provide<platform::AppInstall>(&app.install);
         app.loop = std::make_unique<engine::Loop>(app.game->engine());
         // From the first frame on, which a test's steps may run before the first draw.
         app.renderer->Follow(app.game->engine());

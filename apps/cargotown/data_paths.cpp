@@ -1,4 +1,5 @@
 #include "apps/cargotown/data_paths.h"
+#include "engine/build_paths.h"
 
 #include <filesystem>
 
@@ -16,7 +17,8 @@ std::string InstalledDataDir() {
 
 std::string DefaultContentDir() {
     std::string installed = InstalledDataDir();
-    return installed.empty() ? std::string(CARGOTOWN_CONTENT_DIR) : installed + "/content";
+    return installed.empty() ? std::string(engine::build_paths::ContentDir())
+                             : installed + "/content";
 }
 
 }  // namespace driver

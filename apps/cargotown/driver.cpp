@@ -12,6 +12,7 @@
 #include "apps/cargotown/dump.h"
 #include "apps/cargotown/targets.h"
 #include "apps/cargotown/widget_paths.h"
+#include "engine/build_paths.h"
 #include "engine/engine.h"
 #include "platform/local_analytics.h"
 

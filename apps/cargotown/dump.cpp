@@ -20,6 +20,7 @@
 #include "game/ui/language_popup.h"
 #include "game/ui/settings.h"
 #include "game/ui/shop_upgrade_panel.h"
+#include "game/ui/statistics_panel.h"
 #include "game/ui/terms_popup.h"
 #include "game/world/world_controller.h"
 
@@ -139,6 +140,7 @@ Json DumpGame(engine::Engine& e) {
     DumpPopup<game::Settings>(e, "settings", out);
     DumpPopup<game::TermsPopup>(e, "termsPopup", out);
     DumpPopup<game::LanguagePopup>(e, "languagePopup", out);
+    DumpPopup<game::StatisticsPanel>(e, "statistics", out);
     out["sdkManager"] = game::SDKManager::sdkManager
                             ? engine::DumpComponent(*game::SDKManager::sdkManager)
                             : Json(nullptr);

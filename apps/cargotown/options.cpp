@@ -267,10 +267,12 @@ Commands (one per line; '#' starts a comment; a word a command does not take is 
                        DebugMoneyBtn          add money (with --debug)
                        DebugDeliveriesBtn     add 100 deliveries (with --debug)
                        CloseFactoryBtn, CloseShopBtn   close the upgrade panels
+                       StatisticsBtn, CloseStatisticsBtn   the statistics: what moved a minute
                        NextLevelBtn           location complete: go to the next location
                        PrestigeBtn            last location complete: start prestige
                        TapSpeedBtn            build up the tap speed bonus
                        CollectBtn             collect the welcome-back reward
+                       InstallBtn             install the game as an app (a browser that offers it)
                        SpeedUpBtn, MoneyUpBtn, MoneyRVBtn   the boost buttons (when shown)
                        BalloonWatchBtn, BalloonCloseBtn     the advertising balloon's offer
                        Star1 .. Star5, SubmitBtn, RateUsCloseBtn   the rating popup

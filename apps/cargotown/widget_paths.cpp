@@ -12,6 +12,7 @@
 #include "game/ui/game_gui.h"
 #include "game/ui/language_popup.h"
 #include "game/ui/settings.h"
+#include "game/ui/statistics_panel.h"
 #include "game/ui/terms_popup.h"
 #include "game/world/world_controller.h"
 
@@ -74,6 +75,7 @@ std::vector<std::pair<std::string, engine::Component*>> WidgetOwners(engine::Eng
     add("termsPopup", scene.GetComponentInChildren<game::TermsPopup>());
     add("languagePopup", scene.GetComponentInChildren<game::LanguagePopup>());
     add("worldController", scene.GetComponentInChildren<game::WorldController>());
+    add("statistics", scene.GetComponentInChildren<game::StatisticsPanel>());
     return owners;
 }
 

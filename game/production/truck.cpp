@@ -80,10 +80,14 @@ void Truck::Arrive() {
         case TruckType::factory:
             if (deliveryCanvas) deliveryCanvas->Animate();
             shop->AddGoods(capacity);
+            if (factory)
+                mainController->flows.FactoryArrival(factory->factoryID, capacity,
+                                                     FlowMeter::Now(engine()));
             break;
         case TruckType::shop: {
             if (deliveryCanvas) deliveryCanvas->Animate();
             double cost = price * static_cast<double>(capacity) * GameData::gameData->moneyUp;
+            mainController->flows.OfficeDelivery(capacity, cost, FlowMeter::Now(engine()));
             mainController->SuccessfulDelivery(house, cost);
             break;
         }

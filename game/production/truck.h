@@ -58,6 +58,7 @@ class Truck : public engine::Component {
     bool IsMoving() const { return isMoving; }
     bool IsUnloading() const { return isUnloading; }
     float Load() const { return load; }
+    float Capacity() const { return capacity; }  // packages aboard, 0 once unloaded
     int CurrentPathPoint() const { return currentPathPoint; }
 
     static void Describe(engine::FieldSet<Truck>& f);

@@ -75,6 +75,7 @@ void MainController::LoadLevel() {
     cityEnvironment = level.cityEnvironment;
     cityConfetti = level.cityConfetti;
     shop = level.shop;
+    flows.Reset(FlowMeter::Now(engine()));
     GameData::gameData->factories = level.factories;
     player.shop = shop;
     gameGUI->shop = shop;

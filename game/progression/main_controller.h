@@ -7,6 +7,7 @@
 #include "engine/field_codec.h"
 #include "engine/field_set.h"
 #include "engine/ui.h"
+#include "game/production/flow_meter.h"
 
 namespace game {
 
@@ -49,6 +50,7 @@ class MainController : public engine::Component {
     engine::Label* ballonRVRewardText = nullptr;
     game::RateUs* rateUsPopup = nullptr;
     float timeFromStart = 0;
+    FlowMeter flows;  // what the location's chain moved in the last minute
 
     void Start() override;
     void OnDestroy() override;

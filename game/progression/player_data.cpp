@@ -74,6 +74,11 @@ void PlayerData::SaveReducedMotion(bool _on) {
     SaveField(&PlayerData::reducedMotion);
 }
 
+void PlayerData::SaveVibration(bool _on) {
+    vibration = _on;
+    SaveField(&PlayerData::vibration);
+}
+
 void PlayerData::OnDestroy() {
     Unpublish(*this, playerData);
 }
@@ -135,7 +140,12 @@ SavedRange PlayerData::RangeOf(const SavedKey& row) const {
 void PlayerData::LoadRow(SavedValues& saved, const SavedKey& row) {
     const SavedRange range = RangeOf(row);
     const char* key = row.name;
-    auto lo = static_cast<int32_t>(range.lo), hi = static_cast<int32_t>(range.hi);
+    // Whole-number bounds, kept within int32 for the rows whose range is wider (money).
+    auto whole = [](double v) {
+        return static_cast<int32_t>(std::clamp(v, double{std::numeric_limits<int32_t>::min()},
+                                               double{std::numeric_limits<int32_t>::max()}));
+    };
+    const int32_t lo = whole(range.lo), hi = whole(range.hi);
     auto fallback = static_cast<int32_t>(row.fallback);
     std::visit(
         [&](auto member) {

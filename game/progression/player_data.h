@@ -85,6 +85,8 @@ class PlayerData : public engine::Component {
     std::optional<platform::DateTime> rateUsTime;
     // The player's wish for a still screen; read at launch, kept apart from the progress.
     bool reducedMotion = false;
+    // Whether purchases, collections and a completed location buzz the phone; read at launch.
+    bool vibration = true;
     // Why progress does not reach the save file now (read-only, disk full); empty while it
     // does. Not saved; for the HUD to show.
     std::string saveProblem;
@@ -137,6 +139,7 @@ class PlayerData : public engine::Component {
     void DeleteSave();
     // Turns the reduced motion on or off for the renderer and keeps the choice.
     void SaveReducedMotion(bool _on);
+    void SaveVibration(bool _on);
 
     // Sets up city, office, HUD, tutorial and factories for the saved state.
     void PrepareLevel(const std::vector<Factory*>& _levelFactories);

@@ -53,6 +53,7 @@ const SavedKey kTable[] = {
     {"locationSeconds",       T::kFloat,   &P::locationSeconds,        0,      0,  kMaxAmount,   G::kMoney},
     {"isRated",               T::kBool,    &P::isRated,                0,      0,  1,            G::kRating},
     {"reducedMotion",         T::kBool,    &P::reducedMotion,          0,      0,  1,            G::kNone,          false, LoadAt::kLaunch},
+    {"vibration",             T::kBool,    &P::vibration,              1,      0,  1,            G::kNone,          false, LoadAt::kLaunch},
     {"ratedRating",           T::kInt,     &P::ratedRating,            0,      0,  5,            G::kRating},
     {"rateAttempts",          T::kInt,     &P::rateAttempts,           0,      0,  kIntMax,      G::kRateUs},
     {"rateUsTime",            T::kDate,    &P::rateUsTime,             0,      0,  0,            G::kRateUs,        false, LoadAt::kElsewhere},

@@ -5,6 +5,7 @@
 #include "game/services/services.h"
 #include "game/show.h"
 #include "game/single_instance.h"
+#include "game/ui/vibration.h"
 
 namespace game {
 
@@ -73,7 +74,10 @@ void AudioController::Pause(bool paused) {
 }
 
 void AudioController::PlaySoundOf(SOUND sound) {
-    if (auduiController) auduiController->PlaySound(sound);
+    if (!auduiController) return;
+    auduiController->PlaySound(sound);
+    // The moments with a sound are the ones a phone buzzes for, even with the sound off.
+    VibrateFor(auduiController->engine(), sound);
 }
 
 void AudioController::Describe(engine::FieldSet<AudioController>& f) {

@@ -59,7 +59,7 @@ class AudioController : public engine::Component {
     // player switched off stays off.
     void Pause(bool paused);
 
-    // Plays through the published instance, when there is one.
+    // Plays through the published instance, when there is one, and buzzes the phone for it.
     static void PlaySoundOf(SOUND sound);
 
     static void Describe(engine::FieldSet<AudioController>& f);

@@ -8,6 +8,7 @@
 #include "game/production/factory.h"
 #include "game/production/shop.h"
 #include "game/progression/player_data.h"
+#include "game/progression/tutorial_gates.h"
 #include "game/ui/game_gui.h"
 
 namespace game {
@@ -93,8 +94,8 @@ bool InputController::Picks(const engine::Node& building) const {
 void InputController::OpenPanel(engine::Node& building) {
     int tutorial = TutorialLevel();
     if (IsOwnedFactory(building)) {
-        if (tutorial >= 2 && tutorial != 3) gameGUI->ShowFactory(building.GetComponent<Factory>());
-    } else if (building.GetComponent<Shop>() && tutorial >= 3) {
+        if (FactoryUpgradesOpen(tutorial)) gameGUI->ShowFactory(building.GetComponent<Factory>());
+    } else if (building.GetComponent<Shop>() && OfficePanelOpen(tutorial)) {
         gameGUI->ShowShopParams();
     }
 }

@@ -6,6 +6,7 @@
 #include "game/production/shop.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
+#include "game/progression/tutorial_gates.h"
 #include "game/services/sdk_manager.h"
 #include "game/show.h"
 #include "game/ui/audio_controller.h"
@@ -101,9 +102,10 @@ void ShopUpgradePanel::RefreshRow(Department department) {
 void ShopUpgradePanel::RefreshParams() {
     Show(managerHidePanel, false);
     for (Department department : kDepartments) RefreshRow(department);
-    if (PlayerData::playerData->tutorialLevel <= 3) {
+    int32_t tutorial = PlayerData::playerData->tutorialLevel;
+    if (!DepartmentOpen(Department::trucks, tutorial)) {
         for (Department department : kDepartments)
-            if (department != Department::wrapping && ButtonOf(department))
+            if (!DepartmentOpen(department, tutorial) && ButtonOf(department))
                 ButtonOf(department)->interactable = false;
         Show(managerHidePanel, true);
     }

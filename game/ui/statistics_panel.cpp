@@ -8,9 +8,12 @@
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
 #include "game/production/shop.h"
+#include "game/progression/level.h"
+#include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/show.h"
 #include "game/ui/throughput.h"
+#include "game/ui/upgrade_advice.h"
 
 namespace game {
 
@@ -19,17 +22,31 @@ namespace {
 const engine::Color kRow{1, 1, 1, 1};
 const engine::Color kNarrowest{1, 0.78f, 0.45f, 1};
 
-std::vector<FactoryFlow> OwnedFlows(const PlayerData& player) {
-    std::vector<FactoryFlow> flows;
-    if (!GameData::gameData) return flows;
+// The owned factories that feed the office, in the location's order; the production factory
+// feeds the goal instead.
+std::vector<const Factory*> FeedingFactories(const PlayerData& player) {
+    std::vector<const Factory*> feeding;
+    if (!GameData::gameData) return feeding;
     for (const Factory* f : GameData::gameData->factories) {
         bool owned = std::find(player.ownFactories.begin(), player.ownFactories.end(),
                                f->factoryID) != player.ownFactories.end();
-        // The production factory feeds the goal, not the office.
-        if (owned && !f->isProduction)
-            flows.push_back({f->title, f->truckCapacity, f->productionSpeed, f->managerMultiplier});
+        if (owned && !f->isProduction) feeding.push_back(f);
     }
-    return flows;
+    return feeding;
+}
+
+FlowCounts Counts(const FlowMeter& meter, const std::vector<const Factory*>& factories,
+                  const Shop* shop, double now) {
+    FlowCounts counts;
+    if (shop)
+        counts.officeLoad = std::min(shop->truckCapacity, PlayerData::playerData->StockCapacity());
+    for (const Factory* f : factories)
+        counts.factories.push_back({f->title, meter.FactoryPerMinute(f->factoryID, now)});
+    counts.intake = meter.IntakePerMinute(now);
+    counts.delivered = meter.DeliveredPerMinute(now);
+    counts.money = meter.MoneyPerMinute(now);
+    counts.measured = meter.Measured(now);
+    return counts;
 }
 
 }  // namespace
@@ -44,37 +61,53 @@ void StatisticsPanel::Close() {
 }
 
 void StatisticsPanel::Refresh() {
+    sinceRefresh_ = 0;
+    if (!mainController || !PlayerData::playerData) return;
     const PlayerData& player = *PlayerData::playerData;
-    shownMoney_ = player.moneyAmount;
-    std::vector<FactoryFlow> flows = OwnedFlows(player);
-    OfficeFlow office;
-    if (player.shop)
-        office = {player.shop->truckCapacity, player.shop->productionSpeed,
-                  player.shop->trucksAmount};
-    const engine::Texts& texts = engine().texts;
-    std::vector<FlowRow> lines = FlowRows(flows, office, texts);
-    lines.push_back({texts.Get("City: takes every delivery"), 0, ""});
-    int narrowest = NarrowestRow(lines, flows.size());
+    std::vector<const Factory*> factories = FeedingFactories(player);
+    FlowCounts counts =
+        Counts(mainController->flows, factories, mainController->shop, FlowMeter::Now(engine()));
+    std::vector<std::string> lines = FlowTexts(counts, engine().texts);
+    narrowest = NarrowestRow(counts);
+    shownRows = lines;
     for (size_t i = 0; i < rows.size(); ++i) {
         Show(rows[i], i < lines.size());
         if (i >= lines.size()) continue;
         if (auto* image = rows[i]->GetComponent<engine::Image>())
             image->color = static_cast<int>(i) == narrowest ? kNarrowest : kRow;
-        if (auto* label = rows[i]->GetComponentInChildren<engine::Label>())
-            label->text = lines[i].text;
+        if (auto* label = rows[i]->GetComponentInChildren<engine::Label>()) label->text = lines[i];
     }
-    if (advice)
-        advice->text = narrowest < 0 ? texts.Get("Buy a factory to start")
-                                     : texts.Format("Narrowest: {0}", {lines[narrowest].upgrade});
+    if (measured) measured->text = MeasuredText(counts, engine().texts);
+    Advice said = Say(counts, narrowest, factories, player);
+    if (advice) advice->text = said.text;
+    if (advicePrice) advicePrice->text = said.price;
 }
 
-void StatisticsPanel::Update(float /*dt*/) {
-    if (PlayerData::playerData && PlayerData::playerData->moneyAmount != shownMoney_) Refresh();
+Advice StatisticsPanel::Say(const FlowCounts& counts, int row,
+                            const std::vector<const Factory*>& factories,
+                            const PlayerData& player) const {
+    auto prices = static_cast<float>(
+        mainController->currentLevel ? mainController->currentLevel->priceMultiplier : 1);
+    if (row == DeliveriesRow(counts) && mainController->shop)
+        return OfficeAdvice(*mainController->shop, player, prices, engine().texts);
+    if (row >= 0 && row < static_cast<int>(factories.size()))
+        return FactoryAdvice(*factories[static_cast<size_t>(row)], player, prices, engine().texts);
+    return {engine().texts.Get("Buy a factory to start"), ""};
+}
+
+void StatisticsPanel::Update(float dt) {
+    sinceRefresh_ += dt;
+    if (sinceRefresh_ >= kRefreshSeconds) Refresh();
 }
 
 void StatisticsPanel::Describe(engine::FieldSet<StatisticsPanel>& f) {
+    f.Editor("mainController", &StatisticsPanel::mainController);
     f.Editor("rows", &StatisticsPanel::rows);
     f.Editor("advice", &StatisticsPanel::advice);
+    f.Editor("advicePrice", &StatisticsPanel::advicePrice);
+    f.Editor("measured", &StatisticsPanel::measured);
+    f.State("shownRows", &StatisticsPanel::shownRows);
+    f.State("narrowest", &StatisticsPanel::narrowest);
     f.Method("ShowStatistics", &StatisticsPanel::ShowStatistics);
     f.Method("Close", &StatisticsPanel::Close);
 }

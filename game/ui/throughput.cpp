@@ -2,55 +2,50 @@
 
 #include <cmath>
 
+#include "engine/texts.h"
+#include "game/progression/price_format.h"
 #include "platform/number_format.h"
 
 namespace game {
 
 namespace {
 
-std::string PerMinute(double value, const engine::Texts& texts) {
-    return texts.Format("{0}/min", {platform::FormatF(value, value < 10 ? 1 : 0)});
+// Grouped digits, one decimal below ten so that a slow factory does not read 0.
+std::string Packages(double perMinute, const engine::Texts& texts) {
+    return texts.Format("{0} packages", {platform::FormatN(perMinute, perMinute < 10 ? 1 : 0)});
 }
+
+std::string Money(double perMinute) {
+    return perMinute >= 1 ? PriceFormat(perMinute) : "$0";
+}
+
+constexpr double kOfficeKeepsUp = 0.9;
 
 }  // namespace
 
-double FactoryPerMinute(const FactoryFlow& f) {
-    return 60.0 * f.truckCapacity * f.managerMultiplier * f.productionSpeed * f.managerMultiplier;
-}
-
-double OfficePerMinute(const OfficeFlow& o) {
-    return o.trucksAmount > 0 ? 60.0 * o.truckCapacity * o.productionSpeed : 0;
-}
-
-std::vector<FlowRow> FlowRows(const std::vector<FactoryFlow>& factories, const OfficeFlow& office,
-                              const engine::Texts& texts) {
-    std::vector<FlowRow> rows;
-    double intake = 0;
-    for (const FactoryFlow& f : factories) {
-        double rate = FactoryPerMinute(f);
-        intake += rate;
-        const std::string& title = texts.Get(f.title);
-        rows.push_back({texts.Format("{0}: {1}", {title, PerMinute(rate, texts)}), rate,
-                        texts.Format("Upgrade {0}", {title})});
-    }
-    int slowest = NarrowestRow(rows, rows.size());
-    std::string widen = slowest < 0 ? texts.Get("Buy a factory") : rows[slowest].upgrade;
-    rows.push_back({texts.Format("Office intake: {0}", {PerMinute(intake, texts)}), intake, widen});
-    double sent = OfficePerMinute(office);
-    rows.push_back({texts.Format("Office deliveries: {0}", {PerMinute(sent, texts)}), sent,
-                    texts.Get(office.trucksAmount > 0 ? "Office: Loaders" : "Office: Trucks")});
+std::vector<std::string> FlowTexts(const FlowCounts& counts, const engine::Texts& texts) {
+    std::vector<std::string> rows;
+    for (const FlowCounts::Factory& f : counts.factories)
+        rows.push_back(texts.Format("{0}: {1}", {texts.Get(f.title), Packages(f.packages, texts)}));
+    rows.push_back(texts.Format("Office takes in: {0}", {Packages(counts.intake, texts)}));
+    rows.push_back(texts.Format("Office sends: {0}", {Packages(counts.delivered, texts)}));
+    rows.push_back(texts.Format("City pays: {0}", {Money(counts.money)}));
     return rows;
 }
 
-int NarrowestRow(const std::vector<FlowRow>& rows, size_t factoryCount) {
-    if (factoryCount == 0) return -1;
-    if (rows.size() > factoryCount + 1 &&
-        rows[factoryCount + 1].perMinute < rows[factoryCount].perMinute)
-        return static_cast<int>(factoryCount + 1);
-    int slowest = 0;
-    for (size_t i = 1; i < factoryCount; ++i)
-        if (rows[i].perMinute < rows[slowest].perMinute) slowest = static_cast<int>(i);
-    return slowest;
+int NarrowestRow(const FlowCounts& counts) {
+    if (counts.factories.empty()) return -1;
+    if (counts.delivered + counts.officeLoad < kOfficeKeepsUp * counts.intake)
+        return DeliveriesRow(counts);
+    size_t slowest = 0;
+    for (size_t i = 1; i < counts.factories.size(); ++i)
+        if (counts.factories[i].packages < counts.factories[slowest].packages) slowest = i;
+    return static_cast<int>(slowest);
+}
+
+std::string MeasuredText(const FlowCounts& counts, const engine::Texts& texts) {
+    return texts.Format("Counted over the last {0} s",
+                        {platform::FormatN(std::floor(counts.measured), 0)});
 }
 
 }  // namespace game

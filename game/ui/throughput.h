@@ -6,39 +6,31 @@
 
 namespace game {
 
-// One factory as the statistics view sees it: its live upgraded values.
-struct FactoryFlow {
-    std::string title;
-    float truckCapacity = 0;
-    float productionSpeed = 0;  // loads per second before the manager
-    float managerMultiplier = 1;
+// The chain per minute as the flow meter counted it.
+struct FlowCounts {
+    struct Factory {
+        std::string title;
+        double packages = 0;  // unloaded at the office
+    };
+    std::vector<Factory> factories;  // the owned factories that feed the office
+    double intake = 0;               // every factory together
+    double delivered = 0;            // packages the office's trucks unloaded at the city
+    double money = 0;                // what those deliveries paid
+    double measured = 0;             // seconds counted, at most a minute
+    double officeLoad = 0;           // packages an office truck leaves with
 };
 
-// The office's live values.
-struct OfficeFlow {
-    float truckCapacity = 0;
-    float productionSpeed = 0;  // truckloads per second
-    int trucksAmount = 0;
-};
-
-// One line of the view: a link of the chain and the upgrade that widens it.
-struct FlowRow {
-    std::string text;
-    double perMinute = 0;
-    std::string upgrade;
-};
-
-// Packages per minute a factory brings: a load of truckCapacity × manager, loads at
-// productionSpeed × manager.
-double FactoryPerMinute(const FactoryFlow& f);
-// Packages per minute the office can send to the city; nothing without a truck.
-double OfficePerMinute(const OfficeFlow& o);
-// The rows of the chain: every factory, then the office's intake, then its deliveries, in the
-// language of `texts`.
-std::vector<FlowRow> FlowRows(const std::vector<FactoryFlow>& factories, const OfficeFlow& office,
-                              const engine::Texts& texts);
-// The row of the narrowest link (rows may go on past the deliveries): the deliveries when the
-// office sends less than it takes in, else the slowest factory; -1 without a factory.
-int NarrowestRow(const std::vector<FlowRow>& rows, size_t factoryCount);
+// The rows of the view: every factory, the office's intake, its deliveries and the city's pay.
+std::vector<std::string> FlowTexts(const FlowCounts& counts, const engine::Texts& texts);
+// The row of the narrowest link: the deliveries when the office sends on less than 90 % of
+// what arrives, less one of its truckloads (its stock grows by more than a load waiting for
+// its truck), else the factory that brought least; -1 without a factory.
+int NarrowestRow(const FlowCounts& counts);
+// The row of the office's deliveries.
+inline int DeliveriesRow(const FlowCounts& counts) {
+    return static_cast<int>(counts.factories.size()) + 1;
+}
+// "Counted over the last 60 s", or fewer seconds while the first minute is measured.
+std::string MeasuredText(const FlowCounts& counts, const engine::Texts& texts);
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "platform/data_dir.h"
 #include "platform/sqlite_save_store.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/game_command.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,7 +28,7 @@ using Result = testing_support::CommandResult;
 // Runs the real binary headless on `content` with a script that would play on.
 Result RunHeadless(const std::string& content, const testing_support::TempDir& dir) {
     dir.Write("script.txt", "step 2\ntap marker\nwait 30\ndump\n");
-    return testing_support::RunCommand(std::string(CARGOTOWN_BINARY) + " --headless --data-dir " +
+    return testing_support::RunCommand(testing_support::GameCommand() + " --headless --data-dir " +
                                        dir.path() + " --content '" + content + "' < '" +
                                        dir.File("script.txt") + "' 2>&1");
 }
@@ -63,7 +64,7 @@ TEST(BadContentTest, AnyBrokenFileStopsTheGameAtStartNamingFileAndField) {
     };
     for (const Case& c : cases) {
         testing_support::TempDir content, data;
-        fs::copy(CARGOTOWN_CONTENT_DIR, content.path(), fs::copy_options::recursive);
+        fs::copy(engine::build_paths::ContentDir(), content.path(), fs::copy_options::recursive);
         Replace(content.File(c.file), c.from, c.to);
         Result run = RunHeadless(content.path(), data);
         EXPECT_EQ(run.status, 1) << c.file << ": " << run.out;
@@ -127,7 +128,7 @@ TEST(BadContentTest, ALevelTheGameCannotPlayStopsItAtStart) {
     };
     for (const Case& c : cases) {
         testing_support::TempDir content, data;
-        fs::copy(CARGOTOWN_CONTENT_DIR, content.path(), fs::copy_options::recursive);
+        fs::copy(engine::build_paths::ContentDir(), content.path(), fs::copy_options::recursive);
         auto json = nlohmann::json::parse(ReadBytes(content.File(c.file)));
         c.edit(json);
         std::ofstream(content.File(c.file)) << json.dump(2);
@@ -141,7 +142,7 @@ TEST(BadContentTest, ALevelTheGameCannotPlayStopsItAtStart) {
 
 TEST(BadContentTest, TheShippedContentStarts) {
     testing_support::TempDir data;
-    Result run = RunHeadless(CARGOTOWN_CONTENT_DIR, data);
+    Result run = RunHeadless(engine::build_paths::ContentDir(), data);
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("\"scene\":\"FactoryScene\""), std::string::npos) << run.out;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "apps/cargotown/bot.h"
+#include "engine/build_paths.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr double kLongestWait = 3 * 60;
 driver::BotRun Play(const std::string& strategy, uint32_t seed, double hours) {
     driver::Options options;
     options.headless = true;
-    options.contentDir = CARGOTOWN_SOURCE_DIR "/content";
+    options.contentDir = engine::build_paths::ContentDir();
     options.seed = seed;
     driver::BotSettings settings;
     settings.strategy = strategy;

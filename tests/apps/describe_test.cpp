@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/game_command.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,12 +19,13 @@ using testing_support::ReadBytes;
 
 using nlohmann::json;
 
-const std::string kSchemaFile = std::string(CARGOTOWN_SOURCE_DIR) + "/tools/content/schema.json";
+const std::string kSchemaFile =
+    std::string(engine::build_paths::SourceDir()) + "/tools/content/schema.json";
 const std::string kGenerator =
-    std::string(CARGOTOWN_SOURCE_DIR) + "/tools/content/generate_content.py";
+    std::string(engine::build_paths::SourceDir()) + "/tools/content/generate_content.py";
 
 testing_support::CommandResult Describe() {
-    return testing_support::RunCommand(std::string(CARGOTOWN_BINARY) + " --describe");
+    return testing_support::RunCommand(testing_support::GameCommand() + " --describe");
 }
 
 json FieldOf(const json& schema, const std::string& component, const std::string& field) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/cargotown/driver.h"
+#include "engine/build_paths.h"
 #include "platform/data_dir.h"
 #include "platform/sqlite_save_store.h"
 #include "tests/support/run_command.h"
@@ -47,8 +48,8 @@ TEST(DeviceLanguageTest, HeadlessRunsSpeakEnglishWhateverTheMachinesLocale) {
         auto run = testing_support::RunCommand(
             "env -u CARGOTOWN_CULTURE LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 "
             "LC_MESSAGES=de_DE.UTF-8 " +
-            std::string(CARGOTOWN_BINARY) + " --headless --data-dir '" + dir.path() +
-            "' --script '" + dir.File("script.txt") + "'");
+            std::string(engine::build_paths::GameBinary()) + " --headless --data-dir '" +
+            dir.path() + "' --script '" + dir.File("script.txt") + "'");
         ASSERT_EQ(run.status, 0) << run.out;
         nlohmann::json dump = nlohmann::json::parse(run.out.substr(run.out.rfind("\n{") + 1));
         EXPECT_EQ(UpgradeCaption(dump), saved < 0 ? "UPGRADE" : "AMÉLIORER");
@@ -65,7 +66,7 @@ TEST(DeviceLanguageTest, APlayersFirstStartFollowsTheDevice) {
     testing_support::TempDir dir;
     driver::Options options;
     options.dataDir = dir.path();
-    options.contentDir = CARGOTOWN_CONTENT_DIR;
+    options.contentDir = engine::build_paths::ContentDir();
     driver::Driver game(options);
     auto dump = [&](const std::string& commands) {
         std::istringstream in(commands);

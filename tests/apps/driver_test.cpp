@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/game_command.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,7 +20,7 @@ using Result = testing_support::CommandResult;
 Result RunBinary(const std::string& args, const std::string& script,
                  const testing_support::TempDir& dir) {
     dir.Write("script.txt", script);
-    return testing_support::RunCommand(std::string(CARGOTOWN_BINARY) + " " + args + " < '" +
+    return testing_support::RunCommand(testing_support::GameCommand() + " " + args + " < '" +
                                        dir.File("script.txt") + "' 2>&1");
 }
 
@@ -50,6 +51,8 @@ TEST(DriverTest, HelpListsEveryOptionAndCommand) {
                              "--debug",
                              "factoryPanel.factoryUpgradeBtn",
                              "shopPanel.wrappingBtn",
+                             "StatisticsBtn",
+                             "CloseStatisticsBtn",
                              "speedUpBtn"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
@@ -105,8 +108,8 @@ namespace {
 
 TEST(DriverTest, TheSampleScriptsRunWithoutAnError) {
     int scripts = 0;
-    for (auto& entry : std::filesystem::directory_iterator(std::string(CARGOTOWN_SOURCE_DIR) +
-                                                           "/tools/scripts")) {
+    for (auto& entry : std::filesystem::directory_iterator(
+             std::string(engine::build_paths::SourceDir()) + "/tools/scripts")) {
         if (entry.path().extension() != ".txt") continue;
         testing_support::TempDir dir;
         std::ifstream in(entry.path());
@@ -127,7 +130,8 @@ TEST(DriverTest, SaveFromStartsFromACopyAndLeavesTheFileAlone) {
     if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sqlite3 shell";
     testing_support::TempDir dir;
     std::string file = dir.File("SaveData.db");
-    std::string seed = "sqlite3 '" + file + "' < '" + std::string(CARGOTOWN_SOURCE_DIR) +
+    std::string seed = "sqlite3 '" + file + "' < '" +
+                       std::string(engine::build_paths::SourceDir()) +
                        "/tools/scripts/heavy_save.sql'";
     ASSERT_EQ(std::system(seed.c_str()), 0);
     std::ifstream before(file, std::ios::binary);

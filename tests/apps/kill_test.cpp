@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/build_paths.h"
 #include "platform/data_dir.h"
 #include "platform/date_time.h"
 #include "platform/save_value_text.h"
@@ -162,7 +163,7 @@ class Chain {
     void Fault(const std::string& what) { result_.faults.push_back(what); }
 
     std::vector<std::string> GameArgs(int launch) const {
-        return {CARGOTOWN_BINARY,
+        return {engine::build_paths::GameBinary(),
                 "--headless",
                 "--ack",
                 "--data-dir",

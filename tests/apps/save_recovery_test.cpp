@@ -10,8 +10,10 @@
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/build_paths.h"
 #include "platform/sqlite_save_store.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/game_command.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -35,7 +37,7 @@ Launch Play(const TempDir& dir, const std::string& script) {
     dir.Write("script.txt", script);
     Launch launch;
     launch.run = testing_support::RunCommand(
-        std::string(CARGOTOWN_BINARY) +
+        testing_support::GameCommand() +
         " --headless --debug --epoch 2026-03-01T08:00:00 --data-dir '" + dir.path() +
         "' --script '" + dir.File("script.txt") + "' 2>'" + dir.File("errors.txt") + "'");
     launch.errors = ReadBytes(dir.File("errors.txt"));
@@ -126,7 +128,7 @@ TEST(SaveRecoveryTest, AFullDiskAtStartShowsTheProgressReadOnlyWithTheNoticeOnTh
     dir.Write("full.sh", "set -e\ncd '" + dir.path() +
                              "'\nmount -t tmpfs -o size=256k none disk\ncp seed/SaveData.db disk/\n"
                              "dd if=/dev/zero of=disk/fill bs=4k 2>/dev/null || true\n" +
-                             CARGOTOWN_BINARY +
+                             std::string(engine::build_paths::GameBinary()) +
                              " --headless --data-dir disk --script script.txt > out.txt 2>&1\n"
                              "cmp -s seed/SaveData.db disk/SaveData.db && echo unchanged\n");
     auto run = testing_support::RunCommand("unshare --user --map-root-user --mount sh '" +

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/game_command.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,7 +24,7 @@ using testing_support::CommandResult;
 using testing_support::TempDir;
 
 CommandResult Cargotown(const std::string& args) {
-    return testing_support::RunCommand(std::string(CARGOTOWN_BINARY) + " " + args + " 2>&1");
+    return testing_support::RunCommand(testing_support::GameCommand() + " " + args + " 2>&1");
 }
 
 // Plays `script` on the save in `dir`; the last dump.

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/build_paths.h"
 #include "tests/support/picture.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
@@ -25,10 +26,11 @@ constexpr int kTolerance = 16;
 // several hundred.
 constexpr double kShareAllowed = 0.001;
 
-const std::string kReferences = std::string(CARGOTOWN_SOURCE_DIR) + "/tests/screens/window";
+const std::string kReferences =
+    std::string(engine::build_paths::SourceDir()) + "/tests/screens/window";
 
 fs::path DiffFolder() {
-    return fs::path(CARGOTOWN_BINARY).parent_path() / "screens-diff";
+    return fs::path(engine::build_paths::GameBinary()).parent_path() / "screens-diff";
 }
 
 // The same picture with a 24x20 block painted over (a changed word), or with every pixel
@@ -72,9 +74,9 @@ TEST(ScreensTest, TheToleranceTakesRoundingButNotAChangedWord) {
 TEST(ScreensTest, EveryScreenLooksAsItsReference) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     testing_support::TempDir dir;
-    std::string command = "'" + std::string(CARGOTOWN_SOURCE_DIR) +
-                          "/tools/screens/take_screens.sh' '" + CARGOTOWN_BINARY + "' '" +
-                          dir.path() + "' 2>&1";
+    std::string command = "'" + std::string(engine::build_paths::SourceDir()) +
+                          "/tools/screens/take_screens.sh' '" + engine::build_paths::GameBinary() +
+                          "' '" + dir.path() + "' 2>&1";
     auto [output, status] = testing_support::RunCommand(command);
     ASSERT_EQ(status, 0) << output;
     bool update = std::getenv("CARGOTOWN_UPDATE_REFERENCES") != nullptr;

@@ -7,6 +7,7 @@
 
 #include <stb/stb_image.h>
 
+#include "tests/support/game_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST(WindowFeedbackTest, TheFirstPaidDeliveryRaisesItsAmountOnTheScreen) {
         script << "dump\n";
         script.close();
         std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' " +
-                              std::string(CARGOTOWN_BINARY) + " --data-dir '" + dir.path() +
+                              testing_support::GameCommand() + " --data-dir '" + dir.path() +
                               "' --script '" + dir.File("script.txt") + "' > '" +
                               dir.File("out.txt") + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,10 +16,17 @@
 
 #include "platform/data_dir.h"
 #include "platform/sqlite_save_store.h"
+#include "tests/support/game_command.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+// What follows `marker` in `line`, or "" when it is not there.
+std::string RestOfLine(const std::string& line, const std::string& marker) {
+    size_t at = line.find(marker);
+    return at == std::string::npos ? "" : line.substr(at + marker.size());
+}
 
 // Opens the real window on a virtual display, plays a few frames and reads the picture back;
 // the heavy scene (every factory, 52 office trucks) stays within a hundred draw calls.
@@ -28,33 +35,31 @@ TEST(WindowTest, TheGameDrawsTheFactorySceneInAWindow) {
     testing_support::TempDir dir;
     // A location in progress opens the factory scene at once.
     std::string seed = "sqlite3 '" + dir.File("SaveData.db") + "' < '" +
-                       std::string(CARGOTOWN_SOURCE_DIR) + "/tools/scripts/heavy_save.sql'";
+                       std::string(engine::build_paths::SourceDir()) +
+                       "/tools/scripts/heavy_save.sql'";
     ASSERT_EQ(std::system(seed.c_str()), 0);
     std::string shot = dir.File("shot.png");
     std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' " +
-                          std::string(CARGOTOWN_BINARY) + " --data-dir '" + dir.path() +
+                          testing_support::GameCommand() + " --data-dir '" + dir.path() +
                           "' --frames 120 --stats --screenshot '" + shot + "' 2>&1";
     auto [output, status] = testing_support::RunCommand(command);
     ASSERT_EQ(status, 0) << output;
-    std::smatch calls;
-    ASSERT_TRUE(std::regex_search(output, calls, std::regex("world draw calls a frame: (\\d+)")))
-        << output;
-    // Buildings, trucks, cargo, trees and ground are drawn in batches, one a mesh kind and pass.
-    EXPECT_GE(std::stoi(calls[1]), 10) << output;
-    EXPECT_LE(std::stoi(calls[1]), 100) << output;
     // It says which quality the frames settled on: the last one it lowered (or raised) to, or
     // the settings' own when frames kept within the budget.
-    std::smatch settled;
-    ASSERT_TRUE(std::regex_search(
-        output, settled,
-        std::regex("render quality: ((no shadows|shadows \\d+), resolution \\d+%)")))
-        << output;
-    std::string last = "shadows 2048, resolution 100%";
-    std::regex change("render quality (lowered|raised) to ([^\\n]+)");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), change);
-         it != std::sregex_iterator(); ++it)
-        last = (*it)[2];
-    EXPECT_EQ(settled[1], last) << output;
+    std::string calls, settled, last = "shadows 2048, resolution 100%";
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (calls.empty()) calls = RestOfLine(line, "world draw calls a frame: ");
+        if (settled.empty()) settled = RestOfLine(line, "render quality: ");
+        for (const char* change : {"render quality lowered to ", "render quality raised to "})
+            if (std::string quality = RestOfLine(line, change); !quality.empty()) last = quality;
+    }
+    ASSERT_FALSE(calls.empty()) << output;
+    ASSERT_FALSE(settled.empty()) << output;
+    // Buildings, trucks, cargo, trees and ground are drawn in batches, one a mesh kind and pass.
+    EXPECT_GE(std::stoi(calls), 10) << output;
+    EXPECT_LE(std::stoi(calls), 100) << output;
+    EXPECT_EQ(settled, last) << output;
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
     ASSERT_NE(pixels, nullptr);
@@ -100,7 +105,8 @@ TEST(WindowTest, EachPanelIsDrawnAsACardWithItsRowsAndPrices) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     testing_support::TempDir dir;
     std::string seed = "sqlite3 '" + dir.File("SaveData.db") + "' < '" +
-                       std::string(CARGOTOWN_SOURCE_DIR) + "/tools/scripts/heavy_save.sql'";
+                       std::string(engine::build_paths::SourceDir()) +
+                       "/tools/scripts/heavy_save.sql'";
     ASSERT_EQ(std::system(seed.c_str()), 0);
     std::string rich = "sqlite3 '" + dir.File("SaveData.db") +
                        "' \"INSERT OR REPLACE INTO save VALUES ('moneyAmount', 'double', 1e15)\"";
@@ -113,7 +119,7 @@ TEST(WindowTest, EachPanelIsDrawnAsACardWithItsRowsAndPrices) {
         << "\nclick CloseShopBtn\nads ready\nclick speedUpBtn\n"
         << "step 2\nscreenshot " << dir.File("ad.png") << "\n";
     std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' " +
-                          std::string(CARGOTOWN_BINARY) + " --data-dir '" + dir.path() +
+                          testing_support::GameCommand() + " --data-dir '" + dir.path() +
                           "' --script '" + dir.File("panels.txt") + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     Picture hud = Load(dir.File("hud.png"));
@@ -193,7 +199,7 @@ TEST(WindowTest, APurchaseIsHeardThroughOpenAlsWaveOutput) {
                 .store->Save("isSound", false);
         std::string command = "ALSOFT_DRIVERS=wave ALSOFT_CONF='" + dir.File("alsoft.conf") +
                               "' xvfb-run -a -s '-screen 0 1024x1024x24' " +
-                              std::string(CARGOTOWN_BINARY) + " --data-dir '" + dir.path() +
+                              testing_support::GameCommand() + " --data-dir '" + dir.path() +
                               "' --frames 90 --script '" + dir.File("script.txt") + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         float peak = Peak(dir.File("out.wav"));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/build_paths.h"
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
@@ -47,7 +48,7 @@ TEST(ClockJumpTest, TheWelcomeBackAndTheTimersStaySaneWhateverTheClockDoes) {
         {"at the end of the kept years", "9999-12-31T22:00:00", 1e12, 7199},
     };
     for (const Case& c : cases) {
-        TestGame game({}, CARGOTOWN_CONTENT_DIR, c.epoch);
+        TestGame game({}, engine::build_paths::ContentDir(), c.epoch);
         game.Enter();
         game.Run("click DebugMoneyBtn");  // a money change stores the exit time
         game.Run("clock " + std::to_string(c.shift) + "\nrestart\nstep 2");

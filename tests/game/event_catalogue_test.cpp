@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,22 +31,43 @@ ordered_json Triples(const platform::EventParams& params) {
 struct Global {
     const char* name;
     const char* kind;
-    const char* value;  // a regular expression of the value's text
+    const char* value;  // the shape of the value's text (HasShape)
 };
 
 const std::vector<Global> kGlobalSet = {
     {"connection", "text", "true"},
     {"location_name", "text", "01_Farmland"},
     {"location_level", "int32", "1"},
-    {"client_time", "text", R"(2026-06-01 12:00:0\d)"},
-    {"client_uxtimestamp", "int64", R"(\d{10})"},
+    {"client_time", "text", "2026-06-01 12:00:0#"},
+    {"client_uxtimestamp", "int64", "##########"},
     {"payer", "int32", "0"},
     {"hard_balance", "int32", "0"},
-    {"soft_balance", "text", R"(\d+)"},
-    {"earnings", "text", R"(\d+)"},
-    {"progress", "text", R"(\d+)"},
-    {"factory", "int32", "[01]"},
+    {"soft_balance", "text", "#+"},
+    {"earnings", "text", "#+"},
+    {"progress", "text", "#+"},
+    {"factory", "int32", "0|1"},
 };
+
+// Whether `text` has `shape`: '#' stands for a digit and "#+" for one or more, '|' separates
+// alternatives, any other character stands for itself.
+bool HasShape(const std::string& text, const std::string& shape) {
+    if (size_t bar = shape.find('|'); bar != std::string::npos)
+        return HasShape(text, shape.substr(0, bar)) || HasShape(text, shape.substr(bar + 1));
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t t = 0;
+    for (size_t s = 0; s < shape.size(); ++s) {
+        if (shape[s] == '#' && s + 1 < shape.size() && shape[s + 1] == '+') {
+            if (t == text.size() || !digit(text[t])) return false;
+            while (t < text.size() && digit(text[t])) ++t;
+            ++s;
+        } else if (t == text.size() || (shape[s] == '#' ? !digit(text[t]) : shape[s] != text[t])) {
+            return false;
+        } else {
+            ++t;
+        }
+    }
+    return t == text.size();
+}
 
 std::string Text(const ordered_json& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
@@ -62,7 +82,7 @@ void ExpectOwnThenGlobals(const ordered_json& params, const ordered_json& own) {
         const Global& g = kGlobalSet[i];
         EXPECT_EQ(p[0], g.name);
         EXPECT_EQ(p[1], g.kind) << g.name;
-        EXPECT_TRUE(std::regex_match(Text(p[2]), std::regex(g.value))) << g.name << ": " << p[2];
+        EXPECT_TRUE(HasShape(Text(p[2]), g.value)) << g.name << ": " << p[2];
     }
 }
 

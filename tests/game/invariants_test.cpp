@@ -9,6 +9,7 @@
 
 #include "apps/cargotown/bot.h"
 #include "apps/cargotown/driver.h"
+#include "engine/build_paths.h"
 #include "engine/engine.h"
 #include "game/invariants.h"
 #include "game/production/factory.h"
@@ -54,7 +55,7 @@ class CheckedGame {
         options.headless = true;
         options.invariants = true;
         options.dataDir = dir_.path();
-        options.contentDir = CARGOTOWN_CONTENT_DIR;
+        options.contentDir = engine::build_paths::ContentDir();
         options.epoch = "2026-06-01T12:00:00";
         options.seed = 1;
         driver_ = std::make_unique<driver::Driver>(options);
@@ -186,7 +187,7 @@ TEST(InvariantsTest, TheLastLocationThroughPrestigeHoldsThem) {
     options.headless = true;
     options.invariants = true;
     options.dataDir = dir.path();
-    options.contentDir = CARGOTOWN_CONTENT_DIR;
+    options.contentDir = engine::build_paths::ContentDir();
     driver::BotSettings settings;
     settings.hours = 1.2;
     settings.prestige = true;

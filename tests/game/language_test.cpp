@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/build_paths.h"
 #include "engine/engine.h"
 #include "game/ui/language.h"
 #include "game/ui/statistics_panel.h"
@@ -20,7 +21,7 @@ using game::Language;
 using testing_support::TestGame;
 
 nlohmann::json Table(const std::string& code) {
-    std::ifstream in(std::string(CARGOTOWN_CONTENT_DIR) + "/text/" + code + ".json");
+    std::ifstream in(std::string(engine::build_paths::ContentDir()) + "/text/" + code + ".json");
     return nlohmann::json::parse(in);
 }
 
@@ -115,10 +116,10 @@ TEST(LanguageTest, TheChoiceRewritesEveryTextOnScreenAndEnglishComesBackAsWritte
     std::vector<std::string> rows = StatisticsTexts(*game);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].rfind("Ferme céréalière\u00a0: ", 0), 0u) << rows[0];
-    EXPECT_EQ(rows[0].substr(rows[0].size() - 4), "/min") << rows[0];
-    EXPECT_EQ(rows[1].rfind("Entrées du bureau\u00a0: ", 0), 0u) << rows[1];
-    EXPECT_EQ(rows[3], "Ville\u00a0: accepte toutes les livraisons");
-    EXPECT_EQ(rows[4].rfind("Goulot\u00a0: ", 0), 0u) << rows[4];
+    EXPECT_EQ(rows[0].substr(rows[0].size() - 5), "colis") << rows[0];
+    EXPECT_EQ(rows[1].rfind("Le bureau reçoit\u00a0: ", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[3].rfind("La ville paie\u00a0: ", 0), 0u) << rows[3];
+    EXPECT_NE(rows[4].find("Améliorer Ferme céréalière"), std::string::npos) << rows[4];
     game->Run("click CloseStatisticsBtn");
     EXPECT_EQ(MissingTexts(e), std::vector<std::string>{});
 
@@ -130,7 +131,7 @@ TEST(LanguageTest, TheChoiceRewritesEveryTextOnScreenAndEnglishComesBackAsWritte
         EXPECT_EQ(label->text, text) << PathOf(label->node());
     }
     game->Run("click StatisticsBtn");
-    EXPECT_EQ(StatisticsTexts(*game)[3], "City: takes every delivery");
+    EXPECT_EQ(StatisticsTexts(*game)[3].rfind("City pays: ", 0), 0u);
     EXPECT_EQ(StatisticsTexts(*game)[0].rfind("Grain Farm: ", 0), 0u);
 }
 

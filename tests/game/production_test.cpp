@@ -278,22 +278,26 @@ bool PlayUntilComplete(TestGame& game, int maxMinutes) {
     return !PlayerData::playerData->isActiveFactory;
 }
 
-TEST(PlayTest, ASimpleBuyerCompletesEveryLocationFromItsStartingMoney) {
-    for (int32_t location = 0; location < 6; ++location) {
-        TestGame game([&](platform::SaveStore& save) {
-            save.Save("currentLevel", location);
-            save.Save("moneyAmount", game::StartingMoney(location));
-        });
-        game.Enter();
-        auto* controller = FindOne<game::MainController>(game.engine());
-        ASSERT_TRUE(PlayUntilComplete(game, 6 * 60)) << "location " << location;
-        EXPECT_FALSE(controller->isConstruction);
-        EXPECT_GE(PlayerData::playerData->productionAmount,
-                  GameData::gameData->ProductionGoal(location));
-        auto shown = game.Dump()["gameGUI"]["shown"];
-        EXPECT_EQ(shown[location < 5 ? "LevelCompletePanel" : "PrestigePanel"], true) << location;
-    }
+// One test a location, so that the six run side by side.
+class SimpleBuyerTest : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(SimpleBuyerTest, CompletesTheLocationFromItsStartingMoney) {
+    const int32_t location = GetParam();
+    TestGame game([&](platform::SaveStore& save) {
+        save.Save("currentLevel", location);
+        save.Save("moneyAmount", game::StartingMoney(location));
+    });
+    game.Enter();
+    auto* controller = FindOne<game::MainController>(game.engine());
+    ASSERT_TRUE(PlayUntilComplete(game, 6 * 60)) << "location " << location;
+    EXPECT_FALSE(controller->isConstruction);
+    EXPECT_GE(PlayerData::playerData->productionAmount,
+              GameData::gameData->ProductionGoal(location));
+    auto shown = game.Dump()["gameGUI"]["shown"];
+    EXPECT_EQ(shown[location < 5 ? "LevelCompletePanel" : "PrestigePanel"], true) << location;
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayTest, SimpleBuyerTest, ::testing::Range(0, 6));
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/build_paths.h"
 #include "game/production/game_data.h"
 #include "game/production/house.h"
 #include "game/production/shop.h"
@@ -81,7 +82,7 @@ TEST(SaveFileTest, AnUnreadableSaveIsReportedAndLeftUntouched) {
     driver::Options options;
     options.headless = true;
     options.dataDir = dir.path();
-    options.contentDir = CARGOTOWN_CONTENT_DIR;
+    options.contentDir = engine::build_paths::ContentDir();
     testing::internal::CaptureStderr();
     {
         driver::Driver game(options);

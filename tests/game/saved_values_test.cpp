@@ -130,6 +130,8 @@ TEST(SavedValuesTest, EveryKeyIsReadWithinItsRange) {
         {"rateAttempts", int32_t{-2}, 0, true},
         {"reducedMotion", int32_t{1}, true, false},
         {"reducedMotion", 0.5, false, true},
+        {"vibration", int32_t{0}, false, false},
+        {"vibration", 0.5, true, true},
         {"exitTime", int32_t{5}, nullptr, true},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/build_paths.h"
 #include "game/services/service_settings.h"
 #include "tests/support/temp_dir.h"
 
@@ -16,7 +17,7 @@ std::string Content(const testing_support::TempDir& dir, const std::string& sett
 }
 
 TEST(ServiceSettingsTest, TheRepositoryHoldsPlaceholdersOnly) {
-    game::ServiceSettings s = game::LoadServiceSettings(CARGOTOWN_CONTENT_DIR);
+    game::ServiceSettings s = game::LoadServiceSettings(engine::build_paths::ContentDir());
     EXPECT_EQ(s.deployment.sdkKey.rfind("PLACEHOLDER", 0), 0u);
     EXPECT_EQ(s.deployment.analyticsKey, "00000000-0000-0000-0000-000000000000");
     EXPECT_EQ(s.deployment.attributionKey.rfind("PLACEHOLDER", 0), 0u);

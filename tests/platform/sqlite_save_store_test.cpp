@@ -27,6 +27,7 @@
 #include "platform/data_dir.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/full_disk_vfs.h"
+#include "tests/support/game_for_any_user.h"
 #include "tests/support/integrity_check.h"
 #include "tests/support/run_command.h"
 
@@ -528,14 +529,15 @@ TEST_F(SaveStoreTest, AReadOnlySaveIsLoadedAndNotWritten) {
     std::ofstream(script) << "step 2\nwait 30\ndump\n";
     // The file read-only in a folder that can be written, then the folder read-only too: the
     // game still takes its lock of the folder and plays.
+    testing_support::GameForAnyUser game;
     for (fs::perms folder : {fs::perms::all, readable | enterable}) {
         fs::permissions(dir_, fs::perms::all);
         fs::permissions(path_, readable);
         fs::permissions(dir_, folder);
         std::string before = ReadBytes(path_);
         std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " +
-                              std::string(CARGOTOWN_BINARY) + " --headless --data-dir '" +
-                              dir_.string() + "' < '" + script + "' 2>&1";
+                              game.Command() + " --headless --data-dir '" + dir_.string() +
+                              "' < '" + script + "' 2>&1";
         auto [output, status] = testing_support::RunCommand(command);
         EXPECT_EQ(status, 0) << output;
         EXPECT_NE(output.find("is read-only"), std::string::npos) << output;
@@ -553,9 +555,9 @@ TEST_F(SaveStoreTest, AMissingSaveInAReadOnlyFolderIsRefusedWithAClearReason) {
         GTEST_SKIP() << "needs root to switch to another user";
     fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
+    testing_support::GameForAnyUser game;
     std::string command = "echo dump | setpriv --reuid=65534 --regid=65534 --clear-groups " +
-                          std::string(CARGOTOWN_BINARY) + " --headless --data-dir '" +
-                          dir_.string() + "' 2>&1";
+                          game.Command() + " --headless --data-dir '" + dir_.string() + "' 2>&1";
     std::string output = testing_support::RunCommand(command).out;
     EXPECT_NE(output.find("the folder " + dir_.string() + " cannot be written"), std::string::npos)
         << output;

@@ -224,6 +224,9 @@ TEST_P(InterfaceSizeTest, EveryPanelIsReadableAndEveryControlIsInReach) {
         game.Run("back\ntap office");
         ASSERT_NE(e.panels.Top(), nullptr);
         CheckTop(e, "the office panel" + size);
+        game.Run("back\nclick StatisticsBtn\nwait 20");  // its rows and advice written
+        ASSERT_NE(e.panels.Top(), nullptr);
+        CheckTop(e, "the statistics" + size);
         game.Run("back");
         std::vector<engine::Panel*> panels =
             e.scenes.PersistentRoot().GetComponentsInChildren<engine::Panel>();

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/build_paths.h"
 #include "render/model.h"
 #include "tests/support/temp_dir.h"
 
@@ -36,14 +37,15 @@ void ExpectDrawable(const render::MeshData& mesh, const std::string& name) {
 // Every model that content names is in the models folder and reads as coloured triangles.
 TEST(ModelTest, EveryMeshTheContentNamesLoads) {
     std::set<std::string> names;
-    for (auto& entry : fs::recursive_directory_iterator(CARGOTOWN_CONTENT_DIR))
+    for (auto& entry : fs::recursive_directory_iterator(engine::build_paths::ContentDir()))
         if (entry.path().extension() == ".json") {
             std::ifstream in(entry.path());
             CollectMeshNames(nlohmann::json::parse(in), names);
         }
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
-        std::string path = std::string(CARGOTOWN_CONTENT_DIR) + "/models/" + name + ".glb";
+        std::string path =
+            std::string(engine::build_paths::ContentDir()) + "/models/" + name + ".glb";
         ASSERT_TRUE(fs::exists(path)) << name << " is named by content but has no model";
         ExpectDrawable(render::LoadModel(path), name);
     }

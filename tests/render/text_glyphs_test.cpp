@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/build_paths.h"
 #include "render/font.h"
 #include "render/widget_renderer.h"
 
@@ -16,7 +17,8 @@ namespace {
 TEST(TextGlyphsTest, EveryTranslationIsDrawnByTheInterfaceFont) {
     std::vector<int> drawn = render::TextCodePoints();
     for (const char* code : {"de", "fr"}) {
-        std::ifstream in(std::string(CARGOTOWN_CONTENT_DIR) + "/text/" + code + ".json");
+        std::ifstream in(std::string(engine::build_paths::ContentDir()) + "/text/" + code +
+                         ".json");
         nlohmann::json table = nlohmann::json::parse(in);
         for (auto& [english, text] : table.items())
             for (const std::string& shown : {english, text.get<std::string>()})

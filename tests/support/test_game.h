@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/cargotown/driver.h"
+#include "engine/build_paths.h"
 #include "platform/data_dir.h"
 #include "platform/sqlite_save_store.h"
 #include "tests/support/temp_dir.h"
@@ -20,7 +21,7 @@ class TestGame {
   public:
     // `seed` writes save keys before the game starts, as a save from an earlier run.
     explicit TestGame(const std::function<void(platform::SaveStore&)>& seed = {},
-                      const std::string& contentDir = CARGOTOWN_CONTENT_DIR,
+                      const std::string& contentDir = engine::build_paths::ContentDir(),
                       const std::string& epoch = "2026-06-01T12:00:00") {
         if (seed) {
             auto store = platform::SqliteSaveStore::Open(dir.File(platform::kSaveFileName)).store;
@@ -84,9 +85,10 @@ class SmallLevelContent {
   public:
     SmallLevelContent() {
         namespace fs = std::filesystem;
-        fs::copy(CARGOTOWN_CONTENT_DIR, dir.path(), fs::copy_options::recursive);
-        fs::copy_file(std::string(CARGOTOWN_SOURCE_DIR) + "/tests/fixtures/small_level.json",
-                      dir.File("levels/level0.json"), fs::copy_options::overwrite_existing);
+        fs::copy(engine::build_paths::ContentDir(), dir.path(), fs::copy_options::recursive);
+        fs::copy_file(
+            std::string(engine::build_paths::SourceDir()) + "/tests/fixtures/small_level.json",
+            dir.File("levels/level0.json"), fs::copy_options::overwrite_existing);
     }
     const std::string& path() const { return dir.path(); }
 

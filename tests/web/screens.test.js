@@ -109,14 +109,16 @@ async function tapAt(page, target) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
-const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+// A phone as players hold it: drawn at three pixels a point.
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 // A page of its own with every factory owned and the office's trucks about to take the road,
 // its clock moved only by the test's steps.
-async function openMidGame() {
+async function openMidGame(extra = {}) {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   await seedSave(page, {
+    ...extra,
     isActiveFactory: ['bool', true],
     tutorialLevel: ['int', 6],
     ownFactories: ['int_list', [0, 1, 2, 3, 4]],
@@ -159,6 +161,14 @@ test('every screen in the browser looks as its reference', async () => {
     else await page.goBack();
     await stepUntil(page, (state) => state.panels?.length === 0, `${panel} closed`);
   }
+  await context.close();
+
+  // The settings as a German player sees them.
+  ({ context, page } = await openMidGame({ language: ['int', 1] }));
+  await tapAt(page, 'SettingsBtn');
+  await stepUntil(page, (state) => state.panels?.[0] === 'Settings', 'Settings');
+  await steps(page, 25);
+  await expectScreen(page, 'settings-german', failures);
   await context.close();
   assert.deepEqual(failures, []);
 });

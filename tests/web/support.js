@@ -1,39 +1,36 @@
-// What the browser tests share: a static server for the web build, headless Chromium on the
-// software renderer, and the page hooks of the game. Tests wait on the game's own state (a
-// scene, a target on the screen, a frame drawn), never for a fixed time: a slow machine only
-// takes longer.
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { execFileSync } from 'node:child_process';
-import { dirname, extname, join, resolve } from 'node:path';
+// What the browser tests share: the site's own server, headless Chromium on the software
+// renderer, and the page hooks of the game. Tests wait on the game's own state (a scene, a
+// target on the screen, a frame drawn), never for a fixed time: a slow machine only takes
+// longer.
+import { execFileSync, spawn } from 'node:child_process';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 
 export const repoDir = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-export const webDir = resolve(process.env.CARGOTOWN_WEB_DIR ?? join(repoDir, 'build-web/web'));
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+export const webDir = resolve(process.env.CARGOTOWN_WEB_DIR ?? join(repoDir, 'build-web/site'));
 
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
 }
 
-// Serves the web build; resolves to { origin, close }.
-export async function startServer() {
-  const server = createServer(async (request, response) => {
-    const path = new URL(request.url, 'http://localhost').pathname;
-    const file = join(webDir, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(webDir)) return response.writeHead(403).end();
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' }).end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
+// Serves the site (or another folder) as the README does, through tools/web/serve.py
+// (compressed files, cache headers); resolves to { origin, close }.
+export async function startServer(site = webDir) {
+  const server = spawn('python3', [join(repoDir, 'tools/web/serve.py'), '--port', '0', site],
+                       { stdio: ['ignore', 'pipe', 'ignore'] });
+  const origin = await new Promise((done, fail) => {
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const match = /on (http:\/\/[^/\s]+)\//.exec(text);
+      if (match) done(match[1]);
+    });
+    server.on('exit', (code) => fail(new Error(`tools/web/serve.py ended (${code}): ${text}`)));
   });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+  return { origin, close: () => server.kill() };
 }
 
 export function launchBrowser() {

@@ -126,8 +126,7 @@ test('a saved entry the game cannot read costs only its own key', async () => {
     }
   });
   await openGame(page);
-  assert.ok(messages.some((text) => text.includes("'moneyAmount' cannot be read")), messages.join('
-'));
+  assert.ok(messages.some((text) => text.includes("'moneyAmount' cannot be read")), messages.join('\n'));
   const marker = await shown(page, 'marker');
   await page.mouse.click(marker.x, marker.y);
   await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
@@ -140,7 +139,7 @@ test('a saved entry the game cannot read costs only its own key', async () => {
   await context.close();
 });
 
-test('sound waits for the first tap, then plays through a running audio context', async () => {
+test('sound waits for the first tap, plays through a running audio context and holds while the page is hidden', async () => {
   const context = await browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
   const errors = [];
@@ -179,6 +178,16 @@ test('sound waits for the first tap, then plays through a running audio context'
   }));
   assert.deepEqual({ contexts: audio.contexts, state: audio.state }, { contexts: 1, state: 'running' });
   assert.ok(audio.started > 0, 'the music is playing');
+
+  // A hidden page runs no frames, so the sound itself must hold until it shows again.
+  const visibility = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { value, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await visibility(true);
+  await page.waitForFunction(() => window.audioContexts[0].state === 'suspended');
+  await visibility(false);
+  await page.waitForFunction(() => window.audioContexts[0].state === 'running');
   assert.deepEqual(errors, []);
   await context.close();
 });

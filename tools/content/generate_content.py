@@ -958,7 +958,7 @@ def build_hud(hud, mc):
         build_factory_panel(hud, mc), build_shop_panel(hud, mc), welcome, level_complete, prestige, *finals,
         *engagement_popups(hud, mc), notice,
         build_settings_button(hud), build_settings_popup(hud), build_language_popup(hud),
-        build_statistics_button(hud), build_statistics_popup(hud),
+        build_statistics_button(hud), build_statistics_popup(hud, mc),
     ])
 
 
@@ -980,23 +980,28 @@ def build_statistics_button(hud):
     # The top strip is full; the bottom one has room beside the tap button.
     return pill("StatisticsBtn", [call(hud + "/Statistics", "StatisticsPanel.ShowStatistics")], (0.5, 1),
                 (265, -150), (150, 150), children=[
-                    node("Icon", components=[image("icon_package", size=(90, 90))])])
+                    node("Icon", components=[image("icon_package", pos=(0, -32), size=(62, 62))]),
+                    node("Caption", components=[text("Stats", pos=(0, 38), size=(140, 60), color=WHITE)])])
 
 
-def build_statistics_popup(hud):
+def build_statistics_popup(hud, mc):
+    # What to buy and how long was counted stand first: the rows below shrink with the factories owned.
     path = hud + "/Statistics"
     card = path + "/Card"
-    rows = [node("Row%d" % i, components=[comp("Image", sprite="row", **rect((0.5, 0), (0, 190 + 92 * i), (820, 80)))],
-                 children=[node("Text", components=[text("", anchor=(0, 0.5), pos=(400, 0), size=(760, 62),
+    advice = node("Advice", components=[text("", anchor=(0.5, 0), pos=(0, 175), size=(820, 70), color=INK)])
+    price = node("AdvicePrice", components=[text("", anchor=(0.5, 0), pos=(0, 255), size=(820, 80), color=INK)])
+    measured = node("Measured", components=[text("", anchor=(0.5, 0), pos=(0, 335), size=(820, 64),
+                                                 color=INK_SOFT)])
+    top = 430
+    rows = [node("Row%d" % i, components=[comp("Image", sprite="row", **rect((0.5, 0), (0, top + 92 * i), (820, 80)))],
+                 children=[node("Text", components=[text("", anchor=(0, 0.5), pos=(400, 0), size=(760, 80),
                                                          align="left", color=INK)])])
             for i in range(STATISTICS_ROWS)]
-    advice = node("Advice", components=[text("", anchor=(0.5, 0), pos=(0, 190 + 92 * STATISTICS_ROWS + 20),
-                                             size=(820, 62), color=INK)])
-    panel = comp("StatisticsPanel", rows=[card + "/Row%d" % i for i in range(STATISTICS_ROWS)],
-                 advice=card + "/Advice")
+    panel = comp("StatisticsPanel", mainController=mc, rows=[card + "/Row%d" % i for i in range(STATISTICS_ROWS)],
+                 advice=card + "/Advice", advicePrice=card + "/AdvicePrice", measured=card + "/Measured")
     close = call(path, "StatisticsPanel.Close")
-    return popup("Statistics", (900, 1100), rows + [advice], comps=[panel], title="Per minute",
-                 close=("CloseStatisticsBtn", close), on_back=[close])
+    return popup("Statistics", (900, top + 92 * STATISTICS_ROWS), [advice, price, measured] + rows, comps=[panel],
+                 title="Per minute", close=("CloseStatisticsBtn", close), on_back=[close])
 
 
 def build_settings_button(hud):
@@ -1008,14 +1013,16 @@ def build_settings_popup(hud):
     path = hud + "/Settings"
     card = path + "/Card"
 
-    def row(name, method, caption, y):
-        return pill(name, [call(path, "Settings." + method)], (0.5, 0), (0, y), (600, 150), caption=caption)
+    def row(name, method, caption, y, active=None):
+        return pill(name, [call(path, "Settings." + method)], (0.5, 0), (0, y), (600, 150), caption=caption,
+                    active=active)
 
     settings = comp("Settings", rateUsPopup=hud + "/RateUsPopup", rateUsBtn=card + "/RateUsBtn",
                     languagePopup=hud + "/LanguagePopup", soundOnBtn=card + "/SoundRow/SettingsSoundOnBtn",
                     soundOffBtn=card + "/SoundRow/SettingsSoundOffBtn", **motion_row_fields(card),
-                    exportSaveBtn=card + "/ExportSaveBtn", importSaveBtn=card + "/ImportSaveBtn")
-    return popup("Settings", (800, 1540), [
+                    exportSaveBtn=card + "/ExportSaveBtn", importSaveBtn=card + "/ImportSaveBtn",
+                    **vibration_row_fields(card), installBtn=card + "/InstallBtn")
+    return popup("Settings", (800, 1790), [
         node("SoundRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, 240), (600, 160)))],
              children=[
             node("Caption", components=[text("Sound", anchor=(0, 0.5), pos=(170, 0), size=(280, 64), align="left",
@@ -1025,13 +1032,15 @@ def build_settings_popup(hud):
             pill("SettingsSoundOnBtn", [call(path, "Settings.SoundOn")], (1, 0.5), (-85, 0), (150, 150),
                  sprite="icon_sound_off", active=False),
         ]),
-        row("LanguageBtn", "LanguageMenu", "Language", 410),
-        row("RateUsBtn", "ShowRateUs", "Rate us", 575),
-        row("TermsBtn", "ShowTerms", "Terms of use", 750),
-        row("PrivacyPolicyBtn", "ShowPrivacyPolicy", "Privacy policy", 915),
-        build_motion_row(path, 1090),
-        row("ExportSaveBtn", "ExportSave", "Export save", 1265),
-        row("ImportSaveBtn", "ImportSave", "Import save", 1430),
+        row("LanguageBtn", "LanguageMenu", "Language", 400),
+        row("RateUsBtn", "ShowRateUs", "Rate us", 560),
+        row("TermsBtn", "ShowTerms", "Terms of use", 720),
+        row("PrivacyPolicyBtn", "ShowPrivacyPolicy", "Privacy policy", 880),
+        build_motion_row(path, 1040),
+        build_vibration_row(path, 1200),
+        row("ExportSaveBtn", "ExportSave", "Export save", 1360),
+        row("ImportSaveBtn", "ImportSave", "Import save", 1520),
+        row("InstallBtn", "Install", "Install", 1680, active=False),
     ], comps=[settings], title="Settings", close=("CloseSettingsBtn", call(path, "Settings.Close")))
 
 
@@ -1046,6 +1055,24 @@ def build_motion_row(path, y):
         pill("ReduceMotionOffBtn", [call(path, "Settings.ReduceMotionOff")], (1, 0.5), (-95, 0), (170, 150),
              caption="On", active=False),
     ])
+
+
+def build_vibration_row(path, y):
+    """The vibration switch, shown where the platform vibrates: its pill names the current state."""
+    return node("VibrationRow", components=[comp("Image", sprite="card_inner", **rect((0.5, 0), (0, y), (600, 160)))],
+                children=[
+        node("Caption", components=[text("Vibration", anchor=(0, 0.5), pos=(200, 0), size=(360, 64),
+                                         align="left", color=INK)]),
+        pill("VibrationOnBtn", [call(path, "Settings.VibrationOn")], (1, 0.5), (-95, 0), (170, 150),
+             sprite="btn_inactive", caption="Off", active=False),
+        pill("VibrationOffBtn", [call(path, "Settings.VibrationOff")], (1, 0.5), (-95, 0), (170, 150),
+             caption="On"),
+    ], active=False)
+
+
+def vibration_row_fields(card):
+    return dict(vibrationRow=card + "/VibrationRow", vibrationOnBtn=card + "/VibrationRow/VibrationOnBtn",
+                vibrationOffBtn=card + "/VibrationRow/VibrationOffBtn")
 
 
 def motion_row_fields(card):
