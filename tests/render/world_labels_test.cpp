@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/build_paths.h"
 #include "engine/engine.h"
 #include "engine/panel.h"
 #include "render/font.h"
@@ -32,7 +33,7 @@ class WorldLabelsTest : public testing::Test {
   protected:
     render::Font font_{render::FontDir() + "/ui.ttf", render::kTextBake, render::TextCodePoints(),
                        false};
-    render::SpriteStyles styles_{std::string(CARGOTOWN_CONTENT_DIR) + "/ui/icons.json"};
+    render::SpriteStyles styles_{std::string(engine::build_paths::ContentDir()) + "/ui/icons.json"};
 
     // A 9:19.5 phone with a notch and a gesture bar, as the window's and the browser's.
     static void UsePhone(engine::Engine& e) {
