@@ -43,6 +43,8 @@ class WorldLabelsTest : public testing::Test {
         e.safeArea = {141, 0, 102, 0};
     }
 
+    void CheckToast(TestGame& game);
+
     // Each text standing on the ground is set off from it and lies inside the safe area.
     void CheckGround(const engine::Engine& e, const std::string& where) {
         int seen = 0;
@@ -114,6 +116,19 @@ TEST_F(WorldLabelsTest, CoversAreOpaqueAndTheToastLeavesThePanelsControlsFree) {
     engine::Engine& e = game.engine();
     UsePhone(e);
     game.Run("step 2");
+    CheckToast(game);
+    // A 16:9 phone, where the office panel stands tallest.
+    e.screenWidth = 1080;
+    e.screenHeight = 1920;
+    e.safeArea = {};
+    game.Run("step 1");
+    CheckToast(game);
+}
+
+// The toast, shown over each upgrade panel, hides none of its controls or texts; the welcome
+// popup's cover lies over the whole x5 button.
+void WorldLabelsTest::CheckToast(TestGame& game) {
+    engine::Engine& e = game.engine();
     engine::Node& hud = *e.scenes.SceneRoot().Find("HUD");
     // The welcome popup's cover lies over the whole x5 button, its shadow included.
     engine::Node& welcome = *hud.Find("WelcomePanel");
@@ -142,6 +157,7 @@ TEST_F(WorldLabelsTest, CoversAreOpaqueAndTheToastLeavesThePanelsControlsFree) {
             EXPECT_FALSE(Overlap(toast, t.fit.Ink())) << open << ": " << t.label->node().Path();
         game.Run("back");
     }
+    notice.SetActive(false);
 }
 
 }  // namespace

@@ -962,7 +962,7 @@ def build_hud(hud, mc):
     ])
 
 
-NOTICE_Y = 380  # below the HUD's bars, above the upgrade panels' cards
+NOTICE_Y = 150  # over the HUD's lower strip, which an open panel dims: above the tallest panel
 
 
 def notice_toast():
