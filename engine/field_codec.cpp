@@ -76,11 +76,23 @@ std::string ReadText(const Json& j, const char* what, const ValueSite& site) {
     return j.get<std::string>();
 }
 
+// A reference path: a text naming a node; the empty text names none.
+std::string ReadPath(const Json& j, const ValueSite& site) {
+    std::string path = ReadText(j, "a node path", site);
+    if (path.empty()) site.Fail("expected a node path, got an empty text");
+    return path;
+}
+
+// Null is "no object", which a required reference cannot be.
+void CheckPresent(const Json& j, bool required, const ValueSite& site) {
+    if (required && j.is_null()) site.Fail("expected a node path, got null: the field is required");
+}
+
 Apply ParseCall(const Json& j, const ValueSite& site) {
     if (!j.is_object() || !j.contains("target") || !j.contains("method") ||
         !j["target"].is_string() || !j["method"].is_string())
         site.Fail(R"(expected {"target": path, "method": "Component.Method"})");
-    std::string target = j["target"], qualified = j["method"];
+    std::string target = ReadPath(j["target"], site.At(".target")), qualified = j["method"];
     size_t dot = qualified.find('.');
     if (dot == std::string::npos) site.At(".method").Fail("expected \"Component.Method\"");
     std::string component = qualified.substr(0, dot), method = qualified.substr(dot + 1);
@@ -91,18 +103,21 @@ Apply ParseCall(const Json& j, const ValueSite& site) {
     };
 }
 
-Apply ParseNode(const Json& j, const ValueSite& site) {
+Apply ParseNode(const Json& j, bool required, const ValueSite& site) {
+    CheckPresent(j, required, site);
     if (j.is_null()) return Constant<Node*>(nullptr);
-    std::string path = ReadText(j, "a node path", site);
+    std::string path = ReadPath(j, site);
     site.references->push_back({path, site.jsonPath, nullptr, "a node"});
     return [path](void* field, LinkContext& links) {
         *static_cast<Node**>(field) = links.Resolve(path);
     };
 }
 
-Apply ParseComponent(const ComponentRefType& type, const Json& j, const ValueSite& site) {
+Apply ParseComponent(const ComponentRefType& type, const Json& j, bool required,
+                     const ValueSite& site) {
+    CheckPresent(j, required, site);
     if (j.is_null()) return [set = type.set](void* field, LinkContext&) { set(field, nullptr); };
-    std::string path = ReadText(j, "a node path", site);
+    std::string path = ReadPath(j, site);
     site.references->push_back(
         {path, site.jsonPath, type.fits, "a component of the field's class"});
     return [path, set = type.set](void* field, LinkContext& links) {
@@ -110,20 +125,21 @@ Apply ParseComponent(const ComponentRefType& type, const Json& j, const ValueSit
     };
 }
 
-Apply ParseValue(const FieldType& type, const Json& j, const ValueSite& site);
+Apply ParseValue(const FieldType& type, const Json& j, bool required, const ValueSite& site);
 
-Apply ParseList(const ListType& type, const Json& j, const ValueSite& site) {
+// Each entry of a required list of references is required too.
+Apply ParseList(const ListType& type, const Json& j, bool required, const ValueSite& site) {
     if (!j.is_array()) site.Fail(std::string("expected a list, got ") + JsonTypeName(j));
     std::vector<Apply> items;
     for (size_t i = 0; i < j.size(); ++i)
-        items.push_back(ParseValue(*type.element, j[i], site.At(IndexSuffix(i))));
+        items.push_back(ParseValue(*type.element, j[i], required, site.At(IndexSuffix(i))));
     return [items, reset = type.reset, at = type.at](void* field, LinkContext& links) {
         reset(field, items.size());
         for (size_t i = 0; i < items.size(); ++i) items[i](at(field, i), links);
     };
 }
 
-Apply ParseValue(const FieldType& type, const Json& j, const ValueSite& site) {
+Apply ParseValue(const FieldType& type, const Json& j, bool required, const ValueSite& site) {
     switch (type.kind) {
         case FieldKind::kBool:
             if (!j.is_boolean())
@@ -150,13 +166,13 @@ Apply ParseValue(const FieldType& type, const Json& j, const ValueSite& site) {
             return Constant(Prefab{path});
         }
         case FieldKind::kNode:
-            return ParseNode(j, site);
+            return ParseNode(j, required, site);
         case FieldKind::kComponent:
-            return ParseComponent(static_cast<const ComponentRefType&>(type), j, site);
+            return ParseComponent(static_cast<const ComponentRefType&>(type), j, required, site);
         case FieldKind::kCall:
             return ParseCall(j, site);
         case FieldKind::kList:
-            return ParseList(static_cast<const ListType&>(type), j, site);
+            return ParseList(static_cast<const ListType&>(type), j, required, site);
         case FieldKind::kCustom:
             break;
     }
@@ -222,7 +238,7 @@ Vec3 ReadVec3(const nlohmann::json& j, const ValueSite& site) {
 }
 
 FieldSetter ParseField(const FieldInfo& field, const nlohmann::json& j, const ValueSite& site) {
-    Apply apply = ParseValue(*field.type, j, site);
+    Apply apply = ParseValue(*field.type, j, field.use == FieldUse::kEditor, site);
     return
         [apply, value = field.value](Component& c, LinkContext& links) { apply(value(c), links); };
 }

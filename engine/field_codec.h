@@ -57,7 +57,9 @@ int ReadInt(const nlohmann::json& j, const ValueSite& site);
 // [x, y, z]
 Vec3 ReadVec3(const nlohmann::json& j, const ValueSite& site);
 
-// Checks a content value for the field once; the setter applies it to a new object.
+// Checks a content value for the field once; the setter applies it to a new object. A
+// reference of a required (editor) field, or any entry of its list, must name a node: null
+// is refused there, and an empty path everywhere.
 FieldSetter ParseField(const FieldInfo& field, const nlohmann::json& j, const ValueSite& site);
 // The value as a dump shows it.
 nlohmann::json DumpValue(const FieldType& type, const void* value);

@@ -17,7 +17,6 @@ class Input {
     void QueueMove(float x, float y);
     void QueueRelease();
     void QueueKey(char key, bool down);
-    bool HasQueuedEvents() const { return !queue_.empty(); }
 
     // Called by the engine at the start of every frame.
     void BeginFrame();
@@ -32,7 +31,6 @@ class Input {
     bool PointerHeld() const { return held_; }
     Vec3 PointerPosition() const { return position_; }  // screen pixels, origin top left
     bool KeyUp(char key) const { return keysUp_.count(key) > 0; }
-    bool KeyHeld(char key) const { return keysHeld_.count(key) > 0; }
 
   private:
     enum class Kind { kPress, kMove, kRelease, kKeyDown, kKeyUp };

@@ -10,7 +10,6 @@ Log::~Log() {
 }
 
 void Log::Debug(const std::string& line) {
-    if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
     Add(line);
 }
 

@@ -7,8 +7,8 @@
 namespace engine {
 
 // The engine's debug log: the most recent lines kept in memory, every line appended to the
-// log file when there is one, echoed to standard error when asked. A long run keeps only
-// kKeptLines in memory, however much it logs.
+// log file when there is one, errors on standard error too. A long run keeps only kKeptLines
+// in memory, however much it logs.
 class Log {
   public:
     static constexpr size_t kKeptLines = 512;
@@ -25,7 +25,6 @@ class Log {
     void Error(const std::string& line);
     // The most recent lines, oldest first.
     const std::deque<std::string>& Lines() const { return lines_; }
-    void SetEcho(bool echo) { echo_ = echo; }
     // Appends every later line to `path`; false when it cannot be opened (the log then stays
     // in memory only).
     bool SetFile(const std::string& path);
@@ -36,7 +35,6 @@ class Log {
     bool OpenFile();
 
     std::deque<std::string> lines_;
-    bool echo_ = false;
     std::string path_;
     std::FILE* file_ = nullptr;
     long fileBytes_ = 0;

@@ -9,7 +9,6 @@ namespace engine {
 class Random {
   public:
     explicit Random(uint32_t seed = 0) : generator_(seed) {}
-    void Seed(uint32_t seed) { generator_.seed(seed); }
     // A whole number in [min, max); min when the range is empty.
     int Range(int min, int max);
     // A number in [min, max].

@@ -15,18 +15,28 @@ const std::vector<std::string> kNodeKeys = {"name",     "tag",      "layer", "ac
                                             "position", "rotation", "scale", "components",
                                             "children", "prefab"};
 
+// Follows a path the way Node::Find does at run time, so that what passes here resolves
+// there: every part between slashes names a child, an empty part none.
 const NodeTemplate* FindTemplate(const NodeTemplate& root, const std::string& path) {
     if (path == ".") return &root;
     const NodeTemplate* current = &root;
-    std::stringstream parts(path);
-    std::string part;
-    while (std::getline(parts, part, '/')) {
+    for (size_t start = 0; current;) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? slash : slash - start);
         auto it = std::find_if(current->children.begin(), current->children.end(),
                                [&](const NodeTemplate& c) { return c.name == part; });
-        if (it == current->children.end()) return nullptr;
-        current = &*it;
+        current = it == current->children.end() ? nullptr : &*it;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
     }
     return current;
+}
+
+// Levels of nodes from `node` down; bounded, as every checked template is.
+int Height(const NodeTemplate& node) {
+    int below = 0;
+    for (const NodeTemplate& child : node.children) below = std::max(below, Height(child));
+    return below + 1;
 }
 
 void CheckReferences(const NodeTemplate& root, const std::vector<PendingReference>& references,
@@ -64,8 +74,16 @@ nlohmann::json Resources::Json(const std::string& name) const {
 }
 
 nlohmann::json Resources::ParseJson(const std::string& text, const std::string& file) {
+    // Refused while reading, before anything that walks the values by recursion sees them.
+    auto limitDepth = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        if (depth >= kMaxJsonDepth && (event == nlohmann::json::parse_event_t::object_start ||
+                                       event == nlohmann::json::parse_event_t::array_start))
+            throw ContentError(file, "$",
+                               "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text);
+        return nlohmann::json::parse(text, limitDepth);
     } catch (const nlohmann::json::exception& e) {
         // Not only parse errors: a number too large for a double is an out-of-range error.
         throw ContentError(file, "$", std::string("malformed JSON: ") + e.what());
@@ -93,13 +111,15 @@ NodeTemplate Resources::Check(const nlohmann::json& tree, const std::string& nam
     std::string file = contentDir_ + "/" + name + ".json";
     std::vector<PendingReference> references;
     ValueSite site{file, "$", &references, &registry_, contentDir_};
-    NodeTemplate node = ParseNode(tree, site);
+    NodeTemplate node = ParseNode(tree, site, 1);
     node.linkRoot = true;
     CheckReferences(node, references, file);
     return node;
 }
 
-NodeTemplate Resources::ParseNode(const nlohmann::json& j, const ValueSite& site) {
+NodeTemplate Resources::ParseNode(const nlohmann::json& j, const ValueSite& site, int depth) {
+    if (depth > kMaxNodeDepth)
+        site.Fail("nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels");
     if (!j.is_object()) site.Fail(std::string("expected a node object, got ") + JsonTypeName(j));
     for (auto& [key, value] : j.items())
         if (std::find(kNodeKeys.begin(), kNodeKeys.end(), key) == kNodeKeys.end())
@@ -110,6 +130,9 @@ NodeTemplate Resources::ParseNode(const nlohmann::json& j, const ValueSite& site
         CheckPrefabExists(j["prefab"], site.At(".prefab"));
         if (j.contains("children")) site.Fail("a template instance cannot add children");
         node = Template(j["prefab"].get<std::string>());
+        if (depth - 1 + Height(node) > kMaxNodeDepth)
+            site.At(".prefab").Fail("the template's nodes reach deeper than " +
+                                    std::to_string(kMaxNodeDepth) + " levels here");
     }
     auto text = [&](const char* key, std::string& out) {
         if (!j.contains(key)) return;
@@ -140,7 +163,7 @@ NodeTemplate Resources::ParseNode(const nlohmann::json& j, const ValueSite& site
         if (!list.is_array()) site.At(".children").Fail("expected a list of nodes");
         for (size_t i = 0; i < list.size(); ++i)
             node.children.push_back(
-                ParseNode(list[i], site.At(".children[" + std::to_string(i) + "]")));
+                ParseNode(list[i], site.At(".children[" + std::to_string(i) + "]"), depth + 1));
     }
     return node;
 }

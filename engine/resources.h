@@ -39,6 +39,10 @@ struct NodeTemplate {
 // levels/level0.json) and refuses bad content with a ContentError.
 class Resources {
   public:
+    // Deeper content is refused: walking it would overflow the stack, and no scene needs it.
+    static constexpr int kMaxNodeDepth = 64;
+    static constexpr int kMaxJsonDepth = 2 * kMaxNodeDepth + 16;
+
     Resources(std::string contentDir, const ComponentRegistry& registry);
     const std::string& contentDir() const { return contentDir_; }
     // The checked template of a resource; loaded once and kept.
@@ -48,12 +52,14 @@ class Resources {
     NodeTemplate Check(const nlohmann::json& tree, const std::string& name);
     // A plain JSON file of the content folder, e.g. "settings".
     nlohmann::json Json(const std::string& name) const;
-    // JSON text, as the content file `file` would hold it; a ContentError when malformed.
+    // JSON text, as the content file `file` would hold it; a ContentError when malformed or
+    // nested deeper than kMaxJsonDepth.
     static nlohmann::json ParseJson(const std::string& text, const std::string& file);
     bool Exists(const std::string& name) const;
 
   private:
-    NodeTemplate ParseNode(const nlohmann::json& j, const ValueSite& site);
+    // `depth` counts the node and its ancestors in the tree being read.
+    NodeTemplate ParseNode(const nlohmann::json& j, const ValueSite& site, int depth);
     void ParseComponent(const nlohmann::json& j, const ValueSite& site, NodeTemplate& node,
                         bool isOverride);
 

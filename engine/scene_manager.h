@@ -19,7 +19,6 @@ class SceneManager {
     Node& PersistentRoot() const { return *persistentRoot_; }
     // Asks for a scene; it replaces the current one at the end of the current step or frame.
     void Load(const std::string& name) { requested_ = name; }
-    bool HasRequest() const { return requested_.has_value(); }
     // Moves a top-level node of the scene to the persistent root.
     void DontDestroyOnLoad(Node& node);
 

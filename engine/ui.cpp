@@ -124,7 +124,10 @@ void InvokeAll(const std::vector<MethodCall>& calls) {
 
 void Button::Click() {
     InvokeAll(onClick);
-    for (auto& listener : listeners_) listener();
+}
+
+void Button::Refuse() {
+    for (auto& listener : refusedListeners_) listener();
 }
 
 void Button::OnDestroy() {
@@ -179,9 +182,11 @@ void Ui::ProcessPointer() {
     if (!input.PointerUp() || !pressed_) return;
     Button* button = pressed_;
     pressed_ = nullptr;
-    if (TopmostAt(input.PointerPosition()) == button && button->interactable &&
-        button->IsActiveAndEnabled())
+    if (TopmostAt(input.PointerPosition()) != button || !button->IsActiveAndEnabled()) return;
+    if (button->interactable)
         button->Click();
+    else
+        button->Refuse();
 }
 
 void Ui::Forget(const Button& button) {

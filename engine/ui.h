@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,14 +104,19 @@ class Button : public Widget {
     bool interactable = true;
     std::vector<MethodCall> onClick;
 
-    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    // Told of a completed press while not interactable, so that the game can say why.
+    void AddRefusedListener(std::function<void()> listener) {
+        refusedListeners_.push_back(std::move(listener));
+    }
     // Runs the bound calls, as a completed press does.
     void Click();
+    // A completed press on the button while it is not interactable.
+    void Refuse();
     void OnDestroy() override;
     static void Describe(FieldSet<Button>& f);
 
   private:
-    std::vector<std::function<void()>> listeners_;
+    std::vector<std::function<void()>> refusedListeners_;
 };
 
 // The UI hit test and the pointer's presses on buttons.

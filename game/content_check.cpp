@@ -25,16 +25,47 @@ std::string FileOf(const engine::Resources& resources, const std::string& name) 
     return resources.contentDir() + "/" + name + ".json";
 }
 
-// Every template of a content folder ("prefabs/core" for prefabs/core.json), in name order.
+// Every template of a content folder and its subfolders ("prefabs/titles/title0" for
+// prefabs/titles/title0.json), in name order.
 std::vector<std::string> TemplatesIn(const engine::Resources& resources, const std::string& dir) {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(resources.contentDir() + "/" + dir, error))
+    const std::filesystem::path root = resources.contentDir();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / dir, error))
         if (entry.is_regular_file() && entry.path().extension() == ".json")
-            names.push_back(dir + "/" + entry.path().stem().string());
+            names.push_back(
+                std::filesystem::relative(entry.path(), root).replace_extension().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A model name of content/models, as the renderer looks it up.
+bool ModelExists(const engine::Resources& resources, const std::string& name) {
+    std::string base = resources.contentDir() + "/models/" + name;
+    std::error_code error;
+    return std::filesystem::is_regular_file(base + ".glb", error) ||
+           std::filesystem::is_regular_file(base + ".gltf", error);
+}
+
+// Every mesh a content tree names has its model, so that no node is left undrawn. Components
+// of a template instance are looked at in the file that writes them.
+void CheckModels(const engine::Resources& resources, const json& node, const std::string& at,
+                 const std::string& file) {
+    if (node.contains("components") && node["components"].is_array())
+        for (size_t i = 0; i < node["components"].size(); ++i) {
+            const json& c = node["components"][i];
+            if (!c.is_object() || c.value("type", "") != "MeshRenderer" || !c.contains("mesh"))
+                continue;
+            std::string where = at + ".components[" + std::to_string(i) + "].mesh";
+            if (!c["mesh"].is_string() || !ModelExists(resources, c["mesh"].get<std::string>()))
+                throw engine::ContentError(
+                    file, where,
+                    "no model " + c["mesh"].dump() + " in " + resources.contentDir() + "/models");
+        }
+    if (node.contains("children") && node["children"].is_array())
+        for (size_t i = 0; i < node["children"].size(); ++i)
+            CheckModels(resources, node["children"][i], at + ".children[" + std::to_string(i) + "]",
+                        file);
 }
 
 // A node of a checked template by its path of names, as content references name it.
@@ -212,6 +243,9 @@ void CheckTuningTables(const json& core, const std::string& file) {
         throw engine::ContentError(file, at + ".cityDeliveriesLevels",
                                    "expected at least one stage, each a positive number of "
                                    "deliveries and none below the one before");
+    if (!data->contains("factories") || (*data)["factories"].empty())
+        throw engine::ContentError(file, at + ".factories",
+                                   "expected a slot for the factories of a location");
     if ((*data)["productionAmountLevels"].size() < static_cast<size_t>(kLocationCount))
         throw engine::ContentError(file, at + ".productionAmountLevels",
                                    "expected a production goal for each of the " +
@@ -234,9 +268,14 @@ void CheckLevel(engine::Resources& resources, const json& content, const engine:
     const engine::NodeTemplate* houses = FindNode(root, level.value("cityHouses", json()));
     const engine::NodeTemplate* spots = FindNode(root, level.value("emptySpots", json()));
     if (!houses || houses->children.empty()) fail("cityHouses", "expected at least one house slot");
-    for (size_t i = 0; i < houses->children.size(); ++i)
-        if (houses->children[i].children.empty())
+    for (size_t i = 0; i < houses->children.size(); ++i) {
+        const auto& slot = houses->children[i].children;
+        if (slot.empty() || std::none_of(slot[0].components.begin(), slot[0].components.end(),
+                                         [](const engine::ComponentTemplate& c) {
+                                             return c.type->name == "House";
+                                         }))
             fail("cityHouses", "house slot " + std::to_string(i) + " holds no house");
+    }
     if (!spots || spots->children.size() + 1 < houses->children.size())
         fail("emptySpots", "expected an empty spot for each house slot after the first (" +
                                std::to_string(houses->children.size() - 1) + ")");
@@ -263,15 +302,21 @@ void CheckLevel(engine::Resources& resources, const json& content, const engine:
 }
 
 void CheckContent(engine::Resources& resources) {
-    for (const char* scene : {"scenes/World", "scenes/FactoryScene"}) resources.Template(scene);
-    // Prefabs that only code instantiates (trucks, progress steps) are reached here.
-    for (const std::string& prefab : TemplatesIn(resources, "prefabs")) resources.Template(prefab);
+    // Prefabs that only code instantiates (trucks, progress steps, titles) are reached here.
+    std::vector<std::string> names = {"scenes/World", "scenes/FactoryScene"};
+    for (const std::string& prefab : TemplatesIn(resources, "prefabs")) names.push_back(prefab);
+    for (int32_t location = 0; location < kLocationCount; ++location)
+        names.push_back("levels/level" + std::to_string(location));
+    for (const std::string& name : names) {
+        resources.Template(name);
+        CheckModels(resources, resources.Json(name), "$", FileOf(resources, name));
+    }
     CheckTuningTables(resources.Json("prefabs/core"), FileOf(resources, "prefabs/core"));
     CheckTexts(resources);
     for (int32_t location = 0; location < kLocationCount; ++location) {
         std::string name = "levels/level" + std::to_string(location);
-        const engine::NodeTemplate& root = resources.Template(name);
-        CheckLevel(resources, resources.Json(name), root, FileOf(resources, name));
+        CheckLevel(resources, resources.Json(name), resources.Template(name),
+                   FileOf(resources, name));
     }
 }
 

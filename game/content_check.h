@@ -10,9 +10,10 @@ struct NodeTemplate;
 
 namespace game {
 
-// Loads and checks every scene, level and prefab the game can reach, so that bad content
-// stops the game at start with a ContentError naming the file and the field, never later in
-// a half-started game.
+// Loads and checks every scene, level and prefab the game can reach (each reference resolved
+// to a node of the right kind, each mesh to a model), so that bad content stops the game at
+// start with a ContentError naming the file and the field, never later in a half-started
+// game.
 void CheckContent(engine::Resources& resources);
 
 // The text tables of the languages (text/<code>.json): each one translates every key another

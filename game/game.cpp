@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content_error.h"
 #include "game/content_check.h"
 #include "game/engagement/balloon.h"
 #include "game/engagement/balloon_reward.h"
@@ -23,12 +22,15 @@
 #include "game/progression/money_button.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
+#include "game/settings_file.h"
 #include "game/ui/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/hold_ring.h"
 #include "game/ui/input_controller.h"
 #include "game/ui/language.h"
 #include "game/ui/language_popup.h"
+#include "game/ui/refusal_notice.h"
 #include "game/ui/settings.h"
 #include "game/ui/shop_param.h"
 #include "game/ui/shop_upgrade_panel.h"
@@ -61,6 +63,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<FactoryUpgradePanel>("FactoryUpgradePanel");
     registry.Register<ShopUpgradePanel>("ShopUpgradePanel");
     registry.Register<ShopParam>("ShopParam");
+    registry.Register<RefusalNotice>("RefusalNotice");
+    registry.Register<HoldRing>("HoldRing");
     registry.Register<Settings>("Settings");
     registry.Register<TermsPopup>("TermsPopup");
     registry.Register<LanguagePopup>("LanguagePopup");
@@ -106,16 +110,8 @@ void Game::Start() {
 engine::EngineSettings LoadSettings(const std::string& contentDir) {
     engine::EngineSettings settings;
     settings.contentDir = contentDir;
-    std::string file = contentDir + "/settings.json";
-    engine::ComponentRegistry none;
-    engine::Resources resources(contentDir, none);
-    nlohmann::json json = resources.Json("settings");
-    if (json.contains("fixedTimestep")) {
-        if (!json["fixedTimestep"].is_number() || json["fixedTimestep"].get<double>() <= 0)
-            throw engine::ContentError(file, "$.fixedTimestep",
-                                       "expected a positive number of seconds");
-        settings.stepLength = json["fixedTimestep"].get<float>();
-    }
+    nlohmann::json json = ReadSettingsFile(contentDir);
+    if (json.contains("fixedTimestep")) settings.stepLength = json["fixedTimestep"].get<float>();
     return settings;
 }
 

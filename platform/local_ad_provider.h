@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "platform/ad_card.h"
 #include "platform/ad_mediation.h"
 
 namespace platform {
@@ -22,19 +23,11 @@ struct LocalAdSettings {
     uint32_t seed = 0;  // of the fill draws
 };
 
-// The ad on screen, as the card that shows it needs it.
-struct AdCardView {
-    bool rewarded = false;
-    double secondsLeft = 0;  // of the countdown
-    bool mayClose = false;   // the close button shows
-    bool finished = false;   // the countdown has ended (a rewarded ad has paid)
-};
-
 // A local stand-in for the ad-mediation service that shows house ads for the game itself:
 // loads finish after a delay and fill at a rate, a shown ad is a full-screen card with a
 // countdown, a close button and a click area. A failed display is followed by the hidden
 // notice, so the game's hold on ads and on sound is always released.
-class LocalAdProvider : public AdMediation {
+class LocalAdProvider : public AdMediation, public AdCard {
   public:
     explicit LocalAdProvider(const LocalAdSettings& settings);
 
@@ -59,11 +52,9 @@ class LocalAdProvider : public AdMediation {
     bool IsRewardedReady(const std::string& adUnitId) const override;
     void ShowRewarded(const std::string& adUnitId) override { Show(kRewarded, adUnitId); }
 
-    // The player on the card: closes it (before the end a rewarded ad pays nothing), clicks it.
-    void Close();
-    void Click();
-    // The ad on screen, if any.
-    std::optional<AdCardView> Card() const;
+    void Close() override;
+    void Click() override;
+    std::optional<AdCardView> Card() const override;
 
     // Controls of the headless driver.
     // Loads in progress finish now, each filled at the fill rate.

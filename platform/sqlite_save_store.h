@@ -1,15 +1,13 @@
 #pragma once
-#include <atomic>
-#include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/save_store.h"
+#include "platform/sqlite_checkpointer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -22,7 +20,8 @@ namespace platform {
 
 // The save store in an SQLite file, one row per key, readable with the sqlite3 shell.
 // Reads come from a copy in memory; each Save (or each batch) is one small WAL commit without
-// fsync, so it survives the process being killed, and a background thread checkpoints the WAL.
+// fsync, so it survives the process being killed, and a background thread checkpoints the WAL
+// (sqlite_checkpointer.h). Opening and the checks of the file are in sqlite_save_open.cpp.
 // A commit that fails keeps its values pending; they go with the next commit that works. A
 // file that can be read but not written is loaded and kept read-only. Used from one thread.
 class SqliteSaveStore : public SaveStore {
@@ -74,21 +73,16 @@ class SqliteSaveStore : public SaveStore {
     const std::string& Path() const { return path_; }
     // Save calls made since the store opened, for benchmarks.
     int64_t SaveCalls() const { return saveCalls_; }
-    void SetLog(engine::Log* log) { log_ = log; }
 
   private:
+    static constexpr const char* kInMemory = ":memory:";
+
     SqliteSaveStore(std::string path, engine::Log* log);
 
     // Opens the file and loads it into values_; the reason on failure. With `unwritable`, the
     // reason it cannot be written, the file is opened only to be read.
     std::string Connect(const std::string& unwritable = "");
     void Disconnect();
-    void StartCheckpointer();
-    void StopCheckpointer();
-    void CheckpointLoop(sqlite3* db);
-    // Syncs on the game thread when the checkpointer has fallen behind, so that a starved
-    // thread does not stretch what a power cut can take.
-    void SyncIfOverdue();
     // Writes every pending value in one transaction; they stay pending when it fails.
     void Flush();
     // The reason the transaction failed, or "".
@@ -115,16 +109,7 @@ class SqliteSaveStore : public SaveStore {
     sqlite3_stmt* upsert_ = nullptr;
     // The reason of the last write error, so that a failing disk logs once, not on every Save.
     std::string lastWriteError_;
-
-    std::thread checkpointer_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stop_ = false;            // guarded by mutex_
-    std::string checkpointError_;  // guarded by mutex_
-    std::atomic<bool> hasCheckpointError_{false};
-    std::atomic<int> writesSinceCheckpoint_{0};
-    // When a checkpoint last synced the log (steady clock, microseconds).
-    std::atomic<int64_t> lastSyncMicros_{0};
+    SqliteCheckpointer checkpointer_;
 };
 
 }  // namespace platform

@@ -13,7 +13,7 @@ AdCardLayout AdCardLayout::For(const engine::Engine& e) {
     return {{left, top, w, h}, {left + w - button - 24 * scale, top + 24 * scale, button, button}};
 }
 
-bool RouteAdPress(platform::LocalAdProvider& ads, float x, float y, const engine::Engine& e) {
+bool RouteAdPress(platform::AdCard& ads, float x, float y, const engine::Engine& e) {
     auto card = ads.Card();
     if (!card) return false;
     AdCardLayout layout = AdCardLayout::For(e);

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/engine.h"
-#include "platform/local_ad_provider.h"
+#include "platform/ad_card.h"
 
 namespace render {
 
@@ -11,9 +11,9 @@ struct AdCardLayout {
     static AdCardLayout For(const engine::Engine& e);
 };
 
-// The local ad provider's full-screen card takes the pointer while it shows: a press on the
+// The ad provider's full-screen card takes the pointer while it shows: a press on the
 // close button (once it may close) closes it, any other press is a click on the ad. Returns
 // false when no card shows, so the press goes to the game.
-bool RouteAdPress(platform::LocalAdProvider& ads, float x, float y, const engine::Engine& e);
+bool RouteAdPress(platform::AdCard& ads, float x, float y, const engine::Engine& e);
 
 }  // namespace render

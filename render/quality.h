@@ -13,8 +13,14 @@ struct RenderQuality {
     bool operator==(const RenderQuality&) const = default;
 };
 
+// What settings.json may ask for: a shadow map side is a power of two in this range.
+inline constexpr int kSmallestShadowMapSize = 256;
+inline constexpr int kLargestShadowMapSize = 4096;
+inline constexpr double kLowestResolutionScale = 0.5;
+
 // The quality from the "render" object of settings.json in the content folder (defaults where
-// absent); a size outside 256..4096 and a resolution scale outside 0.5..1 are clamped.
+// absent). A value of the wrong type or outside its range is a ContentError naming the file
+// and the field, never clamped or ignored.
 RenderQuality LoadQuality(const std::string& contentDir);
 
 }  // namespace render

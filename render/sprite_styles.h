@@ -26,7 +26,6 @@ class SpriteStyles {
     explicit SpriteStyles(const std::string& iconTablePath);
     // The style of a sprite name; unknown names draw nothing.
     const SpriteStyle& Of(const std::string& sprite) const;
-    bool Knows(const std::string& sprite) const { return styles_.count(sprite) != 0; }
     std::vector<int> IconCodePoints() const;
 
   private:

@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "engine/panel.h"
 #include "engine/sprite.h"
-#include "platform/local_ad_provider.h"
+#include "platform/ad_card.h"
 #include "render/animations.h"
 #include "render/font.h"
 #include "render/sprite_styles.h"

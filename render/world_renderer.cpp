@@ -147,7 +147,8 @@ int WorldRenderer::MeshIndex(const std::string& name) {
         Upload(meshes_[index], LoadModel(path));
         SortDraws();
     } catch (const std::exception& e) {
-        // A missing model leaves its nodes undrawn; said once.
+        // Every model exists (the start checks it); one that cannot be read leaves its nodes
+        // undrawn, said once.
         std::fprintf(stderr, "error: %s\n", e.what());
     }
     return index;

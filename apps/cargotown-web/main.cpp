@@ -254,11 +254,6 @@ EMSCRIPTEN_KEEPALIVE int cargotown_frames_drawn() {
     return App().framesDrawn;
 }
 
-// Stops the game's own clock (1), so that only cargotown_steps moves it, or lets it run (0).
-EMSCRIPTEN_KEEPALIVE void cargotown_freeze(int frozen) {
-    App().frozen = frozen != 0;
-}
-
 // Runs `steps` fixed steps at once, each with its frame, as the headless driver's `step`.
 EMSCRIPTEN_KEEPALIVE void cargotown_steps(int steps) {
     WebGame& app = App();

@@ -7,10 +7,12 @@
 #include "apps/cargotown/bot_plot.h"
 #include "apps/cargotown/describe.h"
 #include "apps/cargotown/driver.h"
+#include "apps/cargotown/help_text.h"
 #include "apps/cargotown/options.h"
 #include "apps/cargotown/save_file_commands.h"
 #include "apps/cargotown/window_app.h"
 #include "game/invariants.h"
+#include "render/quality.h"
 
 namespace {
 
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
     try {
         if (!options->exportSave.empty()) return driver::ExportSaveFile(*options);
         if (!options->importSave.empty()) return driver::ImportSaveFile(*options);
+        // The drawing's settings are refused in every mode, not only where they are used.
+        render::LoadQuality(options->contentDir);
         if (!options->bot.empty()) return RunBotAndReport(*options);
         if (!options->headless) return driver::RunWindow(*options, started);
         return RunHeadless(*options);

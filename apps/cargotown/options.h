@@ -46,7 +46,4 @@ struct Options {
 // Parses argv; nothing and a message in `error` on bad input.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 
-// The --help text: every option and every driver command.
-const char* HelpText();
-
 }  // namespace driver

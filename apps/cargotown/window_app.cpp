@@ -18,7 +18,11 @@
 #include "apps/cargotown/driver.h"
 #include "apps/cargotown/session.h"
 #include "audio/openal_output.h"
+#include "engine/engine.h"
 #include "engine/loop.h"
+#include "game/content_check.h"
+#include "game/game.h"
+#include "game/services/service_settings.h"
 #include "render/ad_card.h"
 #include "render/font.h"
 #include "render/renderer.h"
@@ -202,10 +206,22 @@ int RunScript(const Options& options, GLFWwindow* window, render::Renderer& rend
     return PlayFrames(game.session(), options, window, renderer, sound, timings);
 }
 
-// The game starts on another thread while the window and the renderer are made; the screen's
-// size is corrected from the window at the first frame.
-std::future<std::unique_ptr<Session>> StartSession(const Options& options) {
-    return std::async(std::launch::async, [options] {
+// Every file a start reads, checked as the game's start checks them (the drawing's settings
+// are checked before this): bad content ends the run naming the file before a window opens.
+void CheckContentFolder(const std::string& contentDir) {
+    game::LoadServiceSettings(contentDir);
+    engine::Engine e(game::LoadSettings(contentDir));
+    game::RegisterGameComponents(e.registry);
+    game::CheckContent(e.resources);
+}
+
+// The game starts on another thread while the window and the renderer are made, once the
+// content has passed its check; the screen's size is corrected from the window at the first
+// frame.
+std::future<std::unique_ptr<Session>> StartSession(const Options& options,
+                                                   std::shared_future<void> checked) {
+    return std::async(std::launch::async, [options, checked] {
+        checked.get();
         Options sized = options;
         sized.screenWidth = options.windowWidth;
         sized.screenHeight = options.windowHeight;
@@ -216,13 +232,24 @@ std::future<std::unique_ptr<Session>> StartSession(const Options& options) {
 int RunWindow(const Options& options, std::chrono::steady_clock::time_point started) {
     Timings timings(started, options.timings);
     std::optional<LateSound> sound;
+    std::shared_future<void> checked =
+        std::async(std::launch::async, CheckContentFolder, options.contentDir).share();
     std::future<std::unique_ptr<Session>> session;
     if (options.script.empty()) {
         sound.emplace();
-        session = StartSession(options);
+        session = StartSession(options, checked);
     }
     glfwSetErrorCallback(OnGlfwError);
-    if (!glfwInit()) {
+    bool display = glfwInit();
+    // Bad content is told first, with or without a display, and no window opens for it.
+    try {
+        checked.get();
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "error: %s\n", ex.what());
+        if (display) glfwTerminate();
+        return 1;
+    }
+    if (!display) {
         std::fprintf(stderr, "error: no display to open a window on; try --headless\n");
         return 1;
     }

@@ -141,7 +141,7 @@ void Factory::Describe(engine::FieldSet<Factory>& f) {
     f.Editor("maxManagerLevel", &Factory::maxManagerLevel);
     f.Editor("buyPrice", &Factory::buyPrice);
     f.Editor("isProduction", &Factory::isProduction);
-    f.Editor("resourcesTargetHouse", &Factory::resourcesTargetHouse);
+    f.Optional("resourcesTargetHouse", &Factory::resourcesTargetHouse);
     f.Editor("truckPrefab", &Factory::truckPrefab);
     f.Optional("goodsColor", &Factory::goodsColor);
     f.Editor("pathForward", &Factory::pathForward);

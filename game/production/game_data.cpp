@@ -151,7 +151,7 @@ void GameData::Describe(engine::FieldSet<GameData>& f) {
     f.Editor("factoryNewTruckLevels", &GameData::factoryNewTruckLevels);
     f.Editor("cityDeliveriesLevels", &GameData::cityDeliveriesLevels);
     f.Editor("productionAmountLevels", &GameData::productionAmountLevels);
-    f.Editor("factories", &GameData::factories);
+    f.Optional("factories", &GameData::factories);
     f.State("speedUp", &GameData::speedUp);
     f.State("moneyUp", &GameData::moneyUp);
     f.State("speedUpTimer", &GameData::speedUpTimer);

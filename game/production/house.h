@@ -18,7 +18,7 @@ class House : public engine::Component {
     engine::ParticleEmitter* smoke = nullptr;
     engine::Node* canvas = nullptr;            // optional construction-progress bar
     engine::FillImage* progressBar = nullptr;  // optional
-    engine::Node* coinSpawn = nullptr;
+    engine::Node* coinSpawn = nullptr;         // optional: where coins and amounts show
     DeliveryCanvas* deliveryCanvas = nullptr;  // optional delivery bar
     PointList truckPathForward;  // ready-made roads, filled the first time it is a target
     PointList truckPathBack;
@@ -28,6 +28,8 @@ class House : public engine::Component {
     void SetLevel(float cityProgress);
     bool IsDone() const { return done; }
     int CurrentStage() const { return currentLevel; }
+    // Where a coin or a paid amount over this house shows: coinSpawn, else the house itself.
+    engine::Node& CoinSpot() { return coinSpawn ? *coinSpawn : node(); }
 
     static void Describe(engine::FieldSet<House>& f);
 

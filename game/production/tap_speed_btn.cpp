@@ -9,9 +9,19 @@
 
 namespace game {
 
+namespace {
+// While a bonus runs the caption stands left and the bonus beside it.
+constexpr float kCaptionShift = 70;
+
+void ShowBonus(engine::Node& caption, engine::Node& value, bool shown) {
+    value.SetActive(shown);
+    if (auto* label = caption.GetComponent<engine::Label>())
+        label->anchoredPosition.x = shown ? -kCaptionShift : 0;
+}
+}  // namespace
+
 void TapSpeedBtn::Start() {
-    valueText->SetActive(false);
-    btnText->SetActive(true);
+    ShowBonus(*btnText, *valueText, false);
     bar->fillAmount = 0;
 }
 
@@ -20,19 +30,15 @@ void TapSpeedBtn::FixedUpdate(float dt) {
     float b = data.tapSpeedUp;
     if (b > 0) {
         if (prev == 0) timeFromStart = maxValue = 0;
-        if (!valueText->activeSelf()) {
-            valueText->SetActive(true);
-            btnText->SetActive(false);
-        }
+        if (!valueText->activeSelf()) ShowBonus(*btnText, *valueText, true);
         if (b > maxValue) maxValue = b;
         data.tapSpeedUp -= dt / 10.0f;
-        value->text = platform::FormatN(data.tapSpeedUp + 1.0f, 2) + "X";
+        value->text = "\u00d7" + platform::FormatN(data.tapSpeedUp + 1.0f, 2);
         bar->fillAmount = data.tapSpeedUp;
         timeFromStart += dt;
         prev = data.tapSpeedUp;
     } else if (valueText->activeSelf()) {
-        valueText->SetActive(false);
-        btnText->SetActive(true);
+        ShowBonus(*btnText, *valueText, false);
         bar->fillAmount = 0;
         platform::EventParams params;
         params.Set("multiplier", platform::FormatF(maxValue + 1.0f, 2, platform::DeviceCulture()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "game/engagement/rate_us.h"
 #include "game/production/factory.h"
@@ -17,6 +18,7 @@
 #include "game/ui/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/refusal_notice.h"
 #include "game/ui/shop_upgrade_panel.h"
 #include "platform/number_format.h"
 
@@ -170,13 +172,19 @@ void MainController::FinalAnim() {
 void MainController::SuccessfulDelivery(House* _house, double _cost) {
     PlayerData::playerData->AddMoney(_cost, true);
     if (_house && GameHelper::gameHelper) {
-        engine::Node* spot = _house->coinSpawn ? _house->coinSpawn : &_house->node();
-        engine().signals.Send("paid", spot->WorldPosition(),
+        engine().signals.Send("paid", _house->CoinSpot().WorldPosition(),
                               // Appended, not "+" + text: GCC 12 at -O3 warns falsely
                               // (-Wrestrict) about that copy.
                               std::string("+").append(GameHelper::gameHelper->PriceFormat(_cost)));
     }
     if (_house) _house->SetLevel(StageFraction());
+    SetTutorialDeliveries();
+}
+
+void MainController::SetTutorialDeliveries() {
+    if (!tutorialDeliveries) return;
+    int32_t made = std::min(PlayerData::playerData->deliveriesAmount, kTutorialDeliveries);
+    tutorialDeliveries->text = std::to_string(made) + " / " + std::to_string(kTutorialDeliveries);
 }
 
 void MainController::ResourcesDelivery(House* /*_house*/, float _amount) {
@@ -252,6 +260,7 @@ void MainController::NextTutorial() {
     RefreshTutorial();
     if (player.tutorialLevel == 5) AudioController::PlaySoundOf(SOUND::factoryReady);
     if (player.tutorialLevel == 6) {
+        ShowHoldHint();
         SDKManager::sdkManager->adsTimer = 0;
         GameData& data = *GameData::gameData;
         for (engine::Node* button : {data.speedUpBtn, data.moneyUpBtn, data.moneyRVBtn})
@@ -259,10 +268,19 @@ void MainController::NextTutorial() {
     }
 }
 
+void MainController::ShowHoldHint() {
+    const auto& factories = GameData::gameData->factories;
+    engine::Camera* camera = engine().MainCamera();
+    if (factories.empty() || !camera) return;
+    if (auto at = camera->WorldToScreenPoint(factories[0]->node().WorldPosition()))
+        RefusalNotice::HintOf("Hold a building to make it work faster", *at);
+}
+
 void MainController::RefreshTutorial() {
     for (engine::Node* step : tutorialSteps) Show(step, false);
     auto level = static_cast<size_t>(PlayerData::playerData->tutorialLevel);
     if (level < tutorialSteps.size()) Show(tutorialSteps[level], true);
+    SetTutorialDeliveries();
 }
 
 void MainController::CloseTutorial(int32_t _step) {
@@ -299,6 +317,7 @@ void MainController::Describe(engine::FieldSet<MainController>& f) {
     f.State("isConstruction", &MainController::isConstruction);
     f.State("isFinsihed", &MainController::isFinsihed);
     f.Editor("tutorialSteps", &MainController::tutorialSteps);
+    f.Optional("tutorialDeliveries", &MainController::tutorialDeliveries);
     f.Editor("finalTutorial", &MainController::finalTutorial);
     f.Editor("factoryPanel", &MainController::factoryPanel);
     f.Editor("shopPanel", &MainController::shopPanel);

@@ -35,7 +35,8 @@ class MainController : public engine::Component {
     bool isConstruction = false;
     bool isFinsihed = false;
     std::vector<engine::Node*> tutorialSteps;
-    std::vector<engine::Node*> finalTutorial;  // one panel per location
+    std::vector<engine::Node*> finalTutorial;     // one panel per location
+    engine::Label* tutorialDeliveries = nullptr;  // the deliveries step's count, "5 / 12"
     FactoryUpgradePanel* factoryPanel = nullptr;
     ShopUpgradePanel* shopPanel = nullptr;
     float timeToBalloon = 0;
@@ -106,6 +107,10 @@ class MainController : public engine::Component {
     void NextTutorial();
     // Shows the highlight of the current step, and no other.
     void RefreshTutorial();
+    // Once, as the tutorial ends: holding a building makes it work faster.
+    void ShowHoldHint();
+    // The deliveries step's count, up to the number it asks for.
+    void SetTutorialDeliveries();
     // A highlight's close button: hides step `_step`'s highlight, then completes the step.
     void CloseTutorial(int32_t _step);
     // Hides the production-phase panels; the construction phase is over.

@@ -292,7 +292,8 @@ void PlayerData::AddMoney(double _amount, bool _isDelivery) {
     if (_amount > 0 && _isDelivery) {
         if (deliveriesAmount < std::numeric_limits<int32_t>::max()) deliveriesAmount += 1;
         SaveField(&PlayerData::deliveriesAmount);
-        if (tutorialLevel == 4 && deliveriesAmount > 11) mainController->NextTutorial();
+        if (tutorialLevel == 4 && deliveriesAmount >= kTutorialDeliveries)
+            mainController->NextTutorial();
         auto stages = static_cast<int32_t>(data.cityDeliveriesLevels.size());
         if (cityLevel < stages && deliveriesAmount >= data.cityDeliveriesLevels[cityLevel]) {
             cityLevel += 1;

@@ -33,6 +33,8 @@ inline constexpr int32_t kMaxShopManagerLevel = 50;
 inline constexpr int32_t kMaxCatches = 1000000;
 // The tutorial counts on past its last step; this only keeps the count finite.
 inline constexpr int32_t kMaxTutorialLevel = 1000;
+// The deliveries tutorial step 4 asks for before it moves on.
+inline constexpr int32_t kTutorialDeliveries = 12;
 // Far beyond any price, yet far enough below the double's range that sums stay finite.
 inline constexpr double kMaxMoney = 1e300;
 inline constexpr float kMaxAmount = 1e30f;

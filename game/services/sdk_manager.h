@@ -83,7 +83,6 @@ class SDKManager : public engine::Component, public platform::AttributionReceive
     // on every call until it shows; "not_available" and the log line come on the first try.
     void ShowAd();
     void RefreshAdsTimer() { adsTimer = 0; }
-    float AdsTimer() const { return adsTimer; }
     // Requests of the next interstitial and rewarded video (also called by name, 3 s after a
     // failed load).
     void LoadInterstitial();

@@ -1,13 +1,14 @@
 #include "game/services/service_settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/component_registry.h"
 #include "engine/content_error.h"
-#include "engine/resources.h"
+#include "game/settings_file.h"
 
 namespace game {
 
@@ -60,8 +61,11 @@ const char* Environment(const char* name) {
 class Reader {
   public:
     Reader(std::string file, const nlohmann::json& settings) : file_(std::move(file)) {
-        deployment_ = Section(settings, "deployment");
-        ads_ = Section(settings, "localAds");
+        std::vector<std::string> deployment, ads = {"timers", "closeAtEnd", "consent"};
+        for (const auto& s : kDeployment) deployment.push_back(s.key);
+        for (const auto& s : kAds) ads.push_back(s.key);
+        deployment_ = Section(settings, "deployment", deployment);
+        ads_ = Section(settings, "localAds", ads);
     }
 
     void Read(ServiceSettings& out) const {
@@ -73,10 +77,16 @@ class Reader {
     }
 
   private:
-    nlohmann::json Section(const nlohmann::json& settings, const char* name) const {
+    // The section `name`, holding no keys but `known`.
+    nlohmann::json Section(const nlohmann::json& settings, const char* name,
+                           const std::vector<std::string>& known) const {
         if (!settings.contains(name)) return nlohmann::json::object();
+        std::string at = std::string("$.") + name;
         if (!settings[name].is_object())
-            throw engine::ContentError(file_, std::string("$.") + name, "expected an object");
+            throw engine::ContentError(file_, at, "expected an object");
+        for (const auto& [key, value] : settings[name].items())
+            if (std::find(known.begin(), known.end(), key) == known.end())
+                throw engine::ContentError(file_, at + "." + key, "unknown setting");
         return settings[name];
     }
 
@@ -150,10 +160,8 @@ class Reader {
 }  // namespace
 
 ServiceSettings LoadServiceSettings(const std::string& contentDir) {
-    engine::ComponentRegistry none;
-    engine::Resources resources(contentDir, none);
     ServiceSettings settings;
-    Reader(contentDir + "/settings.json", resources.Json("settings")).Read(settings);
+    Reader(contentDir + "/settings.json", ReadSettingsFile(contentDir)).Read(settings);
     return settings;
 }
 

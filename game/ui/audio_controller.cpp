@@ -80,6 +80,20 @@ void AudioController::PlaySoundOf(SOUND sound) {
     VibrateFor(auduiController->engine(), sound);
 }
 
+void AudioController::PlayRewardSoundOf(SOUND sound) {
+    if (!auduiController) return;
+    if (auduiController->engine().audioPaused)
+        auduiController->afterHold_ = sound;
+    else
+        auduiController->PlaySound(sound);
+}
+
+void AudioController::Update(float /*dt*/) {
+    if (!afterHold_ || engine().audioPaused) return;
+    PlaySound(*afterHold_);
+    afterHold_.reset();
+}
+
 void AudioController::Describe(engine::FieldSet<AudioController>& f) {
     f.State("isSound", &AudioController::isSound);
     f.Editor("audioSource", &AudioController::audioSource);

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/component.h"
@@ -44,6 +45,7 @@ class AudioController : public engine::Component {
     engine::Node* soundOffBtn = nullptr;  // offers to switch sound off
     engine::Node* bgMusic = nullptr;
 
+    AudioController() { hooks = kUpdate; }
     void Awake() override;
     // Reads the switch from the save and applies it to the music and the buttons.
     void Start() override;
@@ -61,11 +63,17 @@ class AudioController : public engine::Component {
 
     // Plays through the published instance, when there is one, and buzzes the phone for it.
     static void PlaySoundOf(SOUND sound);
+    // A reward's sound: paid while an advertisement holds every sound, it is heard as soon as
+    // the advertisement lets the sound go, instead of being lost.
+    static void PlayRewardSoundOf(SOUND sound);
+    // Plays the reward sound that waited for the end of the hold.
+    void Update(float dt) override;
 
     static void Describe(engine::FieldSet<AudioController>& f);
 
   private:
     void Switch(bool on);
+    std::optional<SOUND> afterHold_;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/production/game_data.h"
 #include "game/production/upgrade_prices.h"
 #include "game/progression/game_helper.h"
+#include "game/progression/gates.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
@@ -51,7 +52,7 @@ void FactoryUpgradePanel::SetFactory(Factory* _factory) {
     SetParams();
     SetUpgradeButton(level);
     SetManager();
-    Show(managerHidePanel, factory->factoryID == 0 && player.tutorialLevel <= 3);
+    Show(managerHidePanel, factory->factoryID == 0 && ManagerGate(player.tutorialLevel));
 }
 
 void FactoryUpgradePanel::SetTruckProgress(int32_t level) {
@@ -95,7 +96,7 @@ void FactoryUpgradePanel::SetUpgradeButton(int32_t level) {
     double price = FactoryUpgradePrice(factory->basicUpgradePrice, level, priceMultiplier);
     upgragePrice = price;
     SetText(upgradePrice, "<sprite index=0> " + GameHelper::gameHelper->PriceFormat(price));
-    SetInteractable(factoryUpgradeBtn, PlayerData::playerData->moneyAmount >= price);
+    SetInteractable(factoryUpgradeBtn, !PriceGate(PlayerData::playerData->moneyAmount, price));
 }
 
 void FactoryUpgradePanel::SetManager() {

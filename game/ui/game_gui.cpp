@@ -175,8 +175,15 @@ std::string WelcomeBreakdown(int seconds, bool capped, int64_t departments,
                              int64_t incomeMultiplier, const engine::Texts& texts) {
     std::string time = Duration(std::max(seconds, 0), texts);
     if (capped) time += " " + texts.Get("(cap)");
-    return time + " \u00d7 " + std::to_string(std::max<int64_t>(departments - 1, 0)) + " \u00d7 " +
-           std::to_string(std::max<int64_t>(incomeMultiplier, 0));
+    return texts.Format("{0} away \u00d7 {1} office levels \u00d7 location bonus {2}",
+                        {time, std::to_string(std::max<int64_t>(departments - 1, 0)),
+                         std::to_string(std::max<int64_t>(incomeMultiplier, 0))});
+}
+
+bool GameGUI::WelcomeOnResume(int seconds) const {
+    int64_t income = mainController->currentLevel->incomeMultiplier;
+    return seconds >= kWelcomeMinResumeSeconds &&
+           WelcomeReward(seconds, PlayerData::playerData->OfficeCounterSum(), income) > 0;
 }
 
 void GameGUI::Welcome(int seconds) {
@@ -216,7 +223,7 @@ void GameGUI::CollectReward() {
 }
 
 void GameGUI::CollectRewardRV() {
-    AudioController::PlaySoundOf(SOUND::balloonCatched);
+    AudioController::PlayRewardSoundOf(SOUND::balloonCatched);
     PlayerData::playerData->AddMoney(returnReward * 5, false);
     SetMoney();
     CloseWelcomePanel();
@@ -247,6 +254,7 @@ void GameGUI::OnApplicationPause(bool paused) {
     player.exitTime = now;
     // A reward still waiting in the popup is kept and the new time away added to it.
     bool waiting = welcomePanel && welcomePanel->activeSelf();
+    if (!waiting && !WelcomeOnResume(static_cast<int>(away))) return;
     double reward = waiting ? returnReward : 0;
     int32_t seconds = waiting ? returnSeconds : 0;
     bool capped = waiting && returnCapped;

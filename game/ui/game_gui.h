@@ -20,13 +20,16 @@ class ShopUpgradePanel;
 
 // The longest time away that the welcome-back reward pays for.
 inline constexpr int kWelcomeCapSeconds = 300000;
+// A return to the screen sooner than this (a glance at another app) shows no welcome-back.
+inline constexpr int kWelcomeMinResumeSeconds = 60;
 
 // The welcome-back reward, exact in 64 bits: the time away (clamped to 0..the cap) × the office
 // departments less one × the location's income factor; never negative, saturated at the top.
 int64_t WelcomeReward(int seconds, int64_t departments, int64_t incomeMultiplier);
 
-// The reward's factors for the player, e.g. "10 min × 5 × 1": the time away, "(cap)" when the cap
-// was reached, the departments less one and the income factor, in the language of `texts`.
+// The reward's factors in words, e.g. "10 min away × 5 office levels × location bonus 1": the
+// time away, "(cap)" when the cap was reached, the departments less one and the income factor,
+// in the language of `texts`.
 std::string WelcomeBreakdown(int seconds, bool capped, int64_t departments,
                              int64_t incomeMultiplier, const engine::Texts& texts);
 
@@ -101,7 +104,8 @@ class GameGUI : public engine::Component {
     void ActivateWelcomeRV();
     // Pays the welcome-back reward once.
     void CollectReward();
-    // The welcome advertisement's reward: five times the welcome-back reward.
+    // The welcome advertisement's reward: five times the welcome-back reward, its sound heard
+    // once the advertisement has let the sound go.
     void CollectRewardRV();
     // The location-complete popup's button.
     void GoToNextLevel();
@@ -112,8 +116,11 @@ class GameGUI : public engine::Component {
 
     // Shows the ad manager's notice while it lasts.
     void Update(float dt) override;
-    // Leaving the screen stores the exit time; coming back pays the time away, as a relaunch.
+    // Leaving the screen stores the exit time; coming back pays the time away, as a relaunch,
+    // when WelcomeOnResume allows it.
     void OnApplicationPause(bool paused) override;
+    // A return after `seconds` away shows the popup: long enough away and a reward to pay.
+    bool WelcomeOnResume(int seconds) const;
 
     static void Describe(engine::FieldSet<GameGUI>& f);
 

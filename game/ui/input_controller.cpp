@@ -7,9 +7,10 @@
 #include "game/engagement/bonus_coin.h"
 #include "game/production/factory.h"
 #include "game/production/shop.h"
+#include "game/progression/gates.h"
 #include "game/progression/player_data.h"
-#include "game/progression/tutorial_gates.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/refusal_notice.h"
 
 namespace game {
 
@@ -45,12 +46,21 @@ int TutorialLevel() {
 }
 }  // namespace
 
+const engine::Node* InputController::HeldBuilding() const {
+    if (!currentFactory) return nullptr;
+    if (auto* factory = currentFactory->GetComponent<Factory>())
+        return factory->IsWorking() ? currentFactory : nullptr;
+    auto* shop = currentFactory->GetComponent<Shop>();
+    return shop && shop->IsWorking() ? currentFactory : nullptr;
+}
+
 bool InputController::IsPointerOverUIObject() const {
     return engine().ui.IsPointerOverUI(engine().input.PointerPosition());
 }
 
 void InputController::Update(float /*dt*/) {
     const engine::Input& input = engine().input;
+    ++frame_;
     if (input.Blocked()) {
         if (isClicked) CancelPress();
         return;
@@ -93,11 +103,13 @@ bool InputController::Picks(const engine::Node& building) const {
 
 void InputController::OpenPanel(engine::Node& building) {
     int tutorial = TutorialLevel();
-    if (IsOwnedFactory(building)) {
-        if (FactoryUpgradesOpen(tutorial)) gameGUI->ShowFactory(building.GetComponent<Factory>());
-    } else if (building.GetComponent<Shop>() && OfficePanelOpen(tutorial)) {
-        gameGUI->ShowShopParams();
-    }
+    const char* refused = IsOwnedFactory(building)        ? FactoryPanelGate(tutorial)
+                          : building.GetComponent<Shop>() ? OfficePanelGate(tutorial)
+                                                          : nullptr;
+    if (refused)
+        RefusalNotice::TellOf(refused, engine().input.PointerPosition());
+    else
+        OpenAnyPanel(*gameGUI, building);
 }
 
 void InputController::Press(float now) {
@@ -106,6 +118,7 @@ void InputController::Press(float now) {
     if (!camera) return;
     engine::Vec3 pixel = e.input.PointerPosition();
     clickStart = now;
+    pressFrame_ = frame_;
     isClicked = true;
     clickPosition = {pixel.x / static_cast<float>(e.screenWidth),
                      1.0f - pixel.y / static_cast<float>(e.screenHeight), 0};
@@ -122,9 +135,13 @@ void InputController::Press(float now) {
     if (Picks(picked)) currentFactory = &picked;
 }
 
+bool InputController::IsTap(float now) const {
+    return now - clickStart < kTapWindow || frame_ - pressFrame_ <= 1;
+}
+
 void InputController::Release(float now) {
     engine::Engine& e = engine();
-    if (now - clickStart < kTapWindow) {
+    if (IsTap(now)) {
         engine::Camera* camera = e.MainCamera();
         auto hit = camera
                        ? Cast(e, camera->ScreenPointToRay(e.input.PointerPosition()), buildingsMask)
@@ -160,7 +177,10 @@ bool InputControllerTutorial::CatchOnPress(const engine::Ray& pressRay) {
 }
 
 void InputControllerTutorial::OpenPanel(engine::Node& building) {
-    if (TutorialLevel() >= 4) OpenAnyPanel(*gameGUI, building);
+    if (TutorialLevel() >= 4)
+        OpenAnyPanel(*gameGUI, building);
+    else
+        RefusalNotice::TellOf(kAfterTutorial, engine().input.PointerPosition());
 }
 
 void InputControllerTutorial::Describe(engine::FieldSet<InputControllerTutorial>& f) {

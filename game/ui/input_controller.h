@@ -36,6 +36,8 @@ class InputController : public engine::Component {
     bool IsPointerOverUIObject() const;
     // World input goes off: the held building stops working and the press is forgotten.
     void CancelPress();
+    // The building the finger holds while the hold makes it work, else null.
+    const engine::Node* HeldBuilding() const;
     static void Describe(engine::FieldSet<InputController>& f);
     // The fields all three variants declare.
     static void DescribeInput(auto& f) {
@@ -60,6 +62,11 @@ class InputController : public engine::Component {
     virtual bool HoldNeedsStillPointer() const { return true; }
 
   private:
+    // Frames counted here, not in game time: a release in the frame after the press is a tap
+    // however long that frame ran (a hitch must not turn a tap into a hold).
+    int64_t frame_ = 0;
+    int64_t pressFrame_ = -2;
+    bool IsTap(float now) const;
     void Press(float now);
     void Release(float now);
     void Hold(float now);

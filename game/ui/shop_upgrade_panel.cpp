@@ -4,9 +4,9 @@
 
 #include "engine/engine.h"
 #include "game/production/shop.h"
+#include "game/progression/gates.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
-#include "game/progression/tutorial_gates.h"
 #include "game/services/sdk_manager.h"
 #include "game/show.h"
 #include "game/ui/audio_controller.h"
@@ -90,9 +90,8 @@ void ShopUpgradePanel::RefreshRow(Department department) {
     double price = DepartmentPrice(department, level, priceMultiplier);
     PriceOf(department) = price;
     engine::Button* button = ButtonOf(department);
-    if (button) button->interactable = false;
-    bool isActive = player.moneyAmount >= price;
-    if (button && isActive) button->interactable = true;
+    bool isActive = !DepartmentGate(player.tutorialLevel, department, player.moneyAmount, price);
+    if (button) button->interactable = isActive;
     if (ShopParam* row = RowOf(department))
         row->SetParam(EffectOf(department), IsPercent(department),
                       DepartmentProgress(department, level), price, isActive);
@@ -102,13 +101,7 @@ void ShopUpgradePanel::RefreshRow(Department department) {
 void ShopUpgradePanel::RefreshParams() {
     Show(managerHidePanel, false);
     for (Department department : kDepartments) RefreshRow(department);
-    int32_t tutorial = PlayerData::playerData->tutorialLevel;
-    if (!DepartmentOpen(Department::trucks, tutorial)) {
-        for (Department department : kDepartments)
-            if (!DepartmentOpen(department, tutorial) && ButtonOf(department))
-                ButtonOf(department)->interactable = false;
-        Show(managerHidePanel, true);
-    }
+    if (ManagerGate(PlayerData::playerData->tutorialLevel)) Show(managerHidePanel, true);
     // Last on purpose: the rows above show the office as it was before this refresh.
     shop->RefreshShop();
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "apps/cargotown/options.h"
+#include "apps/cargotown/help_text.h"
 #include "game/production/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"

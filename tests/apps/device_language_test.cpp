@@ -11,6 +11,7 @@
 #include "engine/build_paths.h"
 #include "platform/data_dir.h"
 #include "platform/sqlite_save_store.h"
+#include "tests/support/game_command.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -48,8 +49,8 @@ TEST(DeviceLanguageTest, HeadlessRunsSpeakEnglishWhateverTheMachinesLocale) {
         auto run = testing_support::RunCommand(
             "env -u CARGOTOWN_CULTURE LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 "
             "LC_MESSAGES=de_DE.UTF-8 " +
-            std::string(engine::build_paths::GameBinary()) + " --headless --data-dir '" +
-            dir.path() + "' --script '" + dir.File("script.txt") + "'");
+            testing_support::GameCommand() + " --headless --data-dir '" + dir.path() +
+            "' --script '" + dir.File("script.txt") + "'");
         ASSERT_EQ(run.status, 0) << run.out;
         nlohmann::json dump = nlohmann::json::parse(run.out.substr(run.out.rfind("\n{") + 1));
         EXPECT_EQ(UpgradeCaption(dump), saved < 0 ? "UPGRADE" : "AMÉLIORER");

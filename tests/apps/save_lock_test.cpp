@@ -10,6 +10,7 @@
 
 #include "engine/build_paths.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/game_command.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,7 +20,7 @@ using testing_support::ReadBytes;
 using testing_support::TempDir;
 
 std::string Game(const TempDir& dir) {
-    return std::string(engine::build_paths::GameBinary()) +
+    return testing_support::GameCommand() +
            " --headless --debug --epoch 2026-03-01T08:00:00 --data-dir '" + dir.path() + "'";
 }
 

@@ -128,7 +128,7 @@ TEST(SaveRecoveryTest, AFullDiskAtStartShowsTheProgressReadOnlyWithTheNoticeOnTh
     dir.Write("full.sh", "set -e\ncd '" + dir.path() +
                              "'\nmount -t tmpfs -o size=256k none disk\ncp seed/SaveData.db disk/\n"
                              "dd if=/dev/zero of=disk/fill bs=4k 2>/dev/null || true\n" +
-                             std::string(engine::build_paths::GameBinary()) +
+                             testing_support::GameCommand() +
                              " --headless --data-dir disk --script script.txt > out.txt 2>&1\n"
                              "cmp -s seed/SaveData.db disk/SaveData.db && echo unchanged\n");
     auto run = testing_support::RunCommand("unshare --user --map-root-user --mount sh '" +

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/loop.h"
 #include "engine/physics.h"
+#include "engine/resources.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -118,6 +119,17 @@ TEST_F(EngineTest, InactiveObjectsStartWhenActivated) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "b.Fixed"), 1);
 }
 
+constexpr int kDeepest = engine::Resources::kMaxNodeDepth;
+
+// `levels` nodes, each the only child of the one above, the deepest `leaf`.
+std::string Nested(int levels, const std::string& leaf) {
+    std::string text;
+    for (int i = 1; i < levels; ++i) text += R"({"name": "n", "children": [)";
+    text += leaf;
+    for (int i = 1; i < levels; ++i) text += "]}";
+    return text;
+}
+
 TEST_F(EngineTest, BadContentIsRefusedWithFileJsonPathAndReason) {
     struct Case {
         std::string text;
@@ -146,7 +158,17 @@ TEST_F(EngineTest, BadContentIsRefusedWithFileJsonPathAndReason) {
          "$.layer: expected a whole number from -2147483648 to 2147483647"},
         {R"({"name": "x", "position": [0, 1e300, 0]})",
          "$.position[1]: expected a number from -3.40282e+38 to 3.40282e+38"},
+        // Paths resolve here as they do at run time, where an empty part names no node.
+        {R"({"name": "x", "components": [{"type": "Button", "onClick": [{"target": "", "method": "Probe.Ping"}]}]})",
+         "$.components[0].onClick[0].target: expected a node path, got an empty text"},
+        {R"({"name": "x", "children": [{"name": "y"}], "components": [{"type": "Button", "onClick": [{"target": "y/", "method": "Probe.Ping"}]}]})",
+         "$.components[0].onClick[0].target: no node at \"y/\""},
+        // Trees too deep to walk, written out or reached through a template.
+        {Nested(kDeepest + 1, R"({"name": "n"})"), ": nodes nested deeper than 64 levels"},
+        {Nested(kDeepest - 1, R"({"name": "n", "prefab": "parts/tall"})"),
+         ".prefab: the template's nodes reach deeper than 64 levels here"},
     };
+    content.Write("parts/tall.json", Nested(3, R"({"name": "n"})"));
     for (size_t i = 0; i < cases.size(); ++i) {
         std::string name = "bad/case" + std::to_string(i);
         content.Write(name + ".json", cases[i].text);
@@ -159,6 +181,12 @@ TEST_F(EngineTest, BadContentIsRefusedWithFileJsonPathAndReason) {
             EXPECT_NE(what.find(cases[i].expected), std::string::npos) << what;
         }
     }
+    // At the limit, either way, a tree is taken.
+    content.Write("good/deepest.json", Nested(kDeepest, R"({"name": "n"})"));
+    content.Write("good/tallest.json",
+                  Nested(kDeepest - 2, R"({"name": "n", "prefab": "parts/tall"})"));
+    EXPECT_NO_THROW(engine->resources.Template("good/deepest"));
+    EXPECT_NO_THROW(engine->resources.Template("good/tallest"));
     // Asked again, a refused template gives the same reason, not a loop of itself.
     try {
         engine->resources.Template("bad/case0");

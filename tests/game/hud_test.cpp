@@ -111,7 +111,9 @@ TEST(HudTest, ANewSavePlaysToTutorialStepFourByTapsAndClicks) {
     for (int i = 0; i < 120 && player.tutorialLevel == 1; ++i) game.Run("wait 1");
     ASSERT_EQ(player.tutorialLevel, 2);  // the first goods reached the office
     game.Run("tap office");
-    EXPECT_EQ(game.Dump()["panels"].size(), 0u);  // the office opens from step 3 on
+    // The office opens from step 3 on, and the tap is answered with the reason.
+    EXPECT_EQ(game.Dump()["panels"], nlohmann::json::array({"Refusal"}));
+    game.Run("wait 2");
     game.Run("tap factory:0");
     ASSERT_EQ(game.Dump()["panels"][0], "FactoryPanel");
     double money = player.moneyAmount;
@@ -121,7 +123,9 @@ TEST(HudTest, ANewSavePlaysToTutorialStepFourByTapsAndClicks) {
     EXPECT_EQ(player.tutorialLevel, 3);
     EXPECT_EQ(game.Run("click CloseFactoryBtn"), "");
     game.Run("tap factory:0");
-    EXPECT_EQ(game.Dump()["panels"].size(), 0u);  // step 3 is the office's
+    // Step 3 is the office's.
+    EXPECT_EQ(game.Dump()["panels"], nlohmann::json::array({"Refusal"}));
+    game.Run("wait 2");
     game.Run("tap office");
     ASSERT_EQ(game.Dump()["panels"][0], "ShopPanel");
     money = player.moneyAmount;

@@ -93,12 +93,14 @@ TEST(LanguageTest, TheChoiceRewritesEveryTextOnScreenAndEnglishComesBackAsWritte
     engine::Engine& e = game->engine();
     std::map<engine::Label*, std::string> english;
     for (engine::Label* label : Labels(e)) english[label] = label->text;
-    ASSERT_EQ(Widget(*game, "gameGUI", "welcomeBreakdown")["text"], "10 min \u00d7 4 \u00d7 1");
+    ASSERT_EQ(Widget(*game, "gameGUI", "welcomeBreakdown")["text"],
+              "10 min away \u00d7 4 office levels \u00d7 location bonus 1");
 
     // Switched while the welcome-back popup is open, as a layout check would.
     game::SwitchLanguage(e, Language::kGerman);
     EXPECT_EQ(StillEnglish(e, Table("de")), std::vector<std::string>{});
-    EXPECT_EQ(Widget(*game, "gameGUI", "welcomeBreakdown")["text"], "10 Min. \u00d7 4 \u00d7 1");
+    EXPECT_EQ(Widget(*game, "gameGUI", "welcomeBreakdown")["text"],
+              "10 Min. weg \u00d7 4 Büro-Stufen \u00d7 Ortsbonus 1");
     EXPECT_EQ(Widget(*game, "gameGUI", "welcomeAmount")["text"], "<sprite index=0> $2,40k");
     game->Run("click CollectBtn\nclick SettingsBtn");
     EXPECT_EQ(Widget(*game, "settings", "rateUsBtn")["caption"], "Bewerte uns");

@@ -53,7 +53,10 @@ TEST(ServiceSettingsTest, BadValuesAreReportedWithTheirPlace) {
                    Case{R"({"localAds": {"timers": "yes"}})", "$.localAds.timers"},
                    Case{R"({"localAds": {"consent": "maybe"}})", "$.localAds.consent"},
                    Case{R"({"deployment": {"sdkKey": 5}})", "$.deployment.sdkKey"},
-                   Case{R"({"deployment": []})", "$.deployment"}}) {
+                   Case{R"({"deployment": []})", "$.deployment"},
+                   Case{R"({"localAds": {"fillrate": 0.5}})", "$.localAds.fillrate: unknown"},
+                   Case{R"({"deployment": {"sdkKee": "k"}})", "$.deployment.sdkKee: unknown"},
+                   Case{"[]", "settings.json: $: expected an object"}}) {
         testing_support::TempDir dir;
         try {
             game::LoadServiceSettings(Content(dir, c.settings));

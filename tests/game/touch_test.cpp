@@ -9,6 +9,7 @@
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/hold_ring.h"
 #include "tests/support/finders.h"
 #include "tests/support/test_game.h"
 
@@ -32,13 +33,17 @@ TEST(TouchTest, HoldingAFactoryMakesItWorkUntilTheRelease) {
     game::Factory& factory = *game::GameData::gameData->factories[0];
     auto& e = game->engine();
     auto pixel = *e.MainCamera()->WorldToScreenPoint(factory.node().WorldPosition());
+    const engine::Node& ring = *FindOne<game::HoldRing>(e)->ring;
     e.input.QueuePress(pixel.x, pixel.y);
     game->Run("wait 0.2");
     EXPECT_FALSE(factory.IsWorking());
+    EXPECT_FALSE(ring.activeSelf());
     game->Run("wait 0.2");
     EXPECT_TRUE(factory.IsWorking());
+    EXPECT_TRUE(ring.activeSelf());  // the held building shows it
     game->Run("release\nstep 1");
     EXPECT_FALSE(factory.IsWorking());
+    EXPECT_FALSE(ring.activeSelf());
 }
 
 TEST(TouchTest, ATapOpensAPanelOnlyPastItsTutorialStep) {
@@ -108,6 +113,23 @@ TEST(TouchTest, OnlyAReleaseWithinTheTapWindowOnTheSameBuildingOpensIt) {
         EXPECT_FALSE(gui->isShopOpen);
         EXPECT_FALSE(game::GameData::gameData->factories[0]->IsWorking());
     }
+}
+
+// One long frame (a hitch, a slow phone) between press and release must not turn a tap into
+// a hold: the panel opens and the factory does not start working.
+TEST(TouchTest, AReleaseInTheFrameAfterThePressIsATapHoweverLongThatFrame) {
+    auto game = OwnedFactoryScene(6);
+    auto* gui = FindOne<game::GameGUI>(game->engine());
+    game::Factory& factory = *game::GameData::gameData->factories[0];
+    auto& e = game->engine();
+    engine::Vec3 at = PixelOf(*game, factory.node());
+    e.input.QueuePress(at.x, at.y);
+    game->Run("step 1");
+    e.input.QueueRelease();
+    e.FixedStep();
+    e.Frame(0.6f);
+    EXPECT_TRUE(gui->isFactoryOpen);
+    EXPECT_FALSE(factory.IsWorking());
 }
 
 TEST(TouchTest, AHoldWorksEveryFrameWhileThePointerStaysNear) {

@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "game/engagement/balloon.h"
+#include "game/production/factory.h"
 #include "game/production/game_data.h"
+#include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
@@ -11,6 +13,7 @@
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/input_controller.h"
+#include "game/ui/refusal_notice.h"
 #include "tests/support/finders.h"
 #include "tests/support/test_game.h"
 
@@ -108,6 +111,7 @@ TEST(TutorialTest, ANewSaveIsPlayedThroughEveryStepByTouchAlone) {
         game, [&] { return player.deliveriesAmount >= 11; }, 300));
     EXPECT_EQ(player.deliveriesAmount, 11);
     EXPECT_EQ(level(), 4);
+    EXPECT_EQ(mc->tutorialDeliveries->text, "11 / 12");  // the step shows its count
     ASSERT_TRUE(RunUntil(
         game, [&] { return level() == 5; }, 60));
     EXPECT_EQ(player.deliveriesAmount, 12);
@@ -120,6 +124,10 @@ TEST(TutorialTest, ANewSaveIsPlayedThroughEveryStepByTouchAlone) {
     game::SDKManager::sdkManager->adsTimer = 50;
     EXPECT_EQ(game.Run("click TutorialCloseBtn5"), "");
     EXPECT_EQ(level(), 6);
+    // The tutorial's end tells, once, that holding speeds a building up.
+    const game::RefusalNotice& hint = *game::RefusalNotice::refusalNotice;
+    EXPECT_TRUE(hint.toast->activeSelf());
+    EXPECT_EQ(hint.text->text, "Hold a building to make it work faster");
     EXPECT_EQ(ShownHighlight(*mc), -1);
     EXPECT_EQ(game::SDKManager::sdkManager->adsTimer, 0);
     EXPECT_TRUE(BoostButtonsShown());
@@ -138,6 +146,32 @@ TEST(TutorialTest, ANewSaveIsPlayedThroughEveryStepByTouchAlone) {
     EXPECT_EQ(PlayerData::playerData->tutorialLevel, 6);
     EXPECT_EQ(ShownHighlight(*FindOne<MainController>(game.engine())), -1);
     EXPECT_TRUE(BoostButtonsShown());
+}
+
+// The first hint's arrow stands over the price sign it means, clear of the other signs, on a
+// 9:16 and a 9:19.5 phone.
+TEST(TutorialTest, TheFirstHintsArrowStandsJustAboveTheSignItMeans) {
+    for (auto [width, height] : {std::pair{1080, 1920}, std::pair{1080, 2340}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        TestGame game;
+        game.Enter();
+        engine::Engine& e = game.engine();
+        e.screenWidth = width;
+        e.screenHeight = height;
+        engine::Node* hint =
+            FindOne<MainController>(e)->currentLevel->tutorialSteps[0]->Find("Arrow");
+        ASSERT_NE(hint, nullptr);
+        ASSERT_TRUE(hint->ActiveInHierarchy());
+        engine::Vec3 arrow = hint->GetComponent<engine::Image>()->Rect().Center();
+        const auto& factories = GameData::gameData->factories;
+        engine::ScreenRect sign = factories[0]->buyBtn->Rect();
+        EXPECT_GE(arrow.x, sign.left);
+        EXPECT_LE(arrow.x, sign.left + sign.width);
+        EXPECT_LT(arrow.y, sign.top + sign.height * 0.25f);  // over the sign's top,
+        EXPECT_GT(arrow.y, sign.top - sign.height);          // not far above it
+        for (size_t i = 1; i < factories.size(); ++i)
+            EXPECT_FALSE(factories[i]->buyBtn->Rect().Contains(arrow)) << "on the sign of " << i;
+    }
 }
 
 TEST(TutorialTest, ARelaunchResumesAtTheSavedStepWithItsHighlight) {

@@ -8,6 +8,7 @@
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
+#include "game/ui/audio_controller.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/input_controller.h"
 #include "tests/support/finders.h"
@@ -51,12 +52,15 @@ TEST(WelcomeTest, TheBreakdownNamesEachFactorOfTheReward) {
         int64_t income;
         const char* text;
     } cases[] = {
-        {600, false, 6, 1, "10 min \u00d7 5 \u00d7 1"},
-        {45, false, 2, 4, "45 s \u00d7 1 \u00d7 4"},
-        {3725, false, 8, 2, "1 h 2 min 5 s \u00d7 7 \u00d7 2"},
-        {299999, false, 6, 1, "83 h 19 min 59 s \u00d7 5 \u00d7 1"},  // just below the cap
-        {300000, true, 6, 1, "83 h 20 min (cap) \u00d7 5 \u00d7 1"},
-        {0, false, 0, 1, "0 s \u00d7 0 \u00d7 1"},
+        {600, false, 6, 1, "10 min away \u00d7 5 office levels \u00d7 location bonus 1"},
+        {45, false, 2, 4, "45 s away \u00d7 1 office levels \u00d7 location bonus 4"},
+        {3725, false, 8, 2, "1 h 2 min 5 s away \u00d7 7 office levels \u00d7 location bonus 2"},
+        {299999, false, 6, 1,
+         "83 h 19 min 59 s away \u00d7 5 office levels \u00d7 location bonus 1"},  // just below the
+                                                                                   // cap
+        {300000, true, 6, 1,
+         "83 h 20 min (cap) away \u00d7 5 office levels \u00d7 location bonus 1"},
+        {0, false, 0, 1, "0 s away \u00d7 0 office levels \u00d7 location bonus 1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(
@@ -86,7 +90,8 @@ TEST(WelcomeTest, CollectingPaysOnceOrFiveTimesAndClosesThePopup) {
         auto* gui = FindOne<GameGUI>(game->engine());
         EXPECT_EQ(gui->returnReward, 3000);  // 600 s × 5 × income 1
         EXPECT_EQ(gui->welcomeAmount->text, "<sprite index=0> $3.00k");
-        EXPECT_EQ(gui->welcomeBreakdown->text, "10 min \u00d7 5 \u00d7 1");
+        EXPECT_EQ(gui->welcomeBreakdown->text,
+                  "10 min away \u00d7 5 office levels \u00d7 location bonus 1");
         // No rewarded advertisement is ready yet: the x5 button stays covered.
         EXPECT_TRUE(gui->welcomeInactiveImage->activeSelf());
         EXPECT_FALSE(gui->welcome5xBtn->interactable);
@@ -106,7 +111,8 @@ TEST(WelcomeTest, ALongAbsenceShowsTheCapInTheBreakdown) {
     auto game = BackAfter(400000);
     auto* gui = FindOne<GameGUI>(game->engine());
     EXPECT_EQ(gui->returnReward, 300000 * 5);
-    EXPECT_EQ(gui->welcomeBreakdown->text, "83 h 20 min (cap) \u00d7 5 \u00d7 1");
+    EXPECT_EQ(gui->welcomeBreakdown->text,
+              "83 h 20 min (cap) away \u00d7 5 office levels \u00d7 location bonus 1");
 }
 
 TEST(WelcomeTest, AnAdvertisementLoadedWhileThePopupIsOpenUnlocksTheFiveTimesButton) {
@@ -160,10 +166,50 @@ TEST(WelcomeTest, LeavingTheScreenPaysTheTimeAwayOnReturn) {
     game->Run("pause\nclock +60\nresume");
     EXPECT_EQ(gui->returnReward, 180 * 5);
     EXPECT_EQ(gui->welcomeAmount->text, "<sprite index=0> $900");
-    EXPECT_EQ(gui->welcomeBreakdown->text, "3 min \u00d7 5 \u00d7 1");
+    EXPECT_EQ(gui->welcomeBreakdown->text,
+              "3 min away \u00d7 5 office levels \u00d7 location bonus 1");
     // The exit time was saved on leaving: a relaunch pays from there.
     game->Run("click CollectBtn\npause\nclock +30\nrestart\nstep 2");
     EXPECT_EQ(FindOne<GameGUI>(game->engine())->returnReward, 30 * 5);
+}
+
+// A glance at another app, or a return with nothing to pay, shows no popup; a minute away does.
+TEST(WelcomeTest, AReturnShowsThePopupOnlyAfterAMinuteAwayWithARewardToPay) {
+    const struct {
+        int seconds;
+        int32_t trucks;  // 1 with no other department: nothing to pay
+        bool shows;
+    } cases[] = {{0, 3, false}, {2, 3, false}, {59, 3, false}, {60, 3, true}, {600, 1, false}};
+    for (const auto& c : cases) {
+        auto game = BackAfter(600);
+        game->Run("click CollectBtn");
+        PlayerData& player = *PlayerData::playerData;
+        if (c.trucks == 1) player.wrappingLevel = player.stockLevel = 0;
+        player.shopTrucksAmount = c.trucks;
+        game->Run("pause\nclock +" + std::to_string(c.seconds) + "\nresume");
+        auto* gui = FindOne<GameGUI>(game->engine());
+        EXPECT_EQ(gui->welcomePanel->activeSelf(), c.shows) << c.seconds << " s away";
+        if (c.shows) {
+            EXPECT_EQ(gui->returnReward, c.seconds * 5);
+        }
+    }
+}
+
+// On a phone the x5 reward arrives while the advertisement still holds every sound: the
+// collect's sound waits for the hold to end instead of being lost.
+TEST(WelcomeTest, TheFiveTimesCollectIsHeardOnceTheAdvertisementLetsTheSoundGo) {
+    auto game = BackAfter(600);
+    auto* gui = FindOne<GameGUI>(game->engine());
+    engine::AudioSource& source = *game::AudioController::auduiController->audioSource;
+    game->Run("step 1");
+    source.TakeOneShots();
+    game->engine().audioPaused = true;
+    gui->CollectRewardRV();
+    game->Run("step 2");
+    EXPECT_EQ(source.TakeOneShots(), std::vector<std::string>{});
+    game->engine().audioPaused = false;
+    game->Run("step 2");
+    EXPECT_EQ(source.TakeOneShots(), std::vector<std::string>{"pop"});  // balloonCatched
 }
 
 TEST(WelcomeTest, AbsencesLeftUncollectedSaturateInsteadOfOverflowing) {
@@ -175,7 +221,8 @@ TEST(WelcomeTest, AbsencesLeftUncollectedSaturateInsteadOfOverflowing) {
     game->Run(away);
     EXPECT_EQ(gui->returnSeconds, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(gui->returnReward, 600 * 5 + 7200.0 * 300000 * 5);
-    EXPECT_EQ(gui->welcomeBreakdown->text, "596523 h 14 min 7 s (cap) \u00d7 5 \u00d7 1");
+    EXPECT_EQ(gui->welcomeBreakdown->text,
+              "596523 h 14 min 7 s (cap) away \u00d7 5 office levels \u00d7 location bonus 1");
     // The sum stops at the most one absence can pay.
     gui->returnReward = 1e19;
     game->Run("pause\nclock +60\nresume");

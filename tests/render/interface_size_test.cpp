@@ -278,9 +278,12 @@ TEST(TurnedScreenTest, TheInterfaceStaysWholeInTheMiddleAndEveryTapWorks) {
 }
 
 // English is the design's own texts; each language the game speaks is checked alike.
-INSTANTIATE_TEST_SUITE_P(Languages, InterfaceSizeTest, testing::Values(Language{"English", {}}),
-                         [](const testing::TestParamInfo<Language>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, InterfaceSizeTest,
+    testing::Values(
+        Language{"English", {}},
+        Language{"German", [](platform::SaveStore& save) { save.Save("language", int32_t{1}); }},
+        Language{"French", [](platform::SaveStore& save) { save.Save("language", int32_t{2}); }}),
+    [](const testing::TestParamInfo<Language>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -860,7 +860,8 @@ def build_hud(hud, mc):
         node("Background", components=[comp("Image", sprite="btn_tap", stretch=True)]),
         node("Bar", components=[fill_image("bar_tap", pos=(0, 55), size=(280, 22), fill=0)]),
         node("Caption", components=[text("TAP!", pos=(0, -12), size=(280, 80))]),
-        node("Value", active=False, components=[text("1.00X", pos=(0, -12), size=(280, 80))]),
+        # Beside the caption, which moves left while a bonus runs.
+        node("Value", active=False, components=[text("1.00X", pos=(80, -12), size=(150, 64))]),
     ])
     money_rv = pill("MoneyRVBtn", [call(mc, "MainController.MoneyBtnRV")], (0, 1), (170, -150), (290, 150),
                     sprite="btn_video", tag="MoneyRVBtn", children=[
@@ -883,11 +884,11 @@ def build_hud(hud, mc):
 
     welcome = popup("WelcomePanel", (900, 780), [
         node("WelcomeTitle", components=[text("Welcome back!", pos=(0, -290), size=(760, 90), color=INK)]),
-        node("WelcomeText", components=[text("While you were away your trucks earned", pos=(0, -190),
+        node("WelcomeText", components=[text("Your reward for the time away", pos=(0, -190),
                                              size=(820, 62), color=INK_SOFT)]),
         node("WelcomeAmount", components=[text("<sprite index=0> $0", pos=(0, -70), size=(760, 110), color=INK)]),
-        # What the amount is made of: time away × departments × income factor.
-        node("WelcomeBreakdown", components=[text("0 s \u00d7 0 \u00d7 1", pos=(0, 45), size=(760, 62),
+        # What the amount is made of, in words: time away × office levels × location bonus.
+        node("WelcomeBreakdown", components=[text("0 s \u00d7 0 \u00d7 1", pos=(0, 45), size=(840, 62),
                                                   color=INK_SOFT)]),
         pill("CollectBtn", [call(hud, "GameGUI.CollectReward")], (0.5, 0.5), (-200, 220), (340, 150), caption="Collect"),
         pill("Welcome5xBtn", [call(mc, "MainController.WelcomeRV")], (0.5, 0.5), (200, 220), (340, 150),
@@ -953,13 +954,22 @@ def build_hud(hud, mc):
         notice="HUD/Notice", noticeText="HUD/Notice/Card/Text",
     )
     notice = notice_toast()
-    return node(hud, components=[comp("Canvas", screenSpace=True), gui], children=[
+    refusal = comp("RefusalNotice", gameGUI=hud, toast=hud + "/Refusal", card=hud + "/Refusal/Card",
+                   text=hud + "/Refusal/Card/Text")
+    return node(hud, components=[comp("Canvas", screenSpace=True), gui, refusal], children=[
         money_bar, construction, production, *boosts, tap_speed, money_rv, *debug,
         build_factory_panel(hud, mc), build_shop_panel(hud, mc), welcome, level_complete, prestige, *finals,
         *engagement_popups(hud, mc), notice,
         build_settings_button(hud), build_settings_popup(hud), build_language_popup(hud),
-        build_statistics_button(hud), build_statistics_popup(hud, mc),
+        build_statistics_button(hud), build_statistics_popup(hud, mc), refusal_toast(),
     ])
+
+
+def refusal_toast():
+    """Why a press was refused, placed by the game beside the control; above everything, no taps."""
+    return node("Refusal", active=False, components=[comp("Panel", modal=False, dim=False)], children=[
+        node("Card", components=[image("cover", anchor=(0, 0), pos=(540, 400), size=(600, 100))], children=[
+            node("Text", components=[text("", size=(560, 62), color=WHITE)])])])
 
 
 NOTICE_Y = 150  # over the HUD's lower strip, which an open panel dims: above the tallest panel
@@ -1122,12 +1132,15 @@ def build_factory_scene():
     mc = "MainController"
     steps = []
     for i, t in enumerate(TUTORIAL_TEXTS):
+        beside = i in TUTORIAL_CLOSABLE or i == TUTORIAL_COUNTED  # a close button or a count at the right
+        count = [node("Count", components=[text("0 / 12", pos=(410, 0), size=(180, 64), color=INK)])] \
+            if i == TUTORIAL_COUNTED else []
         steps.append(node("Step%d" % i, active=False,
                           components=[image("tutorial_bubble", anchor=(0.5, 0), pos=(0, 380), size=(1040, 160))],
-                          children=[node("Text", components=[text(t, pos=(-90, 0) if i in TUTORIAL_CLOSABLE else (0, 0),
-                                                                  size=(820 if i in TUTORIAL_CLOSABLE else 1000, 64),
+                          children=[node("Text", components=[text(t, pos=(-90, 0) if beside else (0, 0),
+                                                                  size=(820 if beside else 1000, 64),
                                                                   color=INK)]),
-                                    *tutorial_close_buttons(i, mc)]))
+                                    *count, *tutorial_close_buttons(i, mc)]))
     return node("FactoryScene", children=[
         instance("prefabs/core", "Core"),
         node("Main Camera", components=[comp("Camera", fieldOfView=60.0, isMain=True, fitAspect=CAMERA_FIT_ASPECT)],
@@ -1136,12 +1149,16 @@ def build_factory_scene():
             "MainController",
             gameGUI=hud,
             tutorialSteps=["Tutorial/Step%d" % i for i in range(len(TUTORIAL_TEXTS))],
+            tutorialDeliveries="Tutorial/Step%d/Count" % TUTORIAL_COUNTED,
             finalTutorial=["HUD/FinalTutorial%d" % i for i in range(LOCATIONS)],
             factoryPanel="HUD/FactoryPanel",
             shopPanel="HUD/ShopPanel", **engagement_controller_fields(hud))]),
         node("InputController", components=[comp(
             "InputController", gameGUI=hud, buildingsMask=1 << BUILDINGS_LAYER,
             balloonMask=1 << BALLOON_LAYER)]),
+        # Around the building a finger holds; the game moves it there.
+        node("HoldRing", components=[world_canvas(), comp("HoldRing", input="InputController", ring="HoldRing/Ring")],
+             children=[node("Ring", active=False, components=[image("hold_ring", size=(300, 300))])]),
         node("Tutorial", components=[comp("Canvas", screenSpace=True)], children=steps),
         build_hud(hud, mc),
     ])
@@ -1156,6 +1173,7 @@ BALLOON_RADIUS = 1.5
 COIN_RADIUS = 1.2
 LABEL_LIFT = 1.0      # the amount label floats a little above where it was created
 TUTORIAL_CLOSABLE = [5]  # the steps whose highlight the player closes to go on
+TUTORIAL_COUNTED = 4  # the deliveries step, which shows its count
 
 
 def build_balloon(rv):
@@ -1600,12 +1618,14 @@ def build_level(location):
         title=LOCATION_TITLES[location],
     )
     hints = node("Hints", children=[
-        node("Hint0", active=False, position=(f0[0], 12, f0[2]), components=[world_canvas()], children=[
-            node("Arrow", components=[image("tutorial_arrow", size=(80, 100))]),
-            node("Text", components=[label("Buy me!", pos=(0, -80), size=(240, 60))]),
+        # At the factory's price sign (its BuyCanvas point), the arrow just above the sign; the
+        # hints come after the factories, so they are drawn over every sign.
+        node("Hint0", active=False, position=(f0[0], 5, f0[2]), components=[world_canvas()], children=[
+            node("Arrow", components=[image("tutorial_arrow", pos=(0, -140), size=(110, 110))]),
+            node("Text", components=[label("Buy me!", pos=(0, -235), size=(240, 60))]),
         ]),
         node("Hint1", active=False, position=(0, 9, 0), components=[world_canvas()], children=[
-            node("Arrow", components=[image("tutorial_arrow", size=(80, 100))]),
+            node("Arrow", components=[image("tutorial_arrow", size=(110, 110))]),
             node("Text", components=[label("Goods arrive here", pos=(0, -190), size=(420, 62))]),
         ]),
     ])
@@ -1844,20 +1864,25 @@ class Checker:
             if fields[key]["use"] == "state":
                 self.fail(file, where, "%s.%s is runtime state" % (type_name, key))
                 continue
-            self.check_value(file, root, value, fields[key]["type"], "%s.%s" % (where, key))
+            self.check_value(file, root, value, fields[key]["type"], "%s.%s" % (where, key),
+                             required=fields[key]["use"] == "editor")
         if not override:
             for f in self.schema.fields(type_name):
                 if f["use"] == "editor" and f["name"] not in c:
                     self.fail(file, where, "missing field %s of %s" % (f["name"], type_name))
 
-    def check_value(self, file, root, value, kind, where):
+    def check_value(self, file, root, value, kind, where, required=False):
+        """A required (editor) reference, or an entry of a required list, cannot be null."""
         k = kind["kind"]
+        if k in ("node", "component") and value is None and required:
+            self.fail(file, where, "expected a node path, got null: the field is required")
+            return
         if k == "list":
             if not isinstance(value, list):
                 self.fail(file, where, "expected a list")
                 return
             for i, v in enumerate(value):
-                self.check_value(file, root, v, kind["of"], "%s[%d]" % (where, i))
+                self.check_value(file, root, v, kind["of"], "%s[%d]" % (where, i), required)
         elif k == "bool":
             if not isinstance(value, bool):
                 self.fail(file, where, "expected true or false")

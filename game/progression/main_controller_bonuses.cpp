@@ -104,7 +104,7 @@ void MainController::SpawnCoin() {
     coinHouses.push_back(house);
     auto* slotHouse =
         cityHouses->Child(static_cast<size_t>(house))->Child(0)->GetComponent<House>();
-    node->SetWorldPosition(slotHouse->coinSpawn->WorldPosition());
+    node->SetWorldPosition(slotHouse->CoinSpot().WorldPosition());
     auto* coin = node->GetComponent<BonusCoin>();
     coin->mainController = this;
     coin->houseIndex = house;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "game/production/upgrade_prices.h"
+
+namespace game {
+
+// Why a control refuses a press now, in English (told in the player's language by the view), or
+// null when it takes it; the tutorial's part is tutorial_gates.h. The view greys the control and
+// says the reason on a press; the action asks the same rule, so the two never disagree.
+inline constexpr const char* kNotEnoughMoney = "Not enough money";
+inline constexpr const char* kAfterTutorial = "After the tutorial";
+
+const char* PriceGate(double money, double price);
+// An owned factory's panel opens from tutorial step 2 on, except during the office's step 3.
+const char* FactoryPanelGate(int tutorialLevel);
+// The office's panel opens from tutorial step 3 on.
+const char* OfficePanelGate(int tutorialLevel);
+// The managers unlock once the tutorial is through its office step.
+const char* ManagerGate(int tutorialLevel);
+// Until the tutorial is through its office step only wrapping may be bought; then the price.
+const char* DepartmentGate(int tutorialLevel, Department department, double money, double price);
+
+}  // namespace game
