@@ -6,16 +6,22 @@ namespace render {
 
 namespace {
 
-void Collect(const engine::Node& node, const Font& font, InterfaceFigures& out) {
+void Collect(const engine::Node& node, const Font& font, InterfaceFigures& out,
+             bool onGround = false) {
     if (!node.ActiveInHierarchy() || node.destroyed()) return;
+    if (auto* canvas = node.GetComponent<engine::Canvas>()) onGround = !canvas->screenSpace;
     for (auto& component : node.components()) {
         auto* widget = dynamic_cast<const engine::Widget*>(component.get());
         if (!widget || !widget->enabled || dynamic_cast<const engine::Panel*>(widget)) continue;
         engine::ScreenRect rect = widget->Rect();
         if (rect.width <= 0) continue;
-        if (auto* label = dynamic_cast<const engine::Label*>(widget); label && !label->text.empty())
-            out.texts.push_back(
-                {label, rect, FitText(font, LabelPoints(label->text), label->align, rect)});
+        if (auto* label = dynamic_cast<const engine::Label*>(widget);
+            label && !label->text.empty()) {
+            engine::ScreenRect box = onGround ? KeptInside(rect, SafeScreen(node.engine())) : rect;
+            out.texts.push_back({label, box,
+                                 FitText(font, LabelPoints(label->text), label->align, box),
+                                 onGround, OutlineOf(label->color, onGround)});
+        }
         if (auto* button = dynamic_cast<const engine::Button*>(widget);
             button && button->raycastTarget)
             out.controls.push_back({button, rect});
@@ -23,7 +29,7 @@ void Collect(const engine::Node& node, const Font& font, InterfaceFigures& out) 
     for (auto& child : node.children()) {
         // Panels lie above the layer they belong to.
         if (child->GetComponent<engine::Panel>()) continue;
-        Collect(*child, font, out);
+        Collect(*child, font, out, onGround);
     }
 }
 

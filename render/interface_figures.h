@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "render/font.h"
 #include "render/text_fit.h"
+#include "render/world_labels.h"
 
 namespace render {
 
@@ -12,8 +13,10 @@ namespace render {
 // of readability and reach read these; nothing is drawn.
 struct TextFigure {
     const engine::Label* label = nullptr;
-    engine::ScreenRect box;  // the label's rectangle
+    engine::ScreenRect box;  // the label's rectangle, kept on the screen where it is the world's
     FittedText fit;          // the line drawn in it
+    bool onGround = false;   // stands in the world, not on the interface
+    std::optional<TextOutline> outline;
 };
 
 struct ControlFigure {

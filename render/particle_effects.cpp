@@ -11,7 +11,7 @@ namespace render {
 namespace {
 
 double Lifetime(const std::string& kind) {
-    return kind == "confetti" ? 1.4 : kind == "smoke" ? 1.6 : 0.8;
+    return kind == "confetti" ? 2.2 : kind == "smoke" ? 1.6 : 0.8;
 }
 
 // Bursts that fly about; reduced motion keeps only the slow smoke.
@@ -76,13 +76,14 @@ std::vector<ParticleEffects::Piece> ParticleEffects::Pieces(const engine::Engine
             pieces.push_back(
                 {b.kind, {at->x - size / 2, at->y - rise - size / 2, size, size}, {1, 1, 1, fade}});
         } else if (b.kind == "confetti") {
-            for (uint32_t i = 0; i < 36; ++i) {
+            // Enough pieces, large and long enough, to be seen over the popup it celebrates.
+            for (uint32_t i = 0; i < 64; ++i) {
                 float angle = Noise(b.seed, i) * 6.2832f;
                 float speed = (160 + 260 * Noise(b.seed, i + 100)) * scale;
                 float x = at->x + std::cos(angle) * speed * t;
                 float y =
                     at->y - std::sin(angle) * speed * t - 200 * scale * t + 420 * scale * t * t;
-                float w = 18 * scale, h = 10 * scale;
+                float w = 26 * scale, h = 14 * scale;
                 engine::Color c = kConfetti[i % 5];
                 c.a = fade;
                 float turn = std::fmod(Noise(b.seed, i + 200) + t * 3, 1.0f);

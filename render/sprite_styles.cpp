@@ -36,7 +36,10 @@ SpriteStyles::SpriteStyles(const std::string& iconTablePath) {
         {"card_inner", Shape({0.92f, 0.9f, 0.85f, 1}, 30)},
         {"row", Shape({0.94f, 0.92f, 0.87f, 1}, 28)},
         {"hud_plate", Shape({0.09f, 0.12f, 0.22f, 0.55f}, 38)},
-        {"cover", Shape({0.12f, 0.13f, 0.2f, 0.85f}, 28)},
+        // Covers and toasts hide what lies beneath them, so they are opaque.
+        {"cover", Shape({0.2f, 0.22f, 0.3f, 1}, 28)},
+        // Under the white HUD icons: they stay legible over snow as over grass.
+        {"icon_plate", Shape({0.09f, 0.12f, 0.22f, 0.7f}, kPill)},
         {"btn_video", Shape({1, 0.8f, 0.2f, 1}, kPill, true)},
         {"btn_tap", Shape({1, 0.55f, 0.15f, 1}, kPill, true)},
         {"btn_inactive", Shape({0.6f, 0.62f, 0.66f, 1}, kPill)},
@@ -55,6 +58,10 @@ SpriteStyles::SpriteStyles(const std::string& iconTablePath) {
         {"bar_stock", Bar({0.31f, 0.64f, 0.9f, 1})},
         {"bar_house", Bar({1, 0.7f, 0.2f, 1})},
     };
+    SpriteStyle balloon;
+    balloon.kind = SpriteStyle::Kind::balloon;
+    balloon.color = {0.95f, 0.3f, 0.35f, 1};
+    styles_["balloon"] = balloon;
     std::ifstream in(iconTablePath);
     if (!in) throw std::runtime_error("cannot read the icon table " + iconTablePath);
     nlohmann::json table = nlohmann::json::parse(in);

@@ -8,9 +8,9 @@
 namespace render {
 
 // How the renderer draws a sprite name of the content: a rounded shape of a colour, a glyph
-// of the icon font, or nothing.
+// of the icon font, a balloon on its string, or nothing.
 struct SpriteStyle {
-    enum class Kind { none, shape, icon };
+    enum class Kind { none, shape, icon, balloon };
     Kind kind = Kind::none;
     engine::Color color;
     float radius = 0;     // corner radius in reference pixels; large values make a pill

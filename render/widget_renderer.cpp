@@ -9,6 +9,7 @@
 #include "render/ad_card.h"
 #include "render/node_motion.h"
 #include "render/text_fit.h"
+#include "render/world_labels.h"
 
 namespace render {
 
@@ -79,17 +80,35 @@ void WidgetRenderer::DrawSprite(const engine::Sprite& sprite, const engine::Engi
                  sprite.motion == "sway" ? NodeMotion::SwayAngle(e) : 0);
     else if (style.kind == SpriteStyle::Kind::shape)
         DrawShape(style, rect, sprite.tint);
+    else if (style.kind == SpriteStyle::Kind::balloon)
+        DrawBalloon(rect, Times(style.color, sprite.tint));
+}
+
+void WidgetRenderer::DrawBalloon(const engine::ScreenRect& rect, engine::Color color) {
+    float w = rect.height * 0.62f, h = rect.height * 0.72f;
+    float cx = rect.left + rect.width * 0.5f;
+    engine::Color string{0.35f, 0.35f, 0.4f, color.a};
+    batch_.RoundRect(
+        {cx - rect.height * 0.012f, rect.top + h, rect.height * 0.024f, rect.height - h}, string,
+        0);
+    batch_.RoundRect({cx - w * 0.1f, rect.top + h * 0.94f, w * 0.2f, h * 0.1f},
+                     Times(color, {0.8f, 0.8f, 0.8f, 1}), w * 0.05f);
+    batch_.RoundRect({cx - w * 0.5f, rect.top, w, h}, color, w * 0.5f);
+    batch_.RoundRect({cx - w * 0.3f, rect.top + h * 0.14f, w * 0.2f, h * 0.26f},
+                     {1, 1, 1, 0.35f * color.a}, w * 0.1f);
 }
 
 void WidgetRenderer::Line(const std::vector<int>& points, float x, float baseline, float size,
-                          engine::Color color) {
+                          engine::Color color, bool silhouette) {
     float k = size / kTextBake;
     const SpriteStyle& coinStyle = styles_.Of("icon_coin");
     for (int point : points) {
         if (point == kCoin) {
             float coin = CoinWidth(size);
             DrawIcon(coinStyle.glyph, {x, baseline - size * 0.85f, coin, coin},
-                     {coinStyle.color.r, coinStyle.color.g, coinStyle.color.b, color.a});
+                     silhouette ? color
+                                : engine::Color{coinStyle.color.r, coinStyle.color.g,
+                                                coinStyle.color.b, color.a});
             x += coin;
             continue;
         }
@@ -105,14 +124,23 @@ void WidgetRenderer::Line(const std::vector<int>& points, float x, float baselin
 }
 
 void WidgetRenderer::DrawText(const std::string& text, engine::Color color,
-                              const std::string& align, const engine::ScreenRect& rect) {
+                              const std::string& align, const engine::ScreenRect& rect,
+                              bool onGround) {
     std::vector<int> points = LabelPoints(text);
     FittedText fit = FitText(text_, points, align, rect);
     if (fit.size <= 0) return;
-    // White text over the scene gets a soft drop shadow to stay readable.
-    if (IsLight(color))
+    if (auto outline = OutlineOf(color, onGround)) {
+        float d = fit.size * outline->width;
+        for (int i = 0; i < 8; ++i) {
+            float a = static_cast<float>(i) * 0.7854f;
+            Line(points, fit.left + d * std::cos(a), fit.baseline + d * std::sin(a), fit.size,
+                 outline->color, true);
+        }
+    } else if (IsLight(color)) {
+        // White text over the interface's plates gets a soft drop shadow.
         Line(points, fit.left, fit.baseline + std::max(1.0f, fit.size * 0.07f), fit.size,
-             {0.05f, 0.07f, 0.15f, 0.55f * color.a});
+             {0.05f, 0.07f, 0.15f, 0.55f * color.a}, true);
+    }
     Line(points, fit.left, fit.baseline, fit.size, color);
 }
 
@@ -146,7 +174,8 @@ void WidgetRenderer::DrawFill(const engine::FillImage& fill, const engine::Scree
     if (inner.width > 0) batch_.RoundRect(inner, part, inner.height * 0.5f);
 }
 
-void WidgetRenderer::DrawWidget(const engine::Widget& widget, const engine::ScreenRect& rect) {
+void WidgetRenderer::DrawWidget(const engine::Widget& widget, const engine::ScreenRect& rect,
+                                bool onGround) {
     if (dynamic_cast<const engine::Panel*>(&widget)) return;
     const engine::Node& node = widget.node();
     const auto* button = node.GetComponent<engine::Button>();
@@ -154,7 +183,8 @@ void WidgetRenderer::DrawWidget(const engine::Widget& widget, const engine::Scre
     if (auto* label = dynamic_cast<const engine::Label*>(&widget)) {
         bool counter = engine_ && node.GetComponent<engine::Counter>();
         DrawText(counter ? animations_->feedback().CounterText(*label, engine_->time) : label->text,
-                 label->color, label->align, rect);
+                 label->color, label->align,
+                 onGround && engine_ ? KeptInside(rect, SafeScreen(*engine_)) : rect, onGround);
     } else if (auto* fill = dynamic_cast<const engine::FillImage*>(&widget)) {
         DrawFill(*fill, rect);
     } else if (auto* image = dynamic_cast<const engine::Image*>(&widget)) {
@@ -164,6 +194,8 @@ void WidgetRenderer::DrawWidget(const engine::Widget& widget, const engine::Scre
             DrawIcon(style.glyph, rect, Times(style.color, tint));
         else if (style.kind == SpriteStyle::Kind::shape)
             DrawShape(style, rect, tint);
+        else if (style.kind == SpriteStyle::Kind::balloon)
+            DrawBalloon(rect, Times(style.color, tint));
     } else if (button && !node.GetComponent<engine::Image>()) {
         // A button without a picture is the kit's pill: green to buy, grey when out of reach.
         SpriteStyle pill;
@@ -190,7 +222,7 @@ void WidgetRenderer::DrawTree(const engine::Node& node, bool screenPass, bool in
             auto* widget = dynamic_cast<const engine::Widget*>(component.get());
             if (!widget || !widget->enabled) continue;
             engine::ScreenRect rect = squash.Apply(widget->Rect());
-            if (rect.width > 0) DrawWidget(*widget, rect);
+            if (rect.width > 0) DrawWidget(*widget, rect, !insideScreenCanvas);
         }
     }
     for (auto& child : node.children()) {
@@ -234,8 +266,9 @@ void WidgetRenderer::DrawAdCard(const platform::AdCardView& card, const engine::
     batch_.Flush(width, height, text_.texture(), icons_.texture());
 }
 
-void WidgetRenderer::DrawEffects(const engine::Engine& e) {
+void WidgetRenderer::DrawEffects(const engine::Engine& e, bool confetti) {
     for (const ParticleEffects::Piece& piece : animations_->effects().Pieces(e)) {
+        if ((piece.kind == "confetti") != confetti) continue;
         if (piece.kind == "coins" || piece.kind == "packages") {
             const SpriteStyle& icon =
                 styles_.Of(piece.kind == "coins" ? "icon_coin" : "icon_package");
@@ -260,10 +293,10 @@ void WidgetRenderer::DrawFloaters(const engine::Engine& e) {
         auto at = camera->WorldToScreenPoint(f.world);
         if (!at) continue;
         float width = 460 * scale_, height = 100 * scale_;
-        DrawCaption(
-            "<sprite index=0>" + f.text,
-            {at->x - width * 0.5f, at->y - (f.rise + 110) * scale_ - height * 0.5f, width, height},
-            {1, 0.95f, 0.55f, f.alpha});
+        engine::ScreenRect rect{at->x - width * 0.5f,
+                                at->y - (f.rise + 110) * scale_ - height * 0.5f, width, height};
+        DrawText("<sprite index=0>" + f.text, {1, 0.95f, 0.55f, f.alpha}, "center",
+                 KeptInside(rect, SafeScreen(e)), true);
     }
 }
 
@@ -295,7 +328,7 @@ void WidgetRenderer::Draw(engine::Engine& e, int width, int height, const Animat
         DrawTree(e.scenes.SceneRoot(), screenPass, true, {});
         if (screenPass) continue;
         // Above the world's bars, below the interface.
-        DrawEffects(e);
+        DrawEffects(e, false);
         DrawFloaters(e);
     }
     DrawCoins(e);  // over the interface, which they fly into
@@ -307,6 +340,7 @@ void WidgetRenderer::Draw(engine::Engine& e, int width, int height, const Animat
         Squash opening{centre, OpeningScale(*panel, e)};
         for (auto& child : panel->node().children()) DrawTree(*child, true, true, opening);
     }
+    DrawEffects(e, true);  // a celebration rains over the popup that announces it
     batch_.Flush(width, height, text_.texture(), icons_.texture());
 }
 

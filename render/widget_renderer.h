@@ -37,24 +37,29 @@ class WidgetRenderer {
     };
     void DrawTree(const engine::Node& node, bool screenPass, bool insideScreenCanvas,
                   Squash squash);
-    void DrawWidget(const engine::Widget& widget, const engine::ScreenRect& rect);
+    // `onGround`: the widget stands in the world, not on the screen's interface.
+    void DrawWidget(const engine::Widget& widget, const engine::ScreenRect& rect, bool onGround);
     void DrawShape(const SpriteStyle& style, const engine::ScreenRect& rect, engine::Color tint);
     void DrawFill(const engine::FillImage& fill, const engine::ScreenRect& rect);
     // An icon centred in `rect`, leaning by `degrees` about the rect's foot.
     void DrawIcon(int glyph, const engine::ScreenRect& rect, engine::Color color,
                   float degrees = 0);
     void DrawSprite(const engine::Sprite& sprite, const engine::Engine& engine);
+    // A round balloon on its string, filling `rect`'s height.
+    void DrawBalloon(const engine::ScreenRect& rect, engine::Color color);
     void DrawText(const std::string& text, engine::Color color, const std::string& align,
-                  const engine::ScreenRect& rect);
+                  const engine::ScreenRect& rect, bool onGround = false);
     void DrawCaption(const std::string& text, const engine::ScreenRect& rect, engine::Color color);
-    // Draws a line: text glyphs and inline coin icons at `size` pixels.
+    // Draws a line: text glyphs and inline coin icons at `size` pixels; a `silhouette` (an
+    // outline or a shadow) draws the coins in `color` too.
     void Line(const std::vector<int>& points, float x, float baseline, float size,
-              engine::Color color);
+              engine::Color color, bool silhouette = false);
 
     // A popup grows from 85 % with a slight overshoot over its first 0.2 s on the screen.
     static float OpeningScale(const engine::Panel& panel, const engine::Engine& engine);
 
-    void DrawEffects(const engine::Engine& engine);
+    // The bursts' pieces: the confetti, or everything else.
+    void DrawEffects(const engine::Engine& engine, bool confetti);
     // The rising "+$…" texts over the houses.
     void DrawFloaters(const engine::Engine& engine);
     // The coins on their way to the money counter.

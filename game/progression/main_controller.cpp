@@ -285,6 +285,9 @@ void MainController::FixedUpdate(float dt) {
     timeToCoin -= dt;
     if (timeToCoin <= 0) SpawnCoin();
     timeFromStart += dt;
+    // Play time of the location, until its goal is met; saved with the next change of money.
+    if (PlayerData* player = PlayerData::playerData; player && player->isActiveFactory)
+        player->locationSeconds = std::min(player->locationSeconds + dt, kMaxAmount);
 }
 
 void MainController::Describe(engine::FieldSet<MainController>& f) {

@@ -285,6 +285,7 @@ void PlayerData::AddMoney(double _amount, bool _isDelivery) {
     // Kept finite whatever the caller passes: one NaN would poison every later sum.
     if (!std::isnan(_amount))
         moneyAmount = std::clamp(moneyAmount + _amount, -kMaxMoney, kMaxMoney);
+    if (_amount > 0) locationEarnings = std::min(locationEarnings + _amount, kMaxMoney);
     exitTime = ClockOf(*this).Now();
     WriteGroup(SaveGroup::kMoney);
     GameData& data = *GameData::gameData;
@@ -349,12 +350,15 @@ void PlayerData::GoToNextLevel() {
     shopTrucksAmount = 2;
     balloons = bonusCoins = cityLevel = deliveriesAmount = 0;
     packagesInStock = 0;
+    locationEarnings = 0;
+    locationSeconds = 0;
     ownFactories.clear();
     size_t n = FactoryCount();
     factoriesLevels.assign(n, 0);
     managersLevels.assign(n, 1);
     exitTime = ClockOf(*this).Now();
     Save();
+    WriteGroup(SaveGroup::kMoney);  // the new location's summary starts from nothing
     if (nextLevelPanel) nextLevelPanel->SetActive(false);
     engine().scheduler.After(*this, 0.5, [this] { SendResetReport(); });
     engine().scenes.Load("World");

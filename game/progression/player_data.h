@@ -72,6 +72,10 @@ class PlayerData : public engine::Component {
     int32_t cityLevel = 0;
     int32_t deliveriesAmount = 0;
     float productionAmount = 0;
+    // The location in play so far, for its summary when it completes: what it has earned
+    // and how long it has been played (saved with the money).
+    double locationEarnings = 0;
+    float locationSeconds = 0;
     int32_t balloons = 0;
     int32_t bonusCoins = 0;
     int32_t tutorialLevel = 0;

@@ -49,6 +49,8 @@ const SavedKey kTable[] = {
     {"tutorialLevel",         T::kInt,     &P::tutorialLevel,          0,      0,  kMaxTutorialLevel, G::kTutorial, kFull},
     {"exitTime",              T::kDate,    &P::exitTime,               0,      0,  0,            G::kMoney,         kFull, LoadAt::kElsewhere},
     {"isActiveFactory",       T::kBool,    &P::isActiveFactory,        0,      0,  1,            G::kActiveFactory, kFull},
+    {"locationEarnings",      T::kDouble,  &P::locationEarnings,       0,      0,  kMaxMoney,    G::kMoney},
+    {"locationSeconds",       T::kFloat,   &P::locationSeconds,        0,      0,  kMaxAmount,   G::kMoney},
     {"isRated",               T::kBool,    &P::isRated,                0,      0,  1,            G::kRating},
     {"reducedMotion",         T::kBool,    &P::reducedMotion,          0,      0,  1,            G::kNone,          false, LoadAt::kLaunch},
     {"buyAmount",             T::kInt,     &P::buyAmount,              0,      0,  2,            G::kNone,          false, LoadAt::kLaunch},

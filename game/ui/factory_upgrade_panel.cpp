@@ -110,20 +110,24 @@ void FactoryUpgradePanel::SwitchBuyAmount() {
 void FactoryUpgradePanel::SetManager() {
     const Factory& f = *factory;
     engine::Button* active = nullptr;
+    // Written in the hire state too: a manager of level 0 is not shown as one of level 1.
+    SetText(managerLevel, engine().texts.Format("Lvl.{0}", {std::to_string(f.managerLevel)}));
+    SetText(managerMultiplier,  // appended, as in SetParams
+            std::string("x").append(platform::FormatN(f.managerMultiplier, 2)));
     if (f.managerLevel != 0) {
         ShowButton(managerUpgradeBtn, true);
         ShowButton(hireManagerBtn, false);
-        SetText(managerLevel, engine().texts.Format("Lvl.{0}", {std::to_string(f.managerLevel)}));
-        SetText(managerMultiplier,  // appended, as in SetParams
-                std::string("x").append(platform::FormatN(f.managerMultiplier, 2)));
         Show(managerPhoto, true);
         active = managerUpgradeBtn;
     } else {
         ShowButton(managerUpgradeBtn, false);
         ShowButton(hireManagerBtn, true);
-        SetText(
-            managerHirePrice,
-            "<sprite index=0> " + platform::FormatN(managerUpPrice, managerUpPrice < 1000 ? 1 : 0));
+        // A video hires the manager: with no price set, the button says so rather than "0.0".
+        SetText(managerHirePrice,
+                managerUpPrice > 0
+                    ? "<sprite index=0> " +
+                          platform::FormatN(managerUpPrice, managerUpPrice < 1000 ? 1 : 0)
+                    : engine().texts.Get("FREE"));
         Show(managerPhoto, false);
         active = hireManagerBtn;
     }

@@ -272,6 +272,15 @@ void GameGUI::RewriteWelcome() {
     SetWelcomeBreakdown();
 }
 
+void GameGUI::ShowLocationSummary() {
+    const PlayerData& player = *PlayerData::playerData;
+    const engine::Texts& texts = engine().texts;
+    if (summaryTime) summaryTime->text = Duration(static_cast<int>(player.locationSeconds), texts);
+    if (summaryDeliveries) summaryDeliveries->text = platform::FormatN(player.deliveriesAmount, 0);
+    if (summaryEarnings)
+        summaryEarnings->text = "<sprite index=0> " + Price(player.locationEarnings);
+}
+
 void GameGUI::GoToNextLevel() {
     actions::TakeNextLocation();
 }
@@ -306,6 +315,9 @@ void GameGUI::Describe(engine::FieldSet<GameGUI>& f) {
     f.Editor("welcomeInactiveImage", &GameGUI::welcomeInactiveImage);
     f.Editor("levelCompletePanel", &GameGUI::levelCompletePanel);
     f.Editor("prestigePanel", &GameGUI::prestigePanel);
+    f.Optional("summaryTime", &GameGUI::summaryTime);
+    f.Optional("summaryDeliveries", &GameGUI::summaryDeliveries);
+    f.Optional("summaryEarnings", &GameGUI::summaryEarnings);
     f.Optional("notice", &GameGUI::notice);
     f.Optional("noticeText", &GameGUI::noticeText);
     f.State("green", &GameGUI::green);
@@ -324,6 +336,7 @@ void GameGUI::Describe(engine::FieldSet<GameGUI>& f) {
     f.Method("CollectRewardRV", &GameGUI::CollectRewardRV);
     f.Method("ActivateWelcomeRV", &GameGUI::ActivateWelcomeRV);
     f.Method("GoToNextLevel", &GameGUI::GoToNextLevel);
+    f.Method("ShowLocationSummary", &GameGUI::ShowLocationSummary);
     f.Method("StartPrestige", &GameGUI::StartPrestige);
 }
 

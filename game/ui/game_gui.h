@@ -65,6 +65,10 @@ class GameGUI : public engine::Component {
     engine::Node* welcomeInactiveImage = nullptr;
     engine::Node* levelCompletePanel = nullptr;
     engine::Node* prestigePanel = nullptr;
+    // The location-complete popup's summary: time taken, deliveries made, money earned.
+    engine::Label* summaryTime = nullptr;
+    engine::Label* summaryDeliveries = nullptr;
+    engine::Label* summaryEarnings = nullptr;
     engine::Node* notice = nullptr;  // the short answer when no video is ready
     engine::Label* noticeText = nullptr;
 
@@ -106,6 +110,8 @@ class GameGUI : public engine::Component {
     void CollectRewardRV();
     // The location-complete popup's button.
     void GoToNextLevel();
+    // Writes the completed location's summary as the popup opens.
+    void ShowLocationSummary();
     // The prestige popup's button: the scene's own PlayerData copy may not be the live one.
     void StartPrestige();
 

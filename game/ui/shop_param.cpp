@@ -1,5 +1,7 @@
 #include "game/ui/shop_param.h"
 
+#include <cmath>
+
 #include "game/progression/game_helper.h"
 #include "platform/number_format.h"
 
@@ -7,10 +9,12 @@ namespace game {
 
 void ShopParam::SetParam(double _gain, bool isPercent, float progress, double _upgradePrice,
                          bool isActive) {
+    // A loss (a manager of level 0) keeps its own minus sign alone.
+    const char* sign = std::round(_gain) < 0 ? "" : "+";
     if (gain)
         gain->text =
             // Appended, not "+" + text: GCC 12 at -O3 warns falsely (-Wrestrict) about that copy.
-            isPercent ? std::string("+").append(platform::FormatN(_gain, 0)).append("%")
+            isPercent ? std::string(sign).append(platform::FormatN(_gain, 0)).append("%")
                       : platform::FormatN(_gain, 1);
     if (progressMask) progressMask->fillAmount = progress;
     if (upgradePrice)

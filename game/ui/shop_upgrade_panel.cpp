@@ -122,17 +122,16 @@ void ShopUpgradePanel::RefreshParams() {
 
 void ShopUpgradePanel::RefreshManager() {
     int32_t m = PlayerData::playerData->shopManagerLevel;
+    // Written in the hire state too: a manager of level 0 is not shown as one of level 1.
+    if (managerLevel) managerLevel->text = engine().texts.Format("Lvl.{0}", {std::to_string(m)});
+    if (managerMultiplier)
+        managerMultiplier->text =
+            // Appended, not "x" + text: GCC 12 at -O3 warns falsely (-Wrestrict) about that copy.
+            std::string("x").append(
+                platform::FormatN(std::pow(1.2f, static_cast<float>(m - 1)), 2));
     if (m != 0) {
         ShowButton(managerUpgradeBtn, true);
         ShowButton(hireManagerBtn, false);
-        if (managerLevel)
-            managerLevel->text = engine().texts.Format("Lvl.{0}", {std::to_string(m)});
-        if (managerMultiplier)
-            managerMultiplier->text =
-                // Appended, not "x" + text: GCC 12 at -O3 warns falsely (-Wrestrict) about that
-                // copy.
-                std::string("x").append(
-                    platform::FormatN(std::pow(1.2f, static_cast<float>(m - 1)), 2));
         Show(managerPhoto, true);
         if (m < kShopManagerMaxLevel) {
             if (managerUpgradeBtn) managerUpgradeBtn->interactable = true;

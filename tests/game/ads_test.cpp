@@ -210,9 +210,14 @@ TEST(RewardedAdTest, EveryPlacementPaysItsRewardOnce) {
             expected.push_back({"return_bonus", "", "", ""});
         EXPECT_EQ(AdEvents(*game), expected);
         // Paid once: nothing more comes, the hold is released and the next video loads.
-        auto after = game->Dump();
+        auto after = game->Dump()["playerData"];
         game->Run("step 50");
-        EXPECT_EQ(game->Dump()["playerData"], after["playerData"]);
+        auto later = game->Dump()["playerData"];
+        // The location's play clock runs on; nothing else moves.
+        EXPECT_GT(later["locationSeconds"], after["locationSeconds"]);
+        later.erase("locationSeconds");
+        after.erase("locationSeconds");
+        EXPECT_EQ(later, after);
         EXPECT_TRUE(AdEvents(*game).empty());
         SDKManager& ads = *SDKManager::sdkManager;
         EXPECT_FALSE(ads.RVstarted);

@@ -299,6 +299,46 @@ TEST(AdvancementTest, CompletionShowsTheLevelPanelAtLocationsZeroToFourAndPresti
     }
 }
 
+// The location-complete popup sums up the location from the game's own counts.
+TEST(AdvancementTest, TheCompletionSummaryShowsTheLocationsTimeDeliveriesAndEarnings) {
+    auto game = CompleteLocation(1, [](platform::SaveStore& save) {
+        save.Save("locationSeconds", 754.0f);
+        save.Save("locationEarnings", 1995.0);
+    });
+    engine::Node* card = game->engine().scenes.SceneRoot().Find("HUD/LevelCompletePanel/Card");
+    ASSERT_NE(card, nullptr);
+    auto shown = [&](const char* path) {
+        return card->Find(path)->GetComponent<engine::Label>()->text;
+    };
+    EXPECT_EQ(shown("TimeRow/Time"), "12 min 34 s");
+    int32_t deliveries = GameData::gameData->cityDeliveriesLevels.back() + 1;  // the last one paid
+    EXPECT_EQ(shown("DeliveriesRow/Deliveries"), std::to_string(deliveries));
+    EXPECT_EQ(shown("EarningsRow/Earnings"), "<sprite index=0> $2.00k");  // 1995 and its last 5
+}
+
+// Play time and earnings count from the location's start, only what was earned, and are kept
+// across a relaunch.
+TEST(AdvancementTest, TheLocationsTimeAndEarningsCountWhilePlayedAndSurviveARelaunch) {
+    TestGame game([](platform::SaveStore& save) {
+        save.Save("isActiveFactory", true);
+        save.Save("tutorialLevel", int32_t{6});
+        save.Save("ownFactories", std::vector<int32_t>{0});
+        save.Save("moneyAmount", 1000.0);
+    });
+    game.Run("step 2\ntap factory:0\nclick factoryPanel.factoryUpgradeBtn\nback\nwait 300");
+    PlayerData& player = *PlayerData::playerData;
+    double spent = 1000 - player.moneyAmount + player.locationEarnings;
+    EXPECT_GT(spent, 0);  // the upgrade is no earning
+    EXPECT_GT(player.locationEarnings, 0);
+    EXPECT_NEAR(player.locationSeconds, 300, 1);
+    double earned = player.locationEarnings;
+    float saved = game.session().save().Get<float>("locationSeconds", 0);
+    EXPECT_GT(saved, 200);  // written with the last delivery's money
+    game.Run("restart\nstep 1");
+    EXPECT_EQ(PlayerData::playerData->locationEarnings, earned);
+    EXPECT_GE(PlayerData::playerData->locationSeconds, saved);
+}
+
 TEST(AdvancementTest, GoingOnResetsTheLocationAndKeepsTheRest) {
     auto game = CompleteLocation(2);
     game->Events();
@@ -448,6 +488,8 @@ TEST(AdvancementTest, GoingOnResetsTheLocationsWholeStateAcrossARelaunch) {
             save.Save("ownFactories", std::vector<int32_t>{0, 1});
             save.Save("factoriesLevels", std::vector<int32_t>{12, 3});
             save.Save("managersLevels", std::vector<int32_t>{2, 0});
+            save.Save("locationSeconds", 900.0f);
+            save.Save("locationEarnings", 5000.0);
         });
         bool prestige = location == 5;
         EXPECT_EQ(game->Run(prestige ? "click PrestigeBtn\nstep 1" : "click NextLevelBtn\nstep 1"),
@@ -463,6 +505,8 @@ TEST(AdvancementTest, GoingOnResetsTheLocationsWholeStateAcrossARelaunch) {
             for (const auto& r : resets) EXPECT_EQ(player[r.key], r.reset) << r.key;
             EXPECT_EQ(player["cityLevel"], 0);
             EXPECT_EQ(player["deliveriesAmount"], 0);
+            EXPECT_EQ(player["locationEarnings"], 0.0);
+            EXPECT_LT(player["locationSeconds"].get<double>(), 1);
             EXPECT_EQ(player["packagesInStock"], 0.0);
             EXPECT_EQ(player["ownFactories"], std::vector<int32_t>{});
             for (int32_t level : player["factoriesLevels"]) EXPECT_EQ(level, 0);

@@ -159,8 +159,14 @@ TEST(FactoryPanelTest, TheManagerBlockFollowsTheManagerLevel) {
         EXPECT_EQ(w["factoryPanel.managerUpgradeBtn"]["shown"], c.upgradeShown);
         EXPECT_EQ(w["factoryPanel.hireManagerBtn"]["shown"], c.hireShown);
         EXPECT_EQ(w["factoryPanel.managerPhoto"]["shown"], c.photoShown);
+        // The block shows the manager's own level and multiplier, also at level 0 (x1/1.2),
+        // and a video, not money, hires one.
+        EXPECT_EQ(w["factoryPanel.managerLevel"]["text"], "Lvl." + std::to_string(c.level));
+        if (c.level == 0) {
+            EXPECT_EQ(w["factoryPanel.managerMultiplier"]["text"], "x0.83");
+        }
         if (c.hireShown) {
-            EXPECT_EQ(w["factoryPanel.managerHirePrice"]["text"], "<sprite index=0> 0.0");
+            EXPECT_EQ(w["factoryPanel.managerHirePrice"]["text"], "FREE");
         }
     }
 }

@@ -424,10 +424,9 @@ def build_audio_controller():
         node("FactorySource", components=[comp("AudioSource")]),
         node("PopupSource", components=[comp("AudioSource")]),
         node("BgMusic", components=[comp("AudioSource", clip="music", loop=True, volume=0.35)]),
-        pill("SoundOffBtn", [call(path, "AudioController.SoundOff")], switch, (655, 110), (150, 150),
-             sprite="icon_sound_on"),
-        pill("SoundOnBtn", [call(path, "AudioController.SoundOn")], switch, (655, 110), (150, 150),
-             sprite="icon_sound_off", active=False),
+        hud_icon_button("SoundOffBtn", [call(path, "AudioController.SoundOff")], (655, 110), "icon_sound_on"),
+        hud_icon_button("SoundOnBtn", [call(path, "AudioController.SoundOn")], (655, 110), "icon_sound_off",
+                        active=False),
     ])
 
 
@@ -611,6 +610,12 @@ def pill(name, on_click, anchor, pos, size, caption=None, sprite=None, children=
     return node(name, components=comps, children=kids, active=active, tag=tag)
 
 
+def hud_icon_button(name, on_click, pos, icon, active=None):
+    """A white icon of the top strip on a dark round plate: legible over grass and snow alike."""
+    return pill(name, on_click, (0, 0), pos, (150, 150), sprite="icon_plate", active=active,
+                children=[node("Icon", components=[image(icon, size=(104, 104))])])
+
+
 def close_button(name, on_click):
     """The close cross at the right end of a card's title bar."""
     return pill(name, on_click, (1, 0.5), (-85, 0), (150, 150), sprite="icon_close")
@@ -710,7 +715,8 @@ def manager_block(path, target, prefix, hire_price_label, pos_y):
         pill(prefix + "HireManagerBtn", rv, (1, 0.5), (-180, 0), (320, 160), sprite="btn_video", children=[
             node("Icon", components=[image("icon_video", pos=(-100, -40), size=(50, 40))]),
             node("Text", components=[text("Hire", pos=(30, -40), size=(180, 60), color=INK)]),
-            node(hire_price_label, components=[text("<sprite index=0> 0.0", pos=(0, 36), size=(290, 80), color=INK)]),
+            # A video hires the manager: no price of money to show.
+            node(hire_price_label, components=[text("FREE", pos=(0, 36), size=(290, 80), color=INK)]),
         ]),
         node("ManagerHidePanel", components=[stretch_image("cover", raycast=True)], children=[
             node("Lock", components=[image("icon_lock", pos=(-300, 0), size=(70, 70))]),
@@ -795,7 +801,7 @@ def build_shop_panel(hud, mc):
         rows.append(node(name, components=[
             comp("Image", sprite="row", **rect((0.5, 0), (0, 230 + i * 166), (980, 156))),
             comp("ShopParam", gain=row_path + "/Gain", progressMask=row_path + "/Progress",
-                 upgradeBtn=row_path + "/" + name + "Btn", upgradePrice=row_path + "/" + name + "Btn/Price"),
+                 upgradeBtn=row_path + "/" + name + "Btn", upgradePrice=row_path + "/Price"),
         ], children=[
             node("Icon", components=[image(icon, anchor=(0, 0.5), pos=(62, 0), size=(72, 72))]),
             node("Caption", components=[text(caption, anchor=(0, 0.5), pos=(280, -36), size=(320, 62), align="left",
@@ -804,8 +810,10 @@ def build_shop_panel(hud, mc):
                                           color=GAIN)]),
             node("Progress", components=[fill_image("bar_department", anchor=(0, 0.5), pos=(400, 40), size=(560, 26),
                                                     fill=0)]),
-            pill(name + "Btn", [call(path, "ShopUpgradePanel." + method)], (1, 0.5), (-140, 0), (260, 150),
-                 children=[node("Price", components=[text("<sprite index=0> $0", size=(240, 80), color=WHITE)])]),
+            pill(name + "Btn", [call(path, "ShopUpgradePanel." + method)], (1, 0.5), (-140, 0), (260, 150)),
+            # Beside the button, not on it: at the cap the button goes and the price stays.
+            node("Price", components=[text("<sprite index=0> $0", anchor=(1, 0.5), pos=(-140, 0), size=(240, 80),
+                                           color=INK)]),
         ]))
         fields[row_field] = row_path
         fields[btn_field] = row_path + "/" + name + "Btn"
@@ -898,15 +906,25 @@ def build_hud(hud, mc):
                  node("Icon", components=[image("icon_video", pos=(-90, 0), size=(60, 50))]),
                  node("Text", components=[text("x5", pos=(40, 0), size=(160, 70), color=INK)]),
              ]),
-        node("WelcomeInactiveImage", components=[image("cover", pos=(200, 220), size=(340, 150), raycast=True)],
+        node("WelcomeInactiveImage", components=[image("cover", pos=(200, 226), size=(356, 172), raycast=True)],
              children=[node("Text", components=[text("No video yet", size=(310, 62), color=WHITE)])]),
     ], on_back=[call(hud, "GameGUI.CollectReward")])  # back collects rather than losing the reward
-    level_complete = popup("LevelCompletePanel", (900, 700), [
-        node("Star", components=[image("icon_star", pos=(0, -210), size=(150, 150))]),
-        node("Title", components=[text("Location complete!", pos=(0, -60), size=(780, 96), color=INK)]),
-        pill("NextLevelBtn", [call(hud, "GameGUI.GoToNextLevel")], (0.5, 0.5), (0, 190), (480, 150),
+    summary = [node(name + "Row", components=[image("row", pos=(0, y), size=(760, 92))], children=[
+        node("Caption", components=[text(caption, anchor=(0, 0.5), pos=(205, 0), size=(350, 62), align="left",
+                                         color=INK_SOFT)]),
+        node(name, components=[text("0", anchor=(1, 0.5), pos=(-190, 0), size=(340, 82), align="right",
+                                    color=INK)]),
+    ]) for name, caption, y in [("Time", "Time taken", -45), ("Deliveries", "Deliveries made", 57),
+                                ("Earnings", "Money earned", 159)]]
+    level_complete = popup("LevelCompletePanel", (900, 900), [
+        node("Star", components=[image("icon_star", pos=(0, -320), size=(150, 150))]),
+        node("Title", components=[text("Location complete!", pos=(0, -170), size=(780, 96), color=INK)]),
+        *summary,
+        pill("NextLevelBtn", [call(hud, "GameGUI.GoToNextLevel")], (0.5, 0.5), (0, 310), (480, 150),
              caption="Next location"),
-    ], on_shown=[call(mc, "MainController.FinalAnim")])  # the celebration starts as it opens
+    ], pos=(0, -120),  # grown upward, so that its button stays where it was
+        on_shown=[call(mc, "MainController.FinalAnim"),  # the celebration starts as it opens
+                  call(hud, "GameGUI.ShowLocationSummary")])
     prestige = popup("PrestigePanel", (900, 700), [
         node("Star", components=[image("icon_star", pos=(0, -210), size=(150, 150))]),
         node("Title", components=[text("Every location is complete!", pos=(0, -60), size=(800, 90), color=INK)]),
@@ -940,6 +958,9 @@ def build_hud(hud, mc):
         welcome5xBtn="HUD/WelcomePanel/Card/Welcome5xBtn",
         welcomeInactiveImage="HUD/WelcomePanel/Card/WelcomeInactiveImage",
         levelCompletePanel="HUD/LevelCompletePanel", prestigePanel="HUD/PrestigePanel",
+        summaryTime="HUD/LevelCompletePanel/Card/TimeRow/Time",
+        summaryDeliveries="HUD/LevelCompletePanel/Card/DeliveriesRow/Deliveries",
+        summaryEarnings="HUD/LevelCompletePanel/Card/EarningsRow/Earnings",
         notice="HUD/Notice", noticeText="HUD/Notice/Card/Text",
     )
     notice = notice_toast()
@@ -961,10 +982,13 @@ def refusal_toast():
             node("Text", components=[text("", size=(560, 62), color=WHITE)])])])
 
 
+NOTICE_Y = 150  # over the HUD's lower strip, which an open panel dims: above the tallest panel
+
+
 def notice_toast():
     """A toast above everything, panels included, that takes no taps."""
     return node("Notice", active=False, components=[comp("Panel", modal=False, dim=False)], children=[
-        node("Card", components=[image("cover", anchor=(0.5, 1), pos=(0, -330), size=(1000, 110))], children=[
+        node("Card", components=[image("cover", anchor=(0.5, 0), pos=(0, NOTICE_Y), size=(1000, 110))], children=[
             node("Icon", components=[image("icon_clock", anchor=(0, 0.5), pos=(70, 0), size=(60, 60))]),
             node("Text", components=[text("", pos=(40, 0), size=(860, 62), color=WHITE)])])])
 
@@ -1001,8 +1025,8 @@ def build_statistics_popup(hud, mc):
 
 
 def build_settings_button(hud):
-    return pill("SettingsBtn", [call(hud + "/Settings", "Settings.ShowSettings")], (0, 0), (500, 110), (150, 150),
-                sprite="icon_settings")
+    return hud_icon_button("SettingsBtn", [call(hud + "/Settings", "Settings.ShowSettings")], (500, 110),
+                           "icon_settings")
 
 
 def build_settings_popup(hud):
@@ -1170,7 +1194,7 @@ def build_balloon(rv):
         comp("Balloon", speed=BALLOON_SPEED, particles="prefabs/balloon_pop",
              balloonReward="prefabs/balloon_reward"),
     ], children=[
-        node("Look", position=(0, BALLOON_RADIUS, 0), components=[sprite("icon_balloon", 8, motion="sway")],
+        node("Look", position=(0, BALLOON_RADIUS, 0), components=[sprite("balloon", 8, motion="sway")],
              children=badge),
     ])
 
@@ -1227,7 +1251,7 @@ def engagement_controller_fields(hud):
 def build_rv_balloon_popup(hud, mc):
     """The advertising balloon's offer: twenty times the pay for a video."""
     return popup("RVBalloonPopup", (900, 760), [
-        node("Balloon", components=[image("icon_balloon", pos=(0, -150), size=(150, 180))]),
+        node("Balloon", components=[image("balloon", pos=(0, -150), size=(150, 180))]),
         node("Text", components=[text("Watch a video to collect", pos=(0, 0), size=(780, 60), color=INK_SOFT)]),
         node("Amount", components=[text("<sprite index=0> $0", pos=(0, 100), size=(760, 110), color=INK)]),
         pill("BalloonWatchBtn", [call(mc, "MainController.BalloonRV")], (0.5, 0.5), (0, 270), (420, 150),
@@ -1247,7 +1271,7 @@ def build_rate_us_popup(hud):
         star = "%s/Card/Stars/Star%d" % (path, i + 1)
         stars.append(node("Star%d" % (i + 1), components=[
             comp("Button", onClick=[call(star, "RateStar.Choose")], **rect((0.5, 0.5), ((i - 2) * 160, 0), (150, 150))),
-            comp("Image", sprite="icon_star", color=[0.78, 0.8, 0.86, 1], **rect((0.5, 0.5), ((i - 2) * 160, 0),
+            comp("Image", sprite="icon_star_unlit", **rect((0.5, 0.5), ((i - 2) * 160, 0),
                                                                                 (150, 150))),
             comp("RateStar", rateUs=path, value=i + 1),
         ], children=[node("Lit", active=False, components=[comp("Image", sprite="icon_star", stretch=True)])]))
@@ -1392,7 +1416,8 @@ def build_office():
             waypoints("ForwardUp", fu), waypoints("BackUp", bu),
             waypoints("ForwardDown", fd), waypoints("BackDown", bd),
         ]),
-        node("StockCanvas", position=(0, 8, 0), components=[world_canvas()], children=[
+        # High enough that the stock bar stands clear of the loading gauge below it.
+        node("StockCanvas", position=(0, 10.5, 0), components=[world_canvas()], children=[
             node("StockBar", components=[fill_image("bar_stock", size=(170, 28), fill=0,
                                                     color=(0.3137255, 0.6392157, 0.9019608, 1))]),
             node("StockAmount", components=[label("0", pos=(0, -62), size=(220, 72))]),
