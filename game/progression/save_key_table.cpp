@@ -146,10 +146,11 @@ bool CheckSaveValues(const std::vector<std::pair<std::string, platform::SaveValu
             return false;
         }
     }
-    // A preference read at launch may be absent from a file written before it existed; it
-    // starts from its default then.
+    // The location's progress must be there whole, so that a partial file never stands for a
+    // save; any other key may be absent from a file written before it existed, and starts
+    // from its default then.
     for (const SavedKey& row : kTable) {
-        if (row.type != T::kDate && row.load != LoadAt::kLaunch && !seen.count(row.name)) {
+        if (row.inFullSave && row.type != T::kDate && !seen.count(row.name)) {
             error = "key '" + std::string(row.name) + "' is missing";
             return false;
         }

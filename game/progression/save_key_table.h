@@ -88,8 +88,8 @@ const SavedKey& SavedKeyOf(T PlayerData::*field) {
 }
 
 // Checks a whole save file's values against the table: every key known, once, of its type,
-// within its range, and every key that has a default present. False and the key's fault
-// in `error` otherwise.
+// within its range, and every key of the location's progress (the full save) present. False
+// and the key's fault in `error` otherwise.
 bool CheckSaveValues(const std::vector<std::pair<std::string, platform::SaveValue>>& values,
                      std::string& error);
 // The save's values as a file keeps them: every key, read through the load's checks; a date
