@@ -1,28 +1,17 @@
 // The browser build as an installed phone app: it starts offline after one visit and takes a
 // new build at the next start; its manifest and icons, the server's compressed files, the
 // Install row, vibration, and a canvas that takes no browser gestures.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { dump, launchBrowser, openGame as open, seedSave, shown as onScreen, startServer, until, webDir } from './support.js';
+import { dump, openGame as open, seedSave, shown as onScreen, startServer, until, useSite, webDir } from './support.js';
 
-let server, browser, origin;
-
-before(async () => {
-  server = await startServer();
-  origin = server.origin;
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = useSite();
 
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const openGame = (page) => open(page, origin + '/');
+const openGame = (page) => open(page, site.origin + '/');
 const played = {
   isActiveFactory: ['bool', true],
   tutorialLevel: ['int', 6],
@@ -39,7 +28,7 @@ async function press(page, name) {
 const shown = (state, widget) => state.settings?.widgets?.[widget]?.shown === true;
 
 test('after one visit the game starts offline and a purchase is saved', async () => {
-  const context = await browser.newContext(phone);
+  const context = await site.browser.newContext(phone);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -66,18 +55,18 @@ test('a new build is fetched in the background and starts at the next start, nev
   await cp(webDir, live, { recursive: true });
   // The page and the worker are sent plain, so that the next build need only change those.
   for (const file of ['index.html.br', 'index.html.gz', 'sw.js.br', 'sw.js.gz']) await rm(join(live, file));
-  const site = await startServer(live);
-  const context = await browser.newContext(phone);
+  const server = await startServer(live);
+  const context = await site.browser.newContext(phone);
   const page = await context.newPage();
   try {
-    await open(page, site.origin + '/');
+    await open(page, server.origin + '/');
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     const html = await readFile(join(live, 'index.html'), 'utf8');
     await writeFile(join(live, 'index.html'), html.replace('<title>Cargo Town</title>', '<title>Next build</title>'));
     const worker = await readFile(join(live, 'sw.js'), 'utf8');
     await writeFile(join(live, 'sw.js'), worker.replace(/const VERSION = '[0-9a-f]+';/, "const VERSION = 'next';"));
 
-    await open(page, site.origin + '/');
+    await open(page, server.origin + '/');
     assert.equal(await page.title(), 'Cargo Town', 'the second start still plays the build it has');
     // The next build is in place once its worker is the active one and holds the page.
     const nextInPlace = () => page.evaluate(async () => {
@@ -89,11 +78,11 @@ test('a new build is fetched in the background and starts at the next start, nev
     assert.ok(await nextInPlace(), 'the next build was fetched in the background');
     assert.equal(await page.title(), 'Cargo Town', 'the running game is not swapped');
     assert.equal((await dump(page)).scene, 'World');
-    await open(page, site.origin + '/');
+    await open(page, server.origin + '/');
     assert.equal(await page.title(), 'Next build');
   } finally {
     await context.close();
-    site.close();
+    server.close();
     await rm(live, { recursive: true, force: true });
   }
 });
@@ -102,10 +91,10 @@ test('a new build is fetched in the background and starts at the next start, nev
 const pngSize = (bytes) => [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
 
 test('the manifest names icons of their sizes, and the server sends the bundle compressed for good', async () => {
-  const page = await (await fetch(origin + '/')).text();
-  assert.match(await (await fetch(origin + '/index.html')).text(), /rel="manifest"/);
+  const page = await (await fetch(site.origin + '/')).text();
+  assert.match(await (await fetch(site.origin + '/index.html')).text(), /rel="manifest"/);
   const link = (rel) => new RegExp(`<link rel="${rel}"[^>]* href="([^"]+)"`).exec(page)?.[1];
-  const manifest = await (await fetch(`${origin}/${link('manifest')}`)).json();
+  const manifest = await (await fetch(`${site.origin}/${link('manifest')}`)).json();
   assert.equal(manifest.display, 'standalone');
   assert.equal(manifest.orientation, 'portrait');
   assert.ok(manifest.name && manifest.short_name && manifest.start_url && manifest.theme_color &&
@@ -114,28 +103,28 @@ test('the manifest names icons of their sizes, and the server sends the bundle c
   assert.deepEqual(kinds, ['192x192 any', '192x192 maskable', '512x512 any', '512x512 maskable']);
   const icons = [...manifest.icons, { src: link('apple-touch-icon'), sizes: '180x180' }];
   for (const icon of icons) {
-    const response = await fetch(`${origin}/${icon.src}`);
+    const response = await fetch(`${site.origin}/${icon.src}`);
     assert.equal(response.headers.get('content-type'), 'image/png', icon.src);
     const side = Number(icon.sizes.split('x')[0]);
     assert.deepEqual(pngSize(Buffer.from(await response.arrayBuffer())), [side, side], icon.src);
   }
-  assert.equal((await fetch(`${origin}/favicon.ico`)).status, 200);
+  assert.equal((await fetch(`${site.origin}/favicon.ico`)).status, 200);
 
   const script = /"cargotown.js": \{"url": "([^"]+)"/.exec(page)[1];
   const wasm = /"cargotown.wasm": \{"url": "([^"]+)"/.exec(page)[1];
   for (const [file, type] of [[script, 'text/javascript'], [wasm, 'application/wasm']]) {
-    const response = await fetch(`${origin}/${file}`, { headers: { 'Accept-Encoding': 'br' } });
+    const response = await fetch(`${site.origin}/${file}`, { headers: { 'Accept-Encoding': 'br' } });
     assert.equal(response.headers.get('content-encoding'), 'br', file);
     assert.equal(response.headers.get('content-type'), type, file);
     assert.match(response.headers.get('cache-control'), /immutable/, file);
   }
-  const gzip = await fetch(`${origin}/${wasm}`, { headers: { 'Accept-Encoding': 'gzip' } });
+  const gzip = await fetch(`${site.origin}/${wasm}`, { headers: { 'Accept-Encoding': 'gzip' } });
   assert.equal(gzip.headers.get('content-encoding'), 'gzip');
-  assert.equal((await fetch(origin + '/')).headers.get('cache-control'), 'no-cache');
+  assert.equal((await fetch(site.origin + '/')).headers.get('cache-control'), 'no-cache');
 });
 
 test('the browser\'s install offer shows the Install row, which opens its dialog once', async () => {
-  const context = await browser.newContext(phone);
+  const context = await site.browser.newContext(phone);
   const page = await context.newPage();
   await seedSave(page, played);
   await openGame(page);
@@ -160,7 +149,7 @@ test('the browser\'s install offer shows the Install row, which opens its dialog
 });
 
 test('a purchase vibrates the phone until the Vibration row turns it off', async () => {
-  const context = await browser.newContext(phone);
+  const context = await site.browser.newContext(phone);
   const page = await context.newPage();
   await seedSave(page, played);
   await page.addInitScript(() => {
@@ -190,7 +179,7 @@ test('a purchase vibrates the phone until the Vibration row turns it off', async
 });
 
 test('the canvas takes no browser gestures: no scrolling, zoom, selection or long-press menu', async () => {
-  const context = await browser.newContext(phone);
+  const context = await site.browser.newContext(phone);
   const page = await context.newPage();
   await openGame(page);
   const feel = await page.evaluate(() => {

@@ -1,21 +1,11 @@
 // The page on a phone's screen and in a desktop window: drawn at the device's own pixels, turned
 // to landscape and back with every tap still working, and Escape as the back key.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { dump, launchBrowser, openGame, seedSave, startServer, webDir, where } from './support.js';
+import { dump, openGame, seedSave, useSite, webDir, where } from './support.js';
 
-let server, browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = useSite();
 
 // The page's own budget: a 430 x 932 phone at ratio 3.
 const kPixelBudget = 1290 * 2796;
@@ -83,12 +73,12 @@ async function openAndCloseByTouch(page, target, panel, close) {
 }
 
 test('a phone at ratio 3 draws at its own pixels, turns to landscape and back, and every tap works', async () => {
-  const context = await browser.newContext({
+  const context = await site.browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
   });
   const page = await context.newPage();
   await seedSave(page, playerWithAFactory);
-  await openGame(page, server.origin + '/?frozen=1');
+  await openGame(page, site.origin + '/?frozen=1');
   await stepUntil(page, (state) => state.scene === 'FactoryScene', 'the saved location');
   for (const [width, height] of [[390, 844], [844, 390], [390, 844]]) {
     await page.setViewportSize({ width, height });
@@ -111,10 +101,10 @@ test('a phone at ratio 3 draws at its own pixels, turns to landscape and back, a
 });
 
 test('a desktop browser fills its window, Escape closes the top panel, the other buttons and the wheel do nothing', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
   await seedSave(page, playerWithAFactory);
-  await openGame(page, server.origin + '/?frozen=1');
+  await openGame(page, site.origin + '/?frozen=1');
   await stepUntil(page, (state) => state.scene === 'FactoryScene', 'the saved location');
   const s = await untilDrawnAt(page, 1280, 800, 1);
   assert.deepEqual([s.cssWidth, s.cssHeight], [1280, 800], 'the canvas fills the window');

@@ -1,11 +1,11 @@
 // The browser build's screens against stored references, the same picture of a state however
 // it was drawn on the way, how soon the first frame shows, and the HUD keeping out of a phone's
 // notch.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { drawn, dump, launchBrowser, openGame, repoDir, seedSave, shown, startServer, steps, stepUntil, webDir, where } from './support.js';
+import { drawn, dump, openGame, repoDir, seedSave, shown, steps, stepUntil, useSite, webDir, where } from './support.js';
 
 const references = join(repoDir, 'tests/screens/web');
 const diffs = join(webDir, '..', 'screens-diff');
@@ -17,17 +17,7 @@ const update = Boolean(process.env.CARGOTOWN_UPDATE_REFERENCES);
 const tolerance = 16;
 const shareAllowed = 0.001;
 
-let server, browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = useSite();
 
 // Halves the picture in the page and compares it with the reference; returns the counts, the
 // halved picture and a picture of reference, screen and differences side by side.
@@ -115,7 +105,7 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, has
 // A page of its own with every factory owned and the office's trucks about to take the road,
 // its clock moved only by the test's steps.
 async function openMidGame(extra = {}) {
-  const context = await browser.newContext(phone);
+  const context = await site.browser.newContext(phone);
   const page = await context.newPage();
   await seedSave(page, {
     ...extra,
@@ -126,7 +116,7 @@ async function openMidGame(extra = {}) {
     shopTrucksAmount: ['int', 52],
     moneyAmount: ['double', '1e15'],
   });
-  await openGame(page, server.origin + '/?seed=7&frozen=1');
+  await openGame(page, site.origin + '/?seed=7&frozen=1');
   await stepUntil(page, (state) => state.scene === 'FactoryScene', 'saved location');
   return { context, page };
 }
@@ -134,9 +124,9 @@ async function openMidGame(extra = {}) {
 test('every screen in the browser looks as its reference', async () => {
   const failures = [];
   // A new player on the map, then in the first location.
-  let context = await browser.newContext(phone);
+  let context = await site.browser.newContext(phone);
   let page = await context.newPage();
-  await openGame(page, server.origin + '/?seed=7&frozen=1');
+  await openGame(page, site.origin + '/?seed=7&frozen=1');
   await steps(page, 2);
   await expectScreen(page, 'world-map', failures);
   await tapAt(page, 'marker');
@@ -202,11 +192,11 @@ test('a state looks the same however often it was drawn on the way there', async
 // Prints how soon the first frame shows, with the page's own split of the start (a figure to
 // read, not a pass mark: the machine's load moves it).
 test('the first frame shows, and how soon is printed', async () => {
-  const context = await browser.newContext(phone);
+  const context = await site.browser.newContext(phone);
   const page = await context.newPage();
   const lines = [];
   page.on('console', (message) => { if (message.text().startsWith('start-up')) lines.push(message.text()); });
-  await openGame(page, server.origin + '/');
+  await openGame(page, site.origin + '/');
   const firstFrame = await page.evaluate(() => Module.ccall('cargotown_first_frame', 'number', [], []));
   console.log(`browser ${lines[0] ?? 'start-up: not reported'} (target 1500 ms)`);
   assert.ok(firstFrame > 0, 'a first frame was drawn');
@@ -214,7 +204,7 @@ test('the first frame shows, and how soon is printed', async () => {
 });
 
 test('on a tall phone with a notch the HUD keeps out of the safe area', async () => {
-  const context = await browser.newContext({ viewport: { width: 360, height: 780 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  const context = await site.browser.newContext({ viewport: { width: 360, height: 780 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
   const page = await context.newPage();
   await seedSave(page, {
     isActiveFactory: ['bool', true],
@@ -223,7 +213,7 @@ test('on a tall phone with a notch the HUD keeps out of the safe area', async ()
   });
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
-  await openGame(page, server.origin + '/');
+  await openGame(page, site.origin + '/');
   await page.evaluate(() => window.cargotownSafeArea());
   const state = await dump(page);
   const canvas = await page.evaluate(() => {

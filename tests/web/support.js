@@ -2,6 +2,7 @@
 // renderer, and the page hooks of the game. Tests wait on the game's own state (a scene, a
 // target on the screen, a frame drawn), never for a fixed time: a slow machine only takes
 // longer.
+import { after, before } from 'node:test';
 import { execFileSync, spawn } from 'node:child_process';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,6 +19,22 @@ function chromiumPath() {
 
 // Serves the site (or another folder) as the README does, through tools/web/serve.py
 // (compressed files, cache headers); resolves to { origin, close }.
+// The site's server and a browser for the tests of one file, started before them and
+// stopped after them: `site.origin`, `site.browser`.
+export function useSite() {
+  const site = {};
+  before(async () => {
+    site.server = await startServer();
+    site.origin = site.server.origin;
+    site.browser = await launchBrowser();
+  });
+  after(async () => {
+    await site.browser?.close();
+    site.server?.close();
+  });
+  return site;
+}
+
 export async function startServer(site = webDir) {
   const server = spawn('python3', [join(repoDir, 'tools/web/serve.py'), '--port', '0', site],
                        { stdio: ['ignore', 'pipe', 'ignore'] });

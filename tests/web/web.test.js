@@ -1,28 +1,17 @@
 // Plays the browser build in headless Chromium: the map, a touch on the entry marker, a click
 // on a factory's price sign, the picture, and the save kept in the browser across a reload.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { dump, launchBrowser, openGame as open, poll, seedSave, shown, startServer, stepUntil, until, webDir } from './support.js';
+import { dump, openGame as open, poll, seedSave, shown, stepUntil, until, useSite, webDir } from './support.js';
 
-let server, browser, origin;
+const site = useSite();
 
-before(async () => {
-  server = await startServer();
-  origin = server.origin;
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-const openGame = (page) => open(page, origin + '/');
+const openGame = (page) => open(page, site.origin + '/');
 
 test('a phone enters the first location, buys a factory and finds it again after a reload', async () => {
-  const context = await browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true, isMobile: true });
+  const context = await site.browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -53,7 +42,7 @@ test('a phone enters the first location, buys a factory and finds it again after
 // The page's clock moves by the test's steps here: a tap on a building is a release soon after
 // the press in game time, which one long frame of a slow page would exceed.
 test('a phone opens both upgrade panels by touch, buys from them and closes them with back', async () => {
-  const context = await browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true, isMobile: true });
+  const context = await site.browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
   await seedSave(page, {
     isActiveFactory: ['bool', true],
@@ -61,7 +50,7 @@ test('a phone opens both upgrade panels by touch, buys from them and closes them
     ownFactories: ['int_list', [0]],
     moneyAmount: ['double', '1000'],
   });
-  await open(page, origin + '/?frozen=1');
+  await open(page, site.origin + '/?frozen=1');
   await stepUntil(page, (state) => state.scene === 'FactoryScene', 'the saved location');
   for (const [target, panel, buy] of [['factory:0', 'FactoryPanel', 'factoryPanel.factoryUpgradeBtn'],
                                       ['office', 'ShopPanel', 'shopPanel.wrappingBtn']]) {
@@ -77,18 +66,18 @@ test('a phone opens both upgrade panels by touch, buys from them and closes them
     await page.goBack();
     await stepUntil(page, (state) => state.panels?.length === 0, `the ${panel} closed by back`);
   }
-  assert.equal(page.url(), origin + '/?frozen=1', 'back stays in the game');
+  assert.equal(page.url(), site.origin + '/?frozen=1', 'back stays in the game');
   await context.close();
 });
 
 test('a second tab offers to take the game over, after which the first saves nothing', async () => {
-  const context = await browser.newContext({ viewport: { width: 405, height: 720 } });
+  const context = await site.browser.newContext({ viewport: { width: 405, height: 720 } });
   const first = await context.newPage();
-  await open(first, origin + '/?frozen');
+  await open(first, site.origin + '/?frozen');
   assert.equal((await dump(first)).scene, 'World');
 
   const second = await context.newPage();
-  await second.goto(origin + '/?frozen');
+  await second.goto(site.origin + '/?frozen');
   await second.waitForSelector('#take-over', { state: 'visible' });
   assert.equal(await second.textContent('#in-use-text'), 'Cargo Town is open in another tab');
   assert.notEqual(await second.evaluate(() => window.cargotownReady), true, 'the game waits');
@@ -114,7 +103,7 @@ test('a second tab offers to take the game over, after which the first saves not
 });
 
 test('a saved entry the game cannot read costs only its own key', async () => {
-  const context = await browser.newContext({ viewport: { width: 405, height: 720 } });
+  const context = await site.browser.newContext({ viewport: { width: 405, height: 720 } });
   const page = await context.newPage();
   const messages = [];
   page.on('console', (message) => messages.push(message.text()));
@@ -140,7 +129,7 @@ test('a saved entry the game cannot read costs only its own key', async () => {
 });
 
 test('sound waits for the first tap, plays through a running audio context and holds while the page is hidden', async () => {
-  const context = await browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true, isMobile: true });
+  const context = await site.browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -193,7 +182,7 @@ test('sound waits for the first tap, plays through a running audio context and h
 });
 
 test('a save exported from the settings comes back in a fresh browser through the file picker', async () => {
-  const exporter = await browser.newContext({ viewport: { width: 405, height: 720 }, acceptDownloads: true });
+  const exporter = await site.browser.newContext({ viewport: { width: 405, height: 720 }, acceptDownloads: true });
   const page = await exporter.newPage();
   await seedSave(page, {
     isActiveFactory: ['bool', true],
@@ -218,7 +207,7 @@ test('a save exported from the settings comes back in a fresh browser through th
   assert.deepEqual(exported.values.moneyAmount, { type: 'double', value: '1234.5' });
   await exporter.close();
 
-  const importer = await browser.newContext({ viewport: { width: 405, height: 720 } });
+  const importer = await site.browser.newContext({ viewport: { width: 405, height: 720 } });
   const fresh = await importer.newPage();
   const errors = [];
   fresh.on('pageerror', (error) => errors.push(String(error)));
@@ -248,7 +237,7 @@ test('the first start speaks the browser\'s language until the player has chosen
     { locale: 'de-DE', saved: 0, caption: 'UPGRADE', stock: '0.0' },
   ];
   for (const c of cases) {
-    const context = await browser.newContext({ viewport: { width: 405, height: 720 }, locale: c.locale });
+    const context = await site.browser.newContext({ viewport: { width: 405, height: 720 }, locale: c.locale });
     const page = await context.newPage();
     await seedSave(page, { isActiveFactory: ['bool', true], ...(c.saved === null ? {} : { language: ['int', c.saved] }) });
     await openGame(page);
@@ -257,7 +246,7 @@ test('the first start speaks the browser\'s language until the player has chosen
     await context.close();
   }
   // A running page switches at once, as a check of the layout in every language does.
-  const context = await browser.newContext({ viewport: { width: 405, height: 720 }, locale: 'en-US' });
+  const context = await site.browser.newContext({ viewport: { width: 405, height: 720 }, locale: 'en-US' });
   const page = await context.newPage();
   await seedSave(page, { isActiveFactory: ['bool', true] });
   await openGame(page);
