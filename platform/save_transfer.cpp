@@ -97,7 +97,8 @@ bool ParseSaveText(const std::string& text, SaveValues& out, std::string& error)
         error = "key '" + repeated + "': given twice";
         return false;
     }
-    if (!file.is_object() || file.value("format", "") != kFormat) {
+    // Read without value(), which throws when a key holds another type.
+    if (!file.is_object() || !file.contains("format") || file["format"] != kFormat) {
         error = "the file is not a Cargo Town save (no \"format\": \"cargotown-save\")";
         return false;
     }

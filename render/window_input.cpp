@@ -60,8 +60,9 @@ void WindowInput::UpdateScale() {
     glfwGetWindowSize(window_, &windowWidth, &windowHeight);
     // A high-density screen has more framebuffer pixels than window units (macOS, Wayland)
     // or says so by its content scale (X11, Windows).
-    float scaleX = 1, scaleY = 1;
+    float scaleX = 1;
 #ifndef __EMSCRIPTEN__
+    float scaleY = 1;
     glfwGetWindowContentScale(window_, &scaleX, &scaleY);
 #endif
     float ratio = std::max(scaleX, static_cast<float>(width) / std::max(windowWidth, 1));
