@@ -119,10 +119,12 @@ void Session::OpenSave() {
         if (!opened.notice.empty()) save_->SetNotice(opened.notice);
         // Told on stderr through the game's log once it starts.
         saveReport_ = opened.report;
-        for (const std::string& key : save_->Unreadable())
-            saveReport_ +=
-                (saveReport_.empty() ? "" : "\n") + ("save file " + savePath_ + ": the value of '" +
-                                                     key + "' cannot be read; it starts over");
+        for (const std::string& key : save_->Unreadable()) {
+            // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "a" + s.
+            if (!saveReport_.empty()) saveReport_.append("\n");
+            saveReport_.append("save file ").append(savePath_).append(": the value of '");
+            saveReport_.append(key).append("' cannot be read; it starts over");
+        }
         KeepGeneration();
         // A read-only save still opens, with the player's progress.
         saveError_ = save_->Problem();
