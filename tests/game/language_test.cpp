@@ -125,7 +125,7 @@ TEST(LanguageTest, TheChoiceRewritesEveryTextOnScreenAndEnglishComesBackAsWritte
     game->Run("click CloseStatisticsBtn");
     EXPECT_EQ(MissingTexts(e), std::vector<std::string>{});
 
-    // Back in English every content text shows the design's words again.
+    // Back in English every content text shows its original words again.
     game->Run("click SettingsBtn\nclick LanguageBtn\nclick EnglishBtn\nclick CloseLanguageBtn");
     const nlohmann::json german = Table("de");
     for (auto& [label, text] : english) {

@@ -277,7 +277,7 @@ TEST(TurnedScreenTest, TheInterfaceStaysWholeInTheMiddleAndEveryTapWorks) {
     }
 }
 
-// English is the design's own texts; each language the game speaks is checked alike.
+// English is the content's own texts; each language the game speaks is checked alike.
 INSTANTIATE_TEST_SUITE_P(
     Languages, InterfaceSizeTest,
     testing::Values(
