@@ -362,3 +362,21 @@ TEST(BalloonTest, CatchesPayByTheSavedCountsWhichSurviveARelaunch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The countdown to the next balloon is drawn from whole seconds; with a fixed seed the draws
+// reach both ends of the range, so neither end is cut off by an off-by-one.
+TEST(BalloonsTest, TheNextBalloonsCountdownReachesBothEndsOfItsRange) {
+    auto game = Scene(0, 6);
+    auto* controller = FindOne<MainController>(game->engine());
+    ASSERT_NE(controller, nullptr);
+    std::set<int> drawn;
+    for (int i = 0; i < 400; ++i) {
+        controller->BalloonDied();
+        drawn.insert(static_cast<int>(controller->timeToBalloon));
+    }
+    EXPECT_EQ(drawn, (std::set<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+}
+
+}  // namespace
