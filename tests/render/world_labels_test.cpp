@@ -10,21 +10,18 @@
 #include "render/interface_figures.h"
 #include "render/sprite_styles.h"
 #include "render/world_labels.h"
+#include "tests/support/screen_rects.h"
 #include "tests/support/test_game.h"
 
 namespace {
+
+using testing_support::Inside;
 
 using testing_support::TestGame;
 
 constexpr float kLargeTextContrast = 3;
 
-bool Inside(const engine::ScreenRect& inner, const engine::ScreenRect& outer) {
-    return inner.left >= outer.left - 0.5f && inner.top >= outer.top - 0.5f &&
-           inner.left + inner.width <= outer.left + outer.width + 0.5f &&
-           inner.top + inner.height <= outer.top + outer.height + 0.5f;
-}
-
-bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+bool Intersect(const engine::ScreenRect& a, const engine::ScreenRect& b) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
            b.top < a.top + a.height;
 }
@@ -152,9 +149,9 @@ void WorldLabelsTest::CheckToast(TestGame& game) {
             if (&p->node() != &notice) panel = p;
         ASSERT_NE(panel, nullptr);
         for (const render::ControlFigure& c : render::FiguresOf(panel->node(), font_).controls)
-            EXPECT_FALSE(Overlap(toast, c.hit)) << open << ": " << c.button->node().Path();
+            EXPECT_FALSE(Intersect(toast, c.hit)) << open << ": " << c.button->node().Path();
         for (const render::TextFigure& t : render::FiguresOf(panel->node(), font_).texts)
-            EXPECT_FALSE(Overlap(toast, t.fit.Ink())) << open << ": " << t.label->node().Path();
+            EXPECT_FALSE(Intersect(toast, t.fit.Ink())) << open << ": " << t.label->node().Path();
         game.Run("back");
     }
     notice.SetActive(false);
