@@ -7,8 +7,9 @@ option(CARGOTOWN_UNITY "Compile each library's and the tests' sources in batches
 set(CARGOTOWN_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
 
 # Batches the sources of TARGET folder by folder, so that a file added to one folder changes
-# only that folder's batches. Sources with options of their own, or outside the repository,
-# keep their own translation unit.
+# only that folder's batches. Sources with options of their own, sources outside the
+# repository and a library's implementation file (*_implementation.cpp, whose macros would
+# reach the files after it) keep their own translation unit.
 function(cargotown_unity target)
   if(NOT CARGOTOWN_UNITY)
     return()
@@ -21,7 +22,8 @@ function(cargotown_unity target)
     get_source_file_property(options ${source} COMPILE_OPTIONS)
     get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
     file(RELATIVE_PATH relative ${CARGOTOWN_ROOT} ${path})
-    if(NOT path MATCHES "\\.cpp$" OR relative MATCHES "^\\.\\./" OR options OR definitions)
+    if(NOT path MATCHES "\\.cpp$" OR path MATCHES "_implementation\\.cpp$"
+       OR relative MATCHES "^\\.\\./" OR options OR definitions)
       list(APPEND kept ${source})
       continue()
     endif()
