@@ -180,9 +180,16 @@ class Bot {
         if (Player().tutorialLevel == 5) Do("click TutorialCloseBtn5");
         if (Do("tap balloon")) React();
         if (Do("tap coin")) React();
-        if (auto card = driver_.session().ads().Card(); card && !card->rewarded) {
-            Wait(5);  // an interstitial: closed as soon as it lets us
-            Do("ads close");
+        if (auto card = driver_.session().ads().Card()) {
+            if (card->rewarded && run_.settings.ads) {
+                // A tap meant for a balloon landed on a boost button: its ad plays out.
+                Wait(kAdLength);
+                Do("ads reward");
+                ++run_.ads;
+            } else {
+                Wait(5);  // an interstitial: closed as soon as it lets us
+                Do("ads close");
+            }
         }
     }
 
