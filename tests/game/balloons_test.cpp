@@ -60,6 +60,16 @@ Balloon* WaitForBalloon(TestGame& game, int seconds = 60) {
     }
 }
 
+// The balloon events since the last call, as "type/action".
+std::vector<std::string> BalloonEvents(TestGame& game) {
+    std::vector<std::string> sent;
+    for (auto& e : game.Events())
+        if (e["name"] == "air_balloon")
+            sent.push_back(e["params"]["balloon_type"].get<std::string>() + "/" +
+                           e["params"]["action_type"].get<std::string>());
+    return sent;
+}
+
 std::vector<BonusCoin*> Coins(TestGame& game) {
     return FindAll<BonusCoin>(game.engine().scenes.SceneRoot());
 }
@@ -170,8 +180,10 @@ TEST(BalloonTest, TheOffersVideoPaysTheFixedAmountAndStartsTheNextCountdown) {
     Balloon* advertising = WaitForBalloon(*game);
     ASSERT_NE(advertising, nullptr);
     ASSERT_TRUE(advertising->isRV);
+    EXPECT_EQ(BalloonEvents(*game), std::vector<std::string>{"advertising/appearance"});
     advertising->Catch();
     game->Run("step 1");
+    EXPECT_EQ(BalloonEvents(*game), std::vector<std::string>{"advertising/tap"});
     double offered = mc->ballonRVReward;
     double money = PlayerData::playerData->moneyAmount;
     mc->BalloonRewarded();
@@ -233,13 +245,8 @@ TEST(BalloonTest, ATapThroughTheTouchInputCatchesItAndPrestigeTriplesThePay) {
         game->Run("tap balloon\nstep 5");
     EXPECT_EQ(PlayerData::playerData->moneyAmount - money, 86.25);
     EXPECT_EQ(PlayerData::playerData->balloons, 1);
-    auto events = game->Events();
-    std::vector<std::string> balloonEvents;
-    for (auto& e : events)
-        if (e["name"] == "air_balloon")
-            balloonEvents.push_back(e["params"]["balloon_type"].get<std::string>() + "/" +
-                                    e["params"]["action_type"].get<std::string>());
-    EXPECT_EQ(balloonEvents, (std::vector<std::string>{"regular/appearance", "regular/tap"}));
+    EXPECT_EQ(BalloonEvents(*game),
+              (std::vector<std::string>{"regular/appearance", "regular/tap"}));
     game->Run("restart\nstep 2");
     EXPECT_EQ(PlayerData::playerData->balloons, 1);
 }

@@ -243,8 +243,8 @@ TEST(EventCatalogueTest, ResetUpgradeHasItsOwnSet) {
     EXPECT_EQ(reset["params"][0][2], "false");
     EXPECT_EQ(reset["params"][1][2], "04");
     EXPECT_EQ(reset["params"][2][2], 4);
-    EXPECT_EQ(reset["params"][5][2], "0");
-    EXPECT_EQ(reset["params"][10][2], "0");
+    // The new location's own start: no payer, no balance of its own, nothing earned yet.
+    for (size_t zero : {5, 6, 8, 9, 10}) EXPECT_EQ(reset["params"][zero][2], "0") << zero;
 }
 
 // The local file keeps the lines the driver prints.
