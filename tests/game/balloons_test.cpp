@@ -387,3 +387,80 @@ TEST(BalloonsTest, TheNextBalloonsCountdownReachesBothEndsOfItsRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each visit of a location starts both countdowns afresh from whole seconds: 20 to 44 to the
+// first balloon, 20 to 29 to the first coin. Visits one after another on one seed reach both
+// ends of each range and nothing outside.
+TEST(BalloonsTest, TheFirstCountdownsOfAVisitReachBothEndsOfTheirRanges) {
+    auto game = Scene(1, 6);
+    std::set<int> balloon, coin;
+    for (int visit = 0; visit < 400 && (balloon.size() < 25 || coin.size() < 10); ++visit) {
+        game->engine().scenes.Load("World");  // as the location's end does
+        game->Run("step 1\ntap marker\nstep 1");
+        auto* controller = FindOne<MainController>(game->engine());
+        ASSERT_NE(controller, nullptr);
+        // Read one step in: the draw is the whole second just above.
+        balloon.insert(static_cast<int>(std::ceil(controller->timeToBalloon)));
+        coin.insert(static_cast<int>(std::ceil(controller->timeToCoin)));
+    }
+    EXPECT_EQ(*balloon.begin(), 20);
+    EXPECT_EQ(*balloon.rbegin(), 44);
+    EXPECT_EQ(balloon.size(), 25u);
+    EXPECT_EQ(*coin.begin(), 20);
+    EXPECT_EQ(*coin.rbegin(), 29);
+    EXPECT_EQ(coin.size(), 10u);
+}
+
+// A coin goes over any built house, the last one too, and the next comes 20 to 29 whole
+// seconds later.
+TEST(CoinTest, TheCoinsHouseAndTheNextCountdownReachBothEndsOfTheirRanges) {
+    auto game = Scene(1, 6, 5);
+    auto* controller = FindOne<MainController>(game->engine());
+    std::set<int32_t> houses;
+    std::set<int> countdowns;
+    for (int coin = 0; coin < 300 && (houses.size() < 5 || countdowns.size() < 10); ++coin) {
+        for (int i = 0; i < 100 && Coins(*game).empty(); ++i) game->Run("wait 0.5");
+        ASSERT_EQ(Coins(*game).size(), 1u);
+        // Read within half a second of the spawn: the draw is the whole second just above.
+        countdowns.insert(static_cast<int>(std::ceil(controller->timeToCoin)));
+        houses.insert(Coins(*game).front()->houseIndex);
+        Coins(*game).front()->Catch();  // so that every house is free for the next one
+        game->Run("step 1");
+        ASSERT_TRUE(controller->coinHouses.empty());
+    }
+    EXPECT_EQ(houses, (std::set<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(*countdowns.begin(), 20);
+    EXPECT_EQ(*countdowns.rbegin(), 29);
+    EXPECT_EQ(countdowns.size(), 10u);
+}
+
+// A crossing's middle lies anywhere in the flight area, up to its edges, and its heading is
+// any whole degree.
+TEST(BalloonTest, ACrossingsMiddleAndHeadingReachTheEdgesOfTheirRanges) {
+    auto game = Scene(1, 6);
+    Balloon* balloon = WaitForBalloon(*game);
+    ASSERT_NE(balloon, nullptr);
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    std::set<int> headings;
+    for (int i = 0; i < 4000; ++i) {
+        balloon->Spawn(false);
+        engine::Vec3 from = balloon->node().WorldPosition();
+        engine::Vec3 centre = (from + balloon->target) * 0.5f;
+        minX = std::min(minX, centre.x), maxX = std::max(maxX, centre.x);
+        minZ = std::min(minZ, centre.z), maxZ = std::max(maxZ, centre.z);
+        engine::Vec3 away = from - centre;
+        double degrees = std::atan2(-away.x, away.z) * 180 / std::acos(-1.0);
+        headings.insert((static_cast<int>(std::lround(degrees)) + 360) % 360);
+    }
+    // The flight area is x -29 to -7 and z -6 to 40; 4000 draws leave no wider gap at an end.
+    const float edge = 0.1f;
+    EXPECT_NEAR(minX, -29 + edge / 2, edge / 2 + 0.01f);
+    EXPECT_NEAR(maxX, -7 - edge / 2, edge / 2 + 0.01f);
+    EXPECT_NEAR(minZ, -6 + edge / 2, edge / 2 + 0.01f);
+    EXPECT_NEAR(maxZ, 40 - edge / 2, edge / 2 + 0.01f);
+    EXPECT_EQ(headings.size(), 360u);
+}
+
+}  // namespace
