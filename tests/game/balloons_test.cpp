@@ -15,6 +15,7 @@
 #include "game/progression/game_helper.h"
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
+#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "tests/support/finders.h"
@@ -192,6 +193,37 @@ TEST(BalloonTest, TheOffersVideoPaysTheFixedAmountAndStartsTheNextCountdown) {
     EXPECT_FALSE(mc->isBalloon);
     EXPECT_GE(mc->timeToBalloon, 5.0f);
     EXPECT_LE(mc->timeToBalloon, 14.0f);
+}
+
+// One offer pays once: a video closed early pays nothing and leaves it open, the next one
+// watched pays and closes it, and nothing after that pays again.
+TEST(BalloonTest, AnOfferPaysOnceHoweverManyVideosArePlayedForIt) {
+    auto game = Scene(1, 6);
+    game->session().save().Save("balloons", int32_t{3});
+    game->Run("restart\nstep 2");
+    auto* mc = FindOne<MainController>(game->engine());
+    Balloon* advertising = WaitForBalloon(*game);
+    ASSERT_NE(advertising, nullptr);
+    advertising->Catch();
+    game->Run("step 1");
+    ASSERT_TRUE(mc->RVBalloonPopup->ActiveInHierarchy());
+    const double offered = mc->ballonRVReward;
+    const double money = PlayerData::playerData->moneyAmount;
+    game->Events();
+    ASSERT_EQ(game->Run("ads ready\nclick BalloonWatchBtn\nstep 1\nads close"), "");
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, money);
+    EXPECT_TRUE(mc->RVBalloonPopup->ActiveInHierarchy());
+    ASSERT_EQ(game->Run("ads ready\nclick BalloonWatchBtn\nstep 1\nads reward"), "");
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, money + offered);
+    EXPECT_FALSE(mc->RVBalloonPopup->ActiveInHierarchy());
+    EXPECT_NE(game->Run("click BalloonWatchBtn"), "");  // gone with its popup
+    EXPECT_EQ(mc->BalloonRewarded(), game::actions::Refusal::kPaid);
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, money + offered);
+    EXPECT_EQ(game->session().save().Get<double>("moneyAmount", 0), money + offered);
+    std::vector<std::string> outcomes;
+    for (auto& e : game->Events())
+        if (e["name"] == "video_ads_watch") outcomes.push_back(e["params"]["result"]);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"canceled", "watched"}));
 }
 
 TEST(BalloonTest, TheBackKeyDeclinesTheOfferAsItsCloseButtonDoes) {
