@@ -2,6 +2,7 @@
 // positions in the owned lists, the location in the names, and the shared set's live state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,10 +32,13 @@ std::vector<ordered_json> Sent(TestGame& game, const std::string& name) {
 }
 
 // The first `own.size()` parameters of `params`, which must be `own`.
-void ExpectOwn(const ordered_json& params, const char* own) {
-    ordered_json expected = ordered_json::parse(own);
+void ExpectOwn(const ordered_json& params, const ordered_json& expected) {
     ASSERT_GE(params.size(), expected.size()) << params.dump();
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(params[i], expected[i]) << i;
+}
+
+std::vector<int32_t> Ints(const char* list) {
+    return ordered_json::parse(list).get<std::vector<int32_t>>();
 }
 
 const ordered_json* Param(const ordered_json& params, const std::string& name) {
@@ -68,55 +72,29 @@ TEST(EventValuesTest, AFactoryUpgradeReportsItsNumberPositionsAndNewLevel) {
     const struct {
         const char* name;
         int32_t location, factoryID;
-        std::vector<int32_t> own, total, levels;
-        const char* expected;
+        const char *own, *total, *levels;  // the saved lists
+        const char *structure, *number, *count, *global;
+        int32_t level;
     } cases[] = {
-        {"the first factory",
-         0,
-         0,
-         {0},
-         {0},
-         {4, 0, 0, 0, 0},
-         R"([["structure_name","text","01_Grain Farm"],["structure_number","text","1"],)"
-         R"(["structure_count","text","1"],["structure_count_global","text","1"],)"
-         R"(["structure_level","int32",5]])"},
-        // Location 3's third factory, second in this location, among five over all locations.
-        {"a later factory",
-         3,
-         2,
-         {1, 2},
-         {0, 1, 3, 16, 17},
-         {0, 3, 7, 0, 0},
-         R"([["structure_name","text","04_Glassworks"],["structure_number","text","3"],)"
-         R"(["structure_count","text","2"],["structure_count_global","text","5"],)"
-         R"(["structure_level","int32",8]])"},
-        {"owned here, its index not counted",
-         0,
-         0,
-         {4, 0},
-         {4},
-         {0, 0, 0, 0, 0},
-         R"([["structure_name","text","01_Grain Farm"],["structure_number","text","1"],)"
-         R"(["structure_count","text","2"],["structure_count_global","text","n/a"],)"
-         R"(["structure_level","int32",1]])"},
-        {"not owned",
-         0,
-         3,
-         {0},
-         {0},
-         {0, 0, 0, 2, 0},
-         R"([["structure_name","text","01_Bakery"],["structure_number","text","4"],)"
-         R"(["structure_count","text","n/a"],["structure_count_global","text","n/a"],)"
-         R"(["structure_level","int32",3]])"},
+        {"the first factory", 0, 0, "[0]", "[0]", "[4, 0, 0, 0, 0]", "01_Grain Farm", "1", "1", "1",
+         5},
+        // Location 3's third factory, second here, its index among five over all locations
+        // (and second there: the count is the list's size, not the index's place).
+        {"a later factory", 3, 2, "[1, 2]", "[0, 17, 1, 3, 16]", "[0, 3, 7, 0, 0]", "04_Glassworks",
+         "3", "2", "5", 8},
+        {"owned here, its index not counted", 0, 0, "[4, 0]", "[4]", "[0, 0, 0, 0, 0]",
+         "01_Grain Farm", "1", "2", "n/a", 1},
+        {"not owned", 0, 3, "[0]", "[0]", "[0, 0, 0, 2, 0]", "01_Bakery", "4", "n/a", "n/a", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto game = Playing(c.location, [&](platform::SaveStore& save) {
-            save.Save("ownFactories", c.own);
-            save.Save("totalOwnFactories", c.total);
-            save.Save("factoriesLevels", c.levels);
+            save.Save("ownFactories", Ints(c.own));
+            save.Save("totalOwnFactories", Ints(c.total));
+            save.Save("factoriesLevels", Ints(c.levels));
         });
-        bool owned = std::find(c.own.begin(), c.own.end(), c.factoryID) != c.own.end();
+        const auto own = Ints(c.own);
+        bool owned = std::find(own.begin(), own.end(), c.factoryID) != own.end();
         if (owned) {
             game->Run("tap factory:" + std::to_string(c.factoryID));
             ASSERT_EQ(game->Run("click factoryPanel.factoryUpgradeBtn"), "");
@@ -125,7 +103,11 @@ TEST(EventValuesTest, AFactoryUpgradeReportsItsNumberPositionsAndNewLevel) {
         }
         auto sent = Sent(*game, "structure_upgrade");
         ASSERT_EQ(sent.size(), 1u);
-        ExpectOwn(sent[0], c.expected);
+        ExpectOwn(sent[0], {{"structure_name", "text", c.structure},
+                            {"structure_number", "text", c.number},
+                            {"structure_count", "text", c.count},
+                            {"structure_count_global", "text", c.global},
+                            {"structure_level", "int32", c.level}});
     }
 }
 
@@ -135,39 +117,25 @@ TEST(EventValuesTest, AManagerRaiseReportsItsLevelMultiplierAndStructure) {
     const struct {
         const char* name;
         int32_t location;
-        const char* open;  // the panel and its manager button
-        std::vector<int32_t> managers;
+        const char* open;      // the panel and its manager button
+        const char* managers;  // the saved factory managers
         int32_t officeManager;
-        const char* expected;
+        const char *structure, *multiplier, *structureLevel;
+        int32_t level;
     } cases[] = {
-        {"a factory's first manager",
-         0,
-         "tap factory:0\nclick factoryPanel.hireManagerBtn",
-         {0, 1, 1, 1, 1},
-         1,
-         R"([["structure_name","text","01_Grain Farm"],["manager_level","int32",1],)"
-         R"(["multiplier","text","1.00"],["structure_level","text","3"]])"},
-        {"a later factory's third",
-         4,
-         "tap factory:1\nclick factoryPanel.managerUpgradeBtn",
-         {1, 2, 1, 1, 1},
-         1,
-         R"([["structure_name","text","05_Textile Mill"],["manager_level","int32",3],)"
-         R"(["multiplier","text","1.44"],["structure_level","text","12"]])"},
-        {"the office's 41st",
-         5,
-         "tap office\nclick shopPanel.managerUpgradeBtn",
-         {1, 1, 1, 1, 1},
-         40,
-         R"([["structure_name","text","06_Office"],["manager_level","int32",41],)"
-         R"(["multiplier","text","1,469.77"],["structure_level","text","n/a"]])"},
+        {"a factory's first manager", 0, "tap factory:0\nclick factoryPanel.hireManagerBtn",
+         "[0, 1, 1, 1, 1]", 1, "01_Grain Farm", "1.00", "3", 1},
+        {"a later factory's third", 4, "tap factory:1\nclick factoryPanel.managerUpgradeBtn",
+         "[1, 2, 1, 1, 1]", 1, "05_Textile Mill", "1.44", "12", 3},
+        {"the office's 41st", 5, "tap office\nclick shopPanel.managerUpgradeBtn", "[1, 1, 1, 1, 1]",
+         40, "06_Office", "1,469.77", "n/a", 41},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto game = Playing(c.location, [&](platform::SaveStore& save) {
             save.Save("ownFactories", std::vector<int32_t>{0, 1});
             save.Save("factoriesLevels", std::vector<int32_t>{3, 12, 0, 0, 0});
-            save.Save("managersLevels", c.managers);
+            save.Save("managersLevels", Ints(c.managers));
             save.Save("shopManagerLevel", c.officeManager);
         });
         game->Run("ads ready");
@@ -175,7 +143,10 @@ TEST(EventValuesTest, AManagerRaiseReportsItsLevelMultiplierAndStructure) {
         ASSERT_EQ(game->Run("step 1\nads reward"), "");
         auto sent = Sent(*game, "manager");
         ASSERT_EQ(sent.size(), 1u);
-        ExpectOwn(sent[0], c.expected);
+        ExpectOwn(sent[0], {{"structure_name", "text", c.structure},
+                            {"manager_level", "int32", c.level},
+                            {"multiplier", "text", c.multiplier},
+                            {"structure_level", "text", c.structureLevel}});
     }
 }
 
@@ -186,15 +157,16 @@ TEST(EventValuesTest, EachOfficeUpgradeReportsItsNameAndNewLevel) {
         const char* key;
         const char* button;
         int32_t saved;
-        const char* expected;
+        const char* name;
+        int32_t level;
     } departments[] = {
-        {"wrappingLevel", "wrappingBtn", 3, R"(["wrapping",4])"},
-        {"shopTrucksAmount", "trucksBtn", 5, R"(["new_truck",4])"},
-        {"stockLevel", "stockBtn", 7, R"(["stock",8])"},
-        {"loaderLevel", "loaderBtn", 9, R"(["loaders",10])"},
-        {"workersLevel", "workersBtn", 11, R"(["workers",12])"},
-        {"truckEngineLevel", "engineBtn", 13, R"(["truck_engine",14])"},
-        {"vacuumPackagingLevel", "vacuumBtn", 15, R"(["vacuum",16])"},
+        {"wrappingLevel", "wrappingBtn", 3, "wrapping", 4},
+        {"shopTrucksAmount", "trucksBtn", 5, "new_truck", 4},
+        {"stockLevel", "stockBtn", 7, "stock", 8},
+        {"loaderLevel", "loaderBtn", 9, "loaders", 10},
+        {"workersLevel", "workersBtn", 11, "workers", 12},
+        {"truckEngineLevel", "engineBtn", 13, "truck_engine", 14},
+        {"vacuumPackagingLevel", "vacuumBtn", 15, "vacuum", 16},
     };
     auto game = Playing(2, [&](platform::SaveStore& save) {
         save.Save("ownFactories", std::vector<int32_t>{0});
@@ -206,10 +178,7 @@ TEST(EventValuesTest, EachOfficeUpgradeReportsItsNameAndNewLevel) {
         ASSERT_EQ(game->Run(std::string("click shopPanel.") + d.button), "");
         auto sent = Sent(*game, "office_upgrade");
         ASSERT_EQ(sent.size(), 1u);
-        ordered_json expected = ordered_json::parse(d.expected);
-        ordered_json own = ordered_json::array(
-            {{"upgrade_name", "text", expected[0]}, {"upgrade_level", "int32", expected[1]}});
-        ExpectOwn(sent[0], own.dump().c_str());
+        ExpectOwn(sent[0], {{"upgrade_name", "text", d.name}, {"upgrade_level", "int32", d.level}});
     }
 }
 
@@ -227,8 +196,9 @@ TEST(EventValuesTest, TheWelcomeBackCollectedPlainlyReportsTheRewardOnce) {
     ASSERT_EQ(game.Run("click CollectBtn"), "");
     auto sent = Sent(game, "return_bonus");
     ASSERT_EQ(sent.size(), 1u);
-    ExpectOwn(sent[0], R"([["result","text","normal"],["multiply","text","1"],)"
-                       R"(["value","text","3016"]])");  // 754 s × 4 office levels
+    ExpectOwn(sent[0], {{"result", "text", "normal"},
+                        {"multiply", "text", "1"},
+                        {"value", "text", "3016"}});  // 754 s × 4 office levels
 }
 
 // The shared set describes the location and its phase: the city bar during construction,
