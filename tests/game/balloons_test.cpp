@@ -15,6 +15,7 @@
 #include "game/progression/game_helper.h"
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
+#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "tests/support/finders.h"
@@ -58,6 +59,16 @@ Balloon* WaitForBalloon(TestGame& game, int seconds = 60) {
         if (i >= seconds * 10) return nullptr;
         game.Run("wait 0.1");
     }
+}
+
+// The balloon events since the last call, as "type/action".
+std::vector<std::string> BalloonEvents(TestGame& game) {
+    std::vector<std::string> sent;
+    for (auto& e : game.Events())
+        if (e["name"] == "air_balloon")
+            sent.push_back(e["params"]["balloon_type"].get<std::string>() + "/" +
+                           e["params"]["action_type"].get<std::string>());
+    return sent;
 }
 
 std::vector<BonusCoin*> Coins(TestGame& game) {
@@ -170,8 +181,10 @@ TEST(BalloonTest, TheOffersVideoPaysTheFixedAmountAndStartsTheNextCountdown) {
     Balloon* advertising = WaitForBalloon(*game);
     ASSERT_NE(advertising, nullptr);
     ASSERT_TRUE(advertising->isRV);
+    EXPECT_EQ(BalloonEvents(*game), std::vector<std::string>{"advertising/appearance"});
     advertising->Catch();
     game->Run("step 1");
+    EXPECT_EQ(BalloonEvents(*game), std::vector<std::string>{"advertising/tap"});
     double offered = mc->ballonRVReward;
     double money = PlayerData::playerData->moneyAmount;
     mc->BalloonRewarded();
@@ -180,6 +193,37 @@ TEST(BalloonTest, TheOffersVideoPaysTheFixedAmountAndStartsTheNextCountdown) {
     EXPECT_FALSE(mc->isBalloon);
     EXPECT_GE(mc->timeToBalloon, 5.0f);
     EXPECT_LE(mc->timeToBalloon, 14.0f);
+}
+
+// One offer pays once: a video closed early pays nothing and leaves it open, the next one
+// watched pays and closes it, and nothing after that pays again.
+TEST(BalloonTest, AnOfferPaysOnceHoweverManyVideosArePlayedForIt) {
+    auto game = Scene(1, 6);
+    game->session().save().Save("balloons", int32_t{3});
+    game->Run("restart\nstep 2");
+    auto* mc = FindOne<MainController>(game->engine());
+    Balloon* advertising = WaitForBalloon(*game);
+    ASSERT_NE(advertising, nullptr);
+    advertising->Catch();
+    game->Run("step 1");
+    ASSERT_TRUE(mc->RVBalloonPopup->ActiveInHierarchy());
+    const double offered = mc->ballonRVReward;
+    const double money = PlayerData::playerData->moneyAmount;
+    game->Events();
+    ASSERT_EQ(game->Run("ads ready\nclick BalloonWatchBtn\nstep 1\nads close"), "");
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, money);
+    EXPECT_TRUE(mc->RVBalloonPopup->ActiveInHierarchy());
+    ASSERT_EQ(game->Run("ads ready\nclick BalloonWatchBtn\nstep 1\nads reward"), "");
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, money + offered);
+    EXPECT_FALSE(mc->RVBalloonPopup->ActiveInHierarchy());
+    EXPECT_NE(game->Run("click BalloonWatchBtn"), "");  // gone with its popup
+    EXPECT_EQ(mc->BalloonRewarded(), game::actions::Refusal::kPaid);
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, money + offered);
+    EXPECT_EQ(game->session().save().Get<double>("moneyAmount", 0), money + offered);
+    std::vector<std::string> outcomes;
+    for (auto& e : game->Events())
+        if (e["name"] == "video_ads_watch") outcomes.push_back(e["params"]["result"]);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"canceled", "watched"}));
 }
 
 TEST(BalloonTest, TheBackKeyDeclinesTheOfferAsItsCloseButtonDoes) {
@@ -233,13 +277,8 @@ TEST(BalloonTest, ATapThroughTheTouchInputCatchesItAndPrestigeTriplesThePay) {
         game->Run("tap balloon\nstep 5");
     EXPECT_EQ(PlayerData::playerData->moneyAmount - money, 86.25);
     EXPECT_EQ(PlayerData::playerData->balloons, 1);
-    auto events = game->Events();
-    std::vector<std::string> balloonEvents;
-    for (auto& e : events)
-        if (e["name"] == "air_balloon")
-            balloonEvents.push_back(e["params"]["balloon_type"].get<std::string>() + "/" +
-                                    e["params"]["action_type"].get<std::string>());
-    EXPECT_EQ(balloonEvents, (std::vector<std::string>{"regular/appearance", "regular/tap"}));
+    EXPECT_EQ(BalloonEvents(*game),
+              (std::vector<std::string>{"regular/appearance", "regular/tap"}));
     game->Run("restart\nstep 2");
     EXPECT_EQ(PlayerData::playerData->balloons, 1);
 }
@@ -377,6 +416,83 @@ TEST(BalloonsTest, TheNextBalloonsCountdownReachesBothEndsOfItsRange) {
         drawn.insert(static_cast<int>(controller->timeToBalloon));
     }
     EXPECT_EQ(drawn, (std::set<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+}
+
+}  // namespace
+
+namespace {
+
+// Each visit of a location starts both countdowns afresh from whole seconds: 20 to 44 to the
+// first balloon, 20 to 29 to the first coin. Visits one after another on one seed reach both
+// ends of each range and nothing outside.
+TEST(BalloonsTest, TheFirstCountdownsOfAVisitReachBothEndsOfTheirRanges) {
+    auto game = Scene(1, 6);
+    std::set<int> balloon, coin;
+    for (int visit = 0; visit < 400 && (balloon.size() < 25 || coin.size() < 10); ++visit) {
+        game->engine().scenes.Load("World");  // as the location's end does
+        game->Run("step 1\ntap marker\nstep 1");
+        auto* controller = FindOne<MainController>(game->engine());
+        ASSERT_NE(controller, nullptr);
+        // Read one step in: the draw is the whole second just above.
+        balloon.insert(static_cast<int>(std::ceil(controller->timeToBalloon)));
+        coin.insert(static_cast<int>(std::ceil(controller->timeToCoin)));
+    }
+    EXPECT_EQ(*balloon.begin(), 20);
+    EXPECT_EQ(*balloon.rbegin(), 44);
+    EXPECT_EQ(balloon.size(), 25u);
+    EXPECT_EQ(*coin.begin(), 20);
+    EXPECT_EQ(*coin.rbegin(), 29);
+    EXPECT_EQ(coin.size(), 10u);
+}
+
+// A coin goes over any built house, the last one too, and the next comes 20 to 29 whole
+// seconds later.
+TEST(CoinTest, TheCoinsHouseAndTheNextCountdownReachBothEndsOfTheirRanges) {
+    auto game = Scene(1, 6, 5);
+    auto* controller = FindOne<MainController>(game->engine());
+    std::set<int32_t> houses;
+    std::set<int> countdowns;
+    for (int coin = 0; coin < 300 && (houses.size() < 5 || countdowns.size() < 10); ++coin) {
+        for (int i = 0; i < 100 && Coins(*game).empty(); ++i) game->Run("wait 0.5");
+        ASSERT_EQ(Coins(*game).size(), 1u);
+        // Read within half a second of the spawn: the draw is the whole second just above.
+        countdowns.insert(static_cast<int>(std::ceil(controller->timeToCoin)));
+        houses.insert(Coins(*game).front()->houseIndex);
+        Coins(*game).front()->Catch();  // so that every house is free for the next one
+        game->Run("step 1");
+        ASSERT_TRUE(controller->coinHouses.empty());
+    }
+    EXPECT_EQ(houses, (std::set<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(*countdowns.begin(), 20);
+    EXPECT_EQ(*countdowns.rbegin(), 29);
+    EXPECT_EQ(countdowns.size(), 10u);
+}
+
+// A crossing's middle lies anywhere in the flight area, up to its edges, and its heading is
+// any whole degree.
+TEST(BalloonTest, ACrossingsMiddleAndHeadingReachTheEdgesOfTheirRanges) {
+    auto game = Scene(1, 6);
+    Balloon* balloon = WaitForBalloon(*game);
+    ASSERT_NE(balloon, nullptr);
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    std::set<int> headings;
+    for (int i = 0; i < 4000; ++i) {
+        balloon->Spawn(false);
+        engine::Vec3 from = balloon->node().WorldPosition();
+        engine::Vec3 centre = (from + balloon->target) * 0.5f;
+        minX = std::min(minX, centre.x), maxX = std::max(maxX, centre.x);
+        minZ = std::min(minZ, centre.z), maxZ = std::max(maxZ, centre.z);
+        engine::Vec3 away = from - centre;
+        double degrees = std::atan2(-away.x, away.z) * 180 / std::acos(-1.0);
+        headings.insert((static_cast<int>(std::lround(degrees)) + 360) % 360);
+    }
+    // The flight area is x -29 to -7 and z -6 to 40; 4000 draws leave no wider gap at an end.
+    const float edge = 0.1f;
+    EXPECT_NEAR(minX, -29 + edge / 2, edge / 2 + 0.01f);
+    EXPECT_NEAR(maxX, -7 - edge / 2, edge / 2 + 0.01f);
+    EXPECT_NEAR(minZ, -6 + edge / 2, edge / 2 + 0.01f);
+    EXPECT_NEAR(maxZ, 40 - edge / 2, edge / 2 + 0.01f);
+    EXPECT_EQ(headings.size(), 360u);
 }
 
 }  // namespace
