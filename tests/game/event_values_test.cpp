@@ -41,7 +41,7 @@ std::vector<int32_t> Ints(const char* list) {
     return ordered_json::parse(list).get<std::vector<int32_t>>();
 }
 
-const ordered_json* Param(const ordered_json& params, const std::string& name) {
+const ordered_json* ParamIn(const ordered_json& params, const std::string& name) {
     for (const auto& p : params)
         if (p[0] == name) return &p;
     return nullptr;
@@ -231,12 +231,12 @@ TEST(EventValuesTest, TheSharedSetFollowsTheLocationItsPhaseAndTheIncomeBoost) {
         auto sent = Sent(*game, "structure_create");
         ASSERT_EQ(sent.size(), 1u);
         const ordered_json& params = sent[0];
-        EXPECT_EQ((*Param(params, "location_name"))[2], c.locationName);
-        EXPECT_EQ((*Param(params, "location_level"))[2], c.location + 1);
-        EXPECT_EQ((*Param(params, "progress"))[2], c.progress);
-        EXPECT_EQ((*Param(params, "factory"))[2], c.factory);
-        EXPECT_EQ((*Param(params, "soft_balance"))[2], c.balance);
-        EXPECT_EQ((*Param(params, "earnings"))[2], c.earnings);
+        EXPECT_EQ((*ParamIn(params, "location_name"))[2], c.locationName);
+        EXPECT_EQ((*ParamIn(params, "location_level"))[2], c.location + 1);
+        EXPECT_EQ((*ParamIn(params, "progress"))[2], c.progress);
+        EXPECT_EQ((*ParamIn(params, "factory"))[2], c.factory);
+        EXPECT_EQ((*ParamIn(params, "soft_balance"))[2], c.balance);
+        EXPECT_EQ((*ParamIn(params, "earnings"))[2], c.earnings);
     }
 }
 
