@@ -8,8 +8,11 @@
 #include "apps/cargotown/driver.h"
 #include "engine/engine.h"
 #include "engine/panel.h"
+#include "game/production/factory.h"
 #include "game/production/game_data.h"
+#include "game/progression/level.h"
 #include "game/progression/main_controller.h"
+#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 
 namespace driver {
@@ -193,14 +196,54 @@ class Bot {
         }
     }
 
+    // One boost ad a minute at most, the one that brings the end of the phase nearest: free
+    // money when the sum its button shows pays for the purchase the strategy waits for, else
+    // the speed boost, then the income boost while the city is built or the production
+    // factory's manager once it stands (more income alone finishes nothing then), then free
+    // money for what comes next.
     void WatchBoosts() {
         if (Now() - lastBoostAd_ < kBetweenAds) return;
-        for (const char* button : {"speedUpBtn", "moneyUpBtn", "moneyRVBtn"})
-            if (WatchAd(std::string("click ") + button)) {
-                lastBoostAd_ = Now();
-                React();
-                return;
-            }
+        auto boost = [this](const char* button) { return WatchAd(std::string("click ") + button); };
+        bool construction = Player().mainController->isConstruction;
+        const game::Factory* production = ProductionFactory();
+        bool watched =
+            (FreeMoneyEndsTheWait() && boost("moneyRVBtn")) || boost("speedUpBtn") ||
+            (construction ? boost("moneyUpBtn") : production && WatchManagerOf(*production)) ||
+            boost("moneyRVBtn");
+        if (!watched) return;
+        lastBoostAd_ = Now();
+        React();
+    }
+
+    // The strategy's next purchase is out of reach, and free money would pay for it.
+    bool FreeMoneyEndsTheWait() {
+        std::vector<BotCandidate> candidates = Candidates();
+        const BotCandidate* choice = Choose(candidates);
+        if (!choice || choice->price <= Player().moneyAmount) return false;
+        const game::MainController& controller = *Player().mainController;
+        double free = game::actions::FreeMoneyAmount(*controller.shop,
+                                                     controller.currentLevel->incomeMultiplier,
+                                                     game::GameData::gameData->moneyUp);
+        return choice->price <= Player().moneyAmount + free;
+    }
+
+    // The owned production factory once the city stands; null before.
+    const game::Factory* ProductionFactory() {
+        if (Player().mainController->isConstruction) return nullptr;
+        const std::vector<int32_t>& own = Player().ownFactories;
+        for (const game::Factory* f : game::GameData::gameData->factories)
+            if (f->isProduction && std::find(own.begin(), own.end(), f->factoryID) != own.end())
+                return f;
+        return nullptr;
+    }
+
+    // The factory's manager raised by its ad, on its panel opened for it.
+    bool WatchManagerOf(const game::Factory& factory) {
+        if (Player().ManagerLevel(factory.factoryID) >= factory.maxManagerLevel) return false;
+        if (!Tap("tap factory:" + std::to_string(factory.factoryID))) return false;
+        bool watched = WatchManagerAd("click factoryPanel.");
+        Tap("back");
+        return watched;
     }
 
     const BotCandidate* Choose(const std::vector<BotCandidate>& candidates) {
@@ -325,17 +368,21 @@ class Bot {
         waitingSince_ = -1;
     }
 
-    // On an open upgrade panel, the manager's ad button.
+    // On an open upgrade panel, the manager's ad button; a manager at its last level leaves
+    // the minute to another ad.
     void WatchManager() {
         if (Now() - lastBoostAd_ < kBetweenAds) return;
-        lastBoostAd_ = Now();
-        const char* prefix = PanelOpen("FactoryPanel") ? "click factoryPanel." : "click shopPanel.";
-        if (!WatchAd(std::string(prefix) + "managerUpgradeBtn"))
-            WatchAd(std::string(prefix) + "hireManagerBtn");
+        if (WatchManagerAd(PanelOpen("FactoryPanel") ? "click factoryPanel." : "click shopPanel."))
+            lastBoostAd_ = Now();
     }
 
-    // Nothing to buy yet: hold the building that limits the income, tap the speed button,
-    // or look away for a while.
+    // The manager's ad of the open panel whose buttons `prefix` names.
+    bool WatchManagerAd(const std::string& prefix) {
+        return WatchAd(prefix + "managerUpgradeBtn") || WatchAd(prefix + "hireManagerBtn");
+    }
+
+    // Nothing to buy yet: hold the building whose work counts most, tap the speed button, or
+    // look away for a while.
     void Idle() {
         double r = random_.Uniform(0, 1);
         if (r < 0.1) {
@@ -346,13 +393,20 @@ class Bot {
                 Wait(0.15);
             }
         } else {
-            ChainRates rates = CurrentRates();
-            std::string target = rates.officeBound || rates.bestFactory < 0
-                                     ? "office"
-                                     : "factory:" + std::to_string(rates.bestFactory);
+            std::string target = HoldTarget();
             double seconds = random_.Uniform(1, 5);
             if (!Do("hold " + target + " " + std::to_string(seconds))) Wait(seconds);
         }
+    }
+
+    // The building whose work brings the end of the phase nearest: the one that limits the
+    // income while the city is built, the production factory once it stands.
+    std::string HoldTarget() {
+        if (const game::Factory* production = ProductionFactory())
+            return "factory:" + std::to_string(production->factoryID);
+        ChainRates rates = CurrentRates();
+        if (rates.officeBound || rates.bestFactory < 0) return "office";
+        return "factory:" + std::to_string(rates.bestFactory);
     }
 
     Driver driver_;

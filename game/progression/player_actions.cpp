@@ -266,6 +266,11 @@ Refusal GiveMoney(double amount) {
     return Refusal::kNone;
 }
 
+double FreeMoneyAmount(const Shop& office, int32_t incomeMultiplier, int32_t moneyUp) {
+    return office.price * incomeMultiplier * static_cast<double>(office.trucksAmount) *
+           static_cast<double>(office.truckCapacity) * moneyUp * 50.0;
+}
+
 Refusal PayBalloonOffer() {
     PlayerData& player = Player();
     MainController* controller = player.mainController;

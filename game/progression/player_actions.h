@@ -6,6 +6,7 @@
 namespace game {
 
 class Factory;
+class Shop;
 
 // Every change a player can cause to the progress. Each action checks first and then either
 // refuses, changing nothing, or applies the whole change in one save transaction, refreshes
@@ -72,6 +73,10 @@ Refusal CollectWelcome(int32_t multiplier);
 Refusal SpeedUp();
 Refusal MoneyUp();
 Refusal GiveMoney(double amount);
+// What the money button's video pays if it is requested now, as its button shows: the office's
+// delivery price × the location's income factor × its trucks × their load × the income
+// boost × 50.
+double FreeMoneyAmount(const Shop& office, int32_t incomeMultiplier, int32_t moneyUp);
 Refusal PayBalloonOffer();
 // A caught balloon or coin pays at once; `paid` gets the sum. A coin already caught pays
 // nothing.

@@ -273,10 +273,9 @@ void SDKManager::StartRewarded(int code, int factoryID, void (SDKManager::*prepa
 
 void SDKManager::FixMoneyAmount() {
     if (!mainController) return;
-    const Shop& shop = *mainController->shop;
-    moneyRVAmount = shop.price * mainController->currentLevel->incomeMultiplier *
-                    static_cast<double>(shop.trucksAmount) *
-                    static_cast<double>(shop.truckCapacity) * GameData::gameData->moneyUp * 50.0;
+    moneyRVAmount = actions::FreeMoneyAmount(*mainController->shop,
+                                             mainController->currentLevel->incomeMultiplier,
+                                             GameData::gameData->moneyUp);
 }
 
 void SDKManager::SpeedUpRV() {

@@ -90,9 +90,8 @@ void GameGUI::SetMoney() {
     if (!shop) return;
     double perDelivery = shop->price * static_cast<double>(shop->truckCapacity) * moneyUp;
     deliveryMoneyText->text = Price(perDelivery) + "/<sprite index=0>";
-    double rv = shop->price * mainController->currentLevel->incomeMultiplier * shop->trucksAmount *
-                static_cast<double>(shop->truckCapacity) * moneyUp * 50;
-    moneyRVamountText->text = Price(rv);
+    moneyRVamountText->text = Price(actions::FreeMoneyAmount(
+        *shop, mainController->currentLevel->incomeMultiplier, GameData::gameData->moneyUp));
     if (isShopOpen) shopPanel->SetPanel();
     if (isFactoryOpen) factoryPanel->Reresh();
 }

@@ -19,7 +19,7 @@ constexpr double kPrestigeMax = 4 * 3600;
 constexpr double kGrowthMax = 2;
 constexpr double kLongestWait = 3 * 60;
 
-driver::BotRun Play(const std::string& strategy, uint32_t seed, double hours) {
+driver::BotRun Play(const std::string& strategy, uint32_t seed, double hours, bool ads = false) {
     driver::Options options;
     options.headless = true;
     options.contentDir = engine::build_paths::ContentDir();
@@ -28,6 +28,7 @@ driver::BotRun Play(const std::string& strategy, uint32_t seed, double hours) {
     settings.strategy = strategy;
     settings.seed = seed;
     settings.hours = hours;
+    settings.ads = ads;
     return driver::RunBot(options, settings);
 }
 
@@ -76,6 +77,18 @@ TEST(BotTest, RoiWithoutAdsReachesPrestigeWithoutWallsOrLongWaits) {
         EXPECT_LE(location.longestWait, kLongestWait);
         before = done;
     }
+}
+
+// Free money pays far more than deliveries do, so after the city stands the next level of the
+// production factory is long out of reach of the income: the bot then raises the factory's
+// manager and watches free money when it pays for the level, rather than waiting it out.
+TEST(BotTest, RoiWithEveryAdNeverWaitsLong) {
+    driver::BotRun run = Play("roi", 1, 8, true);
+    ASSERT_EQ(run.locations.size(), 6u);
+    EXPECT_GT(run.prestigeTime, 0);
+    EXPECT_GT(run.ads, 0);
+    for (const driver::BotLocation& location : run.locations)
+        EXPECT_LE(location.longestWait, kLongestWait) << "location " << location.location;
 }
 
 // Once the money pays for several levels of the best purchase, the bot turns the panels'
