@@ -23,7 +23,7 @@
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/settings_file.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/hold_ring.h"

@@ -7,10 +7,10 @@
 #include "game/production/game_data.h"
 #include "game/production/house.h"
 #include "game/production/shop.h"
-#include "game/production/upgrade_prices.h"
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
+#include "game/progression/upgrade_prices.h"
 
 namespace driver {
 

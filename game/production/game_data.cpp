@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "game/production/factory.h"
 #include "game/progression/player_data.h"
+#include "game/progression/save_progress.h"
 #include "game/progression/saved_values.h"
 #include "game/services/services.h"
 #include "game/show.h"

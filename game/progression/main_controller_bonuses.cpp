@@ -4,8 +4,8 @@
 #include "engine/engine.h"
 #include "game/engagement/balloon.h"
 #include "game/engagement/bonus_coin.h"
-#include "game/engagement/bonus_reward.h"
 #include "game/production/house.h"
+#include "game/progression/bonus_reward.h"
 #include "game/progression/game_helper.h"
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
@@ -14,7 +14,7 @@
 #include "game/services/sdk_manager.h"
 #include "game/services/services.h"
 #include "game/show.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 
 namespace game {
 

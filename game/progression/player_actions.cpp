@@ -4,17 +4,17 @@
 #include <cmath>
 #include <limits>
 
-#include "game/engagement/bonus_reward.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
 #include "game/production/shop.h"
+#include "game/progression/bonus_reward.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/progression/tutorial_gates.h"
 #include "game/services/event_catalogue.h"
 #include "game/services/services.h"
 #include "game/show.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/shop_upgrade_panel.h"

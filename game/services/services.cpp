@@ -1,13 +1,8 @@
 #include "game/services/services.h"
 
-#include "game/progression/saved_values.h"
 #include "game/services/sdk_manager.h"
 
 namespace game {
-
-bool IsFirstStart(const platform::SaveStore& save) {
-    return !save.HasKey("timesLaunched") || QuietInt(save, "timesLaunched") == 1;
-}
 
 void SendEvent(const engine::Component& from, const std::string& name, platform::EventParams params,
                bool globals) {

@@ -34,9 +34,6 @@ inline const platform::Reachability& ReachabilityOf(const engine::Component& c) 
     return c.engine().Service<platform::Reachability>();
 }
 
-// A first start is one where "timesLaunched" is missing or holds 1.
-bool IsFirstStart(const platform::SaveStore& save);
-
 // Reports an event and flushes at once; with `globals` the shared parameters are added
 // through SDKManager.
 void SendEvent(const engine::Component& from, const std::string& name, platform::EventParams params,

@@ -12,7 +12,7 @@
 #include "game/progression/tutorial_gates.h"
 #include "game/services/sdk_manager.h"
 #include "game/show.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/shop_param.h"
 #include "game/ui/upgrade_events.h"

@@ -5,7 +5,7 @@
 #include "engine/field_codec.h"
 #include "engine/field_set.h"
 #include "engine/ui.h"
-#include "game/production/upgrade_prices.h"
+#include "game/progression/upgrade_prices.h"
 
 namespace game {
 

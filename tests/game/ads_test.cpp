@@ -12,7 +12,7 @@
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/test_game.h"
 

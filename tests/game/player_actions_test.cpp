@@ -6,12 +6,12 @@
 
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
-#include "game/production/upgrade_prices.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/progression/price_format.h"
 #include "game/progression/save_key_table.h"
+#include "game/progression/upgrade_prices.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/finders.h"
