@@ -8,8 +8,8 @@
 #include "apps/cargotown/driver.h"
 #include "engine/engine.h"
 #include "engine/panel.h"
+#include "game/location/main_controller.h"
 #include "game/production/game_data.h"
-#include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 
 namespace driver {

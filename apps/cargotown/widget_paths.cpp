@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/component_registry.h"
+#include "game/location/main_controller.h"
 #include "game/production/game_data.h"
-#include "game/progression/main_controller.h"
 #include "game/services/sdk_manager.h"
 #include "game/sound/audio_controller.h"
 #include "game/ui/game_gui.h"

@@ -1,6 +1,6 @@
 #include "game/engagement/tutorial_close_button.h"
 
-#include "game/progression/main_controller.h"
+#include "game/location/main_controller.h"
 
 namespace game {
 

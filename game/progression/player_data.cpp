@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "game/game_codecs.h"
+#include "game/location/main_controller.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
 #include "game/production/shop.h"
-#include "game/progression/main_controller.h"
 #include "game/progression/save_key_table.h"
 #include "game/progression/save_progress.h"
 #include "game/progression/saved_values.h"

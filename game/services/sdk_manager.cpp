@@ -3,7 +3,7 @@
 #include "game/services/sdk_manager.h"
 
 #include "engine/engine.h"
-#include "game/progression/main_controller.h"
+#include "game/location/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/services/event_catalogue.h"
 #include "game/services/scheduler_queue.h"

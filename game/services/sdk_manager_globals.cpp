@@ -1,10 +1,10 @@
 // The shared parameters every analytics event of the game may carry.
 #include "game/services/sdk_manager.h"
 
+#include "game/location/main_controller.h"
 #include "game/production/game_data.h"
+#include "game/production/level.h"
 #include "game/production/shop.h"
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/services/services.h"
 #include "game/ui/game_gui.h"

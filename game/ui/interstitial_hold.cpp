@@ -4,7 +4,7 @@
 
 #include "engine/node.h"
 #include "engine/panel.h"
-#include "game/progression/main_controller.h"
+#include "game/location/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/language_popup.h"

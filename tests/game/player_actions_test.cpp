@@ -4,10 +4,10 @@
 #include <functional>
 #include <limits>
 
+#include "game/actions/player_actions.h"
+#include "game/location/main_controller.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
-#include "game/progression/main_controller.h"
-#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/progression/price_format.h"
 #include "game/progression/save_key_table.h"

@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "game/engagement/balloon.h"
+#include "game/location/main_controller.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
+#include "game/production/level.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/sound/audio_controller.h"

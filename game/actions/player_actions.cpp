@@ -1,14 +1,15 @@
-#include "game/progression/player_actions.h"
+#include "game/actions/player_actions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "game/actions/upgrade_events.h"
+#include "game/location/main_controller.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
 #include "game/production/shop.h"
 #include "game/progression/bonus_reward.h"
-#include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/progression/tutorial_gates.h"
 #include "game/services/event_catalogue.h"
@@ -18,7 +19,6 @@
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/shop_upgrade_panel.h"
-#include "game/ui/upgrade_events.h"
 #include "platform/number_format.h"
 
 namespace game::actions {

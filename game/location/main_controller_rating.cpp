@@ -3,7 +3,7 @@
 // or a submitted rating.
 #include "engine/engine.h"
 #include "game/engagement/rate_us.h"
-#include "game/progression/main_controller.h"
+#include "game/location/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/services.h"

@@ -7,8 +7,8 @@
 #include "engine/field_codec.h"
 #include "engine/field_set.h"
 #include "engine/ui.h"
+#include "game/actions/player_actions.h"
 #include "game/production/flow_meter.h"
-#include "game/progression/player_actions.h"
 
 namespace game {
 

@@ -1,17 +1,17 @@
-#include "game/progression/main_controller.h"
+#include "game/location/main_controller.h"
 
 #include <algorithm>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "game/actions/player_actions.h"
 #include "game/engagement/rate_us.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
 #include "game/production/house.h"
+#include "game/production/level.h"
 #include "game/production/shop.h"
 #include "game/progression/game_helper.h"
-#include "game/progression/level.h"
-#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/progression/save_progress.h"
 #include "game/services/sdk_manager.h"
