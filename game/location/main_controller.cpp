@@ -71,7 +71,6 @@ void MainController::LoadLevel() {
     currentLevel = levelNode->GetComponent<Level>();
     Level& level = *currentLevel;
     level.shop->mainController = this;
-    level.shop->gameGUI = gameGUI;
     for (Factory* factory : level.factories) factory->mainController = this;
     for (size_t i = 0; i < level.tutorialSteps.size() && i < tutorialSteps.size(); ++i)
         tutorialSteps[i] = level.tutorialSteps[i];

@@ -27,11 +27,6 @@ void SendBalloonEvent(const engine::Component& from, bool isRV, const char* acti
 }
 }  // namespace
 
-double MainController::Reward(int32_t count, int32_t base) const {
-    return BonusReward(count, currentLevel->incomeMultiplier, PlayerData::playerData->prestige,
-                       base);
-}
-
 void MainController::NextBalloonLater() {
     isBalloon = false;
     timeToBalloon = static_cast<float>(engine().random.Range(5, 15));

@@ -5,10 +5,10 @@
 
 #include "engine/engine.h"
 #include "engine/mesh_renderer.h"
-#include "game/location/main_controller.h"
 #include "game/production/delivery_canvas.h"
 #include "game/production/game_data.h"
 #include "game/production/house.h"
+#include "game/production/location.h"
 #include "game/production/shop.h"
 #include "game/production/truck.h"
 #include "game/progression/game_helper.h"

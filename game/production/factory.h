@@ -11,7 +11,7 @@
 
 namespace game {
 
-class MainController;
+class Location;
 class House;
 class Shop;
 class Truck;
@@ -54,7 +54,7 @@ class Factory : public engine::Component {
     DeliveryCanvas* deliveryCanvas = nullptr;
 
     // Runtime state.
-    MainController* mainController = nullptr;
+    Location* mainController = nullptr;
     bool isActive = false;
     int trucksAmount = 0;
     int availableTrucks = 0;

@@ -4,14 +4,15 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "game/location/main_controller.h"
 #include "game/production/delivery_canvas.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
 #include "game/production/house.h"
 #include "game/production/level.h"
+#include "game/production/location.h"
 #include "game/production/truck.h"
 #include "game/progression/player_data.h"
+#include "game/progression/upgrade_prices.h"
 
 namespace game {
 

@@ -9,8 +9,7 @@
 
 namespace game {
 
-class MainController;
-class GameGUI;
+class Location;
 class House;
 class Truck;
 class DeliveryCanvas;
@@ -34,8 +33,7 @@ class Shop : public engine::Component {
     DeliveryCanvas* deliveryCanvasOutcome = nullptr;
 
     // Runtime state.
-    MainController* mainController = nullptr;
-    GameGUI* gameGUI = nullptr;
+    Location* mainController = nullptr;
     int trucksAmount = 0;
     int availableTrucks = 0;
     float truckCapacity = 0;

@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "game/location/main_controller.h"
 #include "game/production/delivery_canvas.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
 #include "game/production/house.h"
 #include "game/production/level.h"
+#include "game/production/location.h"
 #include "game/production/shop.h"
 
 namespace game {
 
 Truck* Truck::Spawn(engine::Engine& engine, const engine::Prefab& prefab, const PointList& road,
-                    MainController* mainController) {
+                    Location* mainController) {
     auto* truck = engine.Instantiate(prefab.path, nullptr, road->front())->GetComponent<Truck>();
     truck->mainController = mainController;
     return truck;

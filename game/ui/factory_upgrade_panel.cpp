@@ -2,9 +2,9 @@
 
 #include "engine/engine.h"
 #include "game/actions/player_actions.h"
-#include "game/location/main_controller.h"
 #include "game/production/factory.h"
 #include "game/production/game_data.h"
+#include "game/production/location.h"
 #include "game/progression/game_helper.h"
 #include "game/progression/gates.h"
 #include "game/progression/player_data.h"

@@ -12,7 +12,7 @@
 namespace game {
 
 class InputController;
-class MainController;
+class Location;
 class Shop;
 class Factory;
 class FactoryUpgradePanel;
@@ -40,7 +40,7 @@ class GameGUI : public engine::Component {
     GameGUI() { hooks = kUpdate; }
 
     InputController* inputController = nullptr;
-    MainController* mainController = nullptr;
+    Location* mainController = nullptr;
     Shop* shop = nullptr;
     engine::FillImage* packagesProgressBar = nullptr;
     engine::Label* packagesAmount = nullptr;

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "game/actions/player_actions.h"
-#include "game/location/main_controller.h"
+#include "game/production/location.h"
 #include "game/production/shop.h"
 #include "game/progression/gates.h"
 #include "game/progression/player_data.h"

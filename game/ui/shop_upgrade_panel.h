@@ -10,7 +10,7 @@
 namespace game {
 
 class GameGUI;
-class MainController;
+class Location;
 class Shop;
 class ShopParam;
 
@@ -18,7 +18,7 @@ class ShopParam;
 // button, and the office manager below them.
 class ShopUpgradePanel : public engine::Component {
   public:
-    MainController* mainController = nullptr;
+    Location* mainController = nullptr;
     GameGUI* gameGUI = nullptr;
     Shop* shop = nullptr;  // set by the level controller at each location load
     ShopParam* wrapping = nullptr;
