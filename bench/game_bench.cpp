@@ -10,7 +10,7 @@
 #include "bench/bench_game.h"
 #include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
+#include "game/progression/game_data.h"
 #include "game/services/sdk_manager.h"
 #include "platform/sqlite_save_store.h"
 

@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "engine/panel.h"
 #include "game/location/main_controller.h"
-#include "game/production/game_data.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 
 namespace driver {

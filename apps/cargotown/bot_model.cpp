@@ -5,10 +5,10 @@
 
 #include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
 #include "game/production/house.h"
 #include "game/production/level.h"
 #include "game/production/shop.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/progression/upgrade_prices.h"
 

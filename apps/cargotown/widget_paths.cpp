@@ -6,7 +6,7 @@
 
 #include "engine/component_registry.h"
 #include "game/location/main_controller.h"
-#include "game/production/game_data.h"
+#include "game/progression/game_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/sound/audio_controller.h"
 #include "game/ui/game_gui.h"

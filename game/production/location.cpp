@@ -12,3 +12,12 @@ double Location::Reward(int32_t count, int32_t base) const {
 }
 
 }  // namespace game
+
+namespace engine {
+
+template <>
+const FieldType& TypeOf<game::Location*>() {
+    return field_types::ComponentRef<game::Location>();
+}
+
+}  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/component.h"
 #include "game/production/flow_meter.h"
+#include "game/scene_links.h"
 
 namespace engine {
 class Node;

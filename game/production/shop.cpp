@@ -6,11 +6,11 @@
 #include "engine/engine.h"
 #include "game/production/delivery_canvas.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
 #include "game/production/house.h"
 #include "game/production/level.h"
 #include "game/production/location.h"
 #include "game/production/truck.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/progression/upgrade_prices.h"
 
@@ -166,3 +166,12 @@ void Shop::Describe(engine::FieldSet<Shop>& f) {
 }
 
 }  // namespace game
+
+namespace engine {
+
+template <>
+const FieldType& TypeOf<game::Shop*>() {
+    return field_types::ComponentRef<game::Shop>();
+}
+
+}  // namespace engine

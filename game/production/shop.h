@@ -6,6 +6,7 @@
 #include "engine/field_set.h"
 #include "engine/ui.h"
 #include "game/game_codecs.h"
+#include "game/scene_links.h"
 
 namespace game {
 

@@ -5,11 +5,11 @@
 #include "engine/engine.h"
 #include "game/production/delivery_canvas.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
 #include "game/production/house.h"
 #include "game/production/level.h"
 #include "game/production/location.h"
 #include "game/production/shop.h"
+#include "game/progression/game_data.h"
 
 namespace game {
 

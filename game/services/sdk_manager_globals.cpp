@@ -2,9 +2,9 @@
 #include "game/services/sdk_manager.h"
 
 #include "game/location/main_controller.h"
-#include "game/production/game_data.h"
 #include "game/production/level.h"
 #include "game/production/shop.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/services/services.h"
 #include "game/ui/game_gui.h"

@@ -7,10 +7,10 @@
 #include "engine/engine.h"
 #include "game/actions/player_actions.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
 #include "game/production/level.h"
 #include "game/production/location.h"
 #include "game/production/shop.h"
+#include "game/progression/game_data.h"
 #include "game/progression/game_helper.h"
 #include "game/progression/player_data.h"
 #include "game/progression/save_notice.h"
@@ -340,3 +340,12 @@ void GameGUI::Describe(engine::FieldSet<GameGUI>& f) {
 }
 
 }  // namespace game
+
+namespace engine {
+
+template <>
+const FieldType& TypeOf<game::GameGUI*>() {
+    return field_types::ComponentRef<game::GameGUI>();
+}
+
+}  // namespace engine

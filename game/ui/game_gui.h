@@ -8,6 +8,7 @@
 #include "engine/math.h"
 #include "engine/texts.h"
 #include "engine/ui.h"
+#include "game/scene_links.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 
 #include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/services/event_catalogue.h"
 #include "game/services/sdk_manager.h"

@@ -2,7 +2,7 @@
 
 #include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/progression/upgrade_prices.h"
 #include "game/ui/game_gui.h"

@@ -7,7 +7,7 @@
 #include "game/actions/player_actions.h"
 #include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/progression/price_format.h"
 #include "game/progression/save_key_table.h"
