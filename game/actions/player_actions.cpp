@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "game/actions/upgrade_events.h"
-#include "game/location/main_controller.h"
 #include "game/production/factory.h"
+#include "game/production/location.h"
 #include "game/production/shop.h"
 #include "game/progression/bonus_reward.h"
 #include "game/progression/game_data.h"
@@ -264,7 +264,7 @@ Refusal GiveMoney(double amount) {
 
 Refusal PayBalloonOffer() {
     PlayerData& player = Player();
-    MainController* controller = player.mainController;
+    Location* controller = player.mainController;
     if (!controller || !controller->RVBalloonPopup || !controller->RVBalloonPopup->activeSelf())
         return Refusal::kPaid;
     Show(controller->RVBalloonPopup, false);

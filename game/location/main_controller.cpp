@@ -47,7 +47,15 @@ void MainController::Start() {
     player.gameGUI = gameGUI;
     player.nextLevelPanel = gameGUI->levelCompletePanel;
     player.prestigePanel = gameGUI->prestigePanel;
+    deliveryPaid_ = player.deliveryPaid.Subscribe([this] { CountDelivery(); });
+    moneyChanged_ = player.moneyChanged.Subscribe([this] { ShowMoney(); });
+    packagesChanged_ = player.packagesChanged.Subscribe([this] { gameGUI->SetPackages(); });
     player.Load();
+    LoadLevel();
+    if (auto away = player.EnterLocation())
+        gameGUI->Welcome(*away);
+    else
+        gameGUI->CloseWelcomePanel();
     if (!player.isActiveFactory) {
         player.isActiveFactory = true;
         player.ActiveFactorySave();
@@ -57,6 +65,9 @@ void MainController::Start() {
 
 void MainController::OnDestroy() {
     // The long-lived objects outlive the scene: they must not keep pointing into it.
+    deliveryPaid_.Reset();
+    moneyChanged_.Reset();
+    packagesChanged_.Reset();
     if (PlayerData::playerData) PlayerData::playerData->ForgetScene();
     if (GameData::gameData) GameData::gameData->ForgetScene();
     if (SDKManager::sdkManager)
@@ -98,7 +109,7 @@ void MainController::LoadLevel() {
         isConstruction = true;
         Show(level.secondStage, false);
     }
-    player.PrepareLevel(level.factories);
+    PrepareLevel();
     isFinsihed = false;
 }
 
@@ -170,29 +181,10 @@ void MainController::FinalAnim() {
     SetHouseAnimators(true);
 }
 
-void MainController::SuccessfulDelivery(House* _house, double _cost) {
-    PlayerData::playerData->AddMoney(_cost, true);
-    if (_house && GameHelper::gameHelper) {
-        engine().signals.Send("paid", _house->CoinSpot().WorldPosition(),
-                              // Appended, not "+" + text: GCC 12 at -O3 warns falsely
-                              // (-Wrestrict) about that copy.
-                              std::string("+").append(GameHelper::gameHelper->PriceFormat(_cost)));
-    }
-    if (_house) _house->SetLevel(StageFraction());
-    SetTutorialDeliveries();
-}
-
 void MainController::SetTutorialDeliveries() {
     if (!tutorialDeliveries) return;
     int32_t made = std::min(PlayerData::playerData->deliveriesAmount, kTutorialDeliveries);
     tutorialDeliveries->text = std::to_string(made) + " / " + std::to_string(kTutorialDeliveries);
-}
-
-void MainController::ResourcesDelivery(House* /*_house*/, float _amount) {
-    PlayerData& player = *PlayerData::playerData;
-    player.productionAmount = std::min(player.productionAmount + _amount, kMaxAmount);
-    player.ProductionSave();
-    gameGUI->SetCityProgress();
 }
 
 void MainController::BuyFactory(Factory* _factory) {

@@ -4,6 +4,7 @@
 
 #include "engine/component.h"
 #include "engine/effects.h"
+#include "engine/event.h"
 #include "engine/field_codec.h"
 #include "engine/field_set.h"
 #include "engine/ui.h"
@@ -106,6 +107,15 @@ class MainController : public Location {
     static void Describe(engine::FieldSet<MainController>& f);
 
   private:
+    // Sets up the city, the office, the HUD, the tutorial and the factories for the saved state.
+    void PrepareLevel();
+    // A paid delivery counts toward the city's next stage, and once the city is built its goal
+    // may be met.
+    void CountDelivery();
+    // The goal is met: the popup of the next location, or of prestige after the last.
+    void CompleteLocation(bool _isPrestige);
+    // The factories for sale and the HUD show the money.
+    void ShowMoney();
     void SpawnBalloon();
     void SpawnCoin();
     // The next balloon's countdown, 5 to 14 whole seconds.
@@ -113,6 +123,8 @@ class MainController : public Location {
     // Shows the rating popup when every rule allows.
     void RateUs(const std::string& _reason);
     void SetHouseAnimators(bool enabled);
+
+    engine::Subscription deliveryPaid_, moneyChanged_, packagesChanged_;
 };
 
 }  // namespace game
