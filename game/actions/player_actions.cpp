@@ -16,9 +16,6 @@
 #include "game/services/services.h"
 #include "game/show.h"
 #include "game/sound/audio_controller.h"
-#include "game/ui/factory_upgrade_panel.h"
-#include "game/ui/game_gui.h"
-#include "game/ui/shop_upgrade_panel.h"
 #include "platform/number_format.h"
 
 namespace game::actions {
@@ -80,8 +77,9 @@ void SendStructureCreate(const PlayerData& player, const Factory& factory) {
     SendEvent(player, "structure_create", std::move(params), true);
 }
 
-void Refresh(FactoryUpgradePanel* panel, Factory& factory) {
-    if (panel && panel->factory == &factory) panel->SetFactory(&factory);
+// The location shows the change, while its scene runs.
+Location* Shown(const PlayerData& player) {
+    return player.mainController;
 }
 
 }  // namespace
@@ -164,7 +162,6 @@ Purchase RaiseFactory(Factory& factory, float priceMultiplier, int32_t wanted) {
     if (player.tutorialLevel == 2) player.mainController->NextTutorial();
     AudioController::PlaySoundOf(SOUND::upgradeFactory);
     PlayerData::Transaction transaction(player);  // the prices and the levels are saved together
-    FactoryUpgradePanel* panel = player.gameGUI ? player.gameGUI->factoryPanel : nullptr;
     for (int32_t i = 0; i < plan.levels; ++i) {
         int32_t level = player.FactoryLevel(factory.factoryID);
         player.AddMoney(-FactoryUpgradePrice(factory.basicUpgradePrice, level, priceMultiplier),
@@ -172,7 +169,7 @@ Purchase RaiseFactory(Factory& factory, float priceMultiplier, int32_t wanted) {
         RaiseEntry(player.factoriesLevels, factory.factoryID, 0);
         player.FactoriesSave();
         factory.RefreshFactoryParams();
-        Refresh(panel, factory);
+        if (Location* shown = Shown(player)) shown->FactoryRaised(factory);
         SendStructureUpgrade(player, factory);
     }
     return {Refusal::kNone, plan.levels, plan.price};
@@ -188,7 +185,7 @@ Refusal RaiseFactoryManager(Factory& factory) {
         player.ManagersSave();
     }
     factory.RefreshFactoryParams();
-    Refresh(player.gameGUI ? player.gameGUI->factoryPanel : nullptr, factory);
+    if (Location* shown = Shown(player)) shown->FactoryRaised(factory);
     SendFactoryManager(player, factory);
     return Refusal::kNone;
 }
@@ -209,10 +206,8 @@ Purchase RaiseDepartment(Department department, float priceMultiplier, int32_t w
         if (department == Department::trucks) {
             player.shop->availableTrucks += 1;
             player.shop->SetTrucksAmount();
-        } else if (department == Department::stock) {
-            player.gameGUI->SetPackages();
         }
-        if (player.gameGUI && player.gameGUI->shopPanel) player.gameGUI->shopPanel->RefreshParams();
+        if (Location* shown = Shown(player)) shown->DepartmentRaised(department);
         SendOfficeUpgrade(player, department);
     }
     return {Refusal::kNone, plan.levels, plan.price};
@@ -224,23 +219,19 @@ Refusal RaiseOfficeManager() {
     if (player.shopManagerLevel >= kShopManagerMaxLevel) return Refusal::kCap;
     player.shopManagerLevel += 1;
     player.ManagersSave();
-    if (player.gameGUI && player.gameGUI->shopPanel) player.gameGUI->shopPanel->RefreshManager();
+    if (Location* shown = Shown(player)) shown->OfficeManagerRaised();
     SendShopManager(player);
     return Refusal::kNone;
 }
 
-Refusal CollectWelcome(int32_t multiplier) {
+Refusal CollectWelcome(int32_t multiplier, bool& paid, double reward) {
     PlayerData& player = Player();
-    GameGUI* gui = player.gameGUI;
-    if (!gui || gui->returnPaid) return Refusal::kPaid;
-    gui->returnPaid = true;
-    if (multiplier == 1)
-        SendEvent(player, "return_bonus", ReturnBonusParams(false, gui->returnReward), true);
+    if (paid) return Refusal::kPaid;
+    paid = true;
+    if (multiplier == 1) SendEvent(player, "return_bonus", ReturnBonusParams(false, reward), true);
     // The x5 reward arrives while its ad still holds the sound: it plays once the ad lets go.
     AudioController::PlayRewardSoundOf(SOUND::balloonCatched);
-    player.AddMoney(gui->returnReward * multiplier, false);
-    gui->SetMoney();
-    gui->CloseWelcomePanel();
+    player.AddMoney(reward * multiplier, false);
     return Refusal::kNone;
 }
 
@@ -253,7 +244,6 @@ Refusal SpeedUp() {
 Refusal MoneyUp() {
     if (!GameData::gameData) return Refusal::kLocked;
     GameData::gameData->MoneyUp();
-    if (Player().gameGUI) Player().gameGUI->SetMoney();
     return Refusal::kNone;
 }
 

@@ -61,11 +61,13 @@ Refusal RaiseFactoryManager(Factory& factory);
 Purchase RaiseDepartment(Department department, float priceMultiplier, int32_t wanted = 1);
 Refusal RaiseOfficeManager();
 
-// The welcome-back reward, once per popup: `multiplier` 1 (Collect) or 5 (the ad).
-Refusal CollectWelcome(int32_t multiplier);
+// The welcome-back reward, once per popup: `multiplier` 1 (Collect) or 5 (the ad) times the
+// popup's `reward`; `paid` is the popup's own flag. The popup shows the money and closes after.
+Refusal CollectWelcome(int32_t multiplier, bool& paid, double reward);
 // The rewarded ads' rewards: the two boosts, the money button's sum (also the developer's
 // money button), the advertising balloon's offer (once per offer).
 Refusal SpeedUp();
+// The HUD shows the money up once the boost has started.
 Refusal MoneyUp();
 Refusal GiveMoney(double amount);
 Refusal PayBalloonOffer();

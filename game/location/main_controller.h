@@ -101,6 +101,9 @@ class MainController : public Location {
     double CoinCatched(int32_t _houseIndex) override;
     void BalloonDied() override;
     void CloseTutorial(int32_t _step) override;
+    void FactoryRaised(Factory& factory) override;
+    void DepartmentRaised(Department department) override;
+    void OfficeManagerRaised() override;
     void PopupClosed() override;
     void RateUsNow(const std::string& _reason) override;
 

@@ -1,6 +1,6 @@
 // The level controller's part in the progress: the saved location set up, a paid delivery
 // counted into the city's stages and then toward the goal, the location completed, and what
-// shows the money told of each change.
+// shows the money and the levels told of each change.
 #include <algorithm>
 #include <limits>
 
@@ -16,7 +16,9 @@
 #include "game/progression/save_progress.h"
 #include "game/services/services.h"
 #include "game/sound/audio_controller.h"
+#include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
+#include "game/ui/shop_upgrade_panel.h"
 
 namespace game {
 
@@ -102,6 +104,20 @@ void MainController::CompleteLocation(bool _isPrestige) {
     AudioController::PlaySoundOf(SOUND::levelComplete);
     engine::Node* panel = _isPrestige ? player.prestigePanel : player.nextLevelPanel;
     if (panel) panel->SetActive(true);
+}
+
+void MainController::FactoryRaised(Factory& factory) {
+    FactoryUpgradePanel* panel = gameGUI ? gameGUI->factoryPanel : nullptr;
+    if (panel && panel->factory == &factory) panel->SetFactory(&factory);
+}
+
+void MainController::DepartmentRaised(Department department) {
+    if (department == Department::stock) gameGUI->SetPackages();
+    if (gameGUI && gameGUI->shopPanel) gameGUI->shopPanel->RefreshParams();
+}
+
+void MainController::OfficeManagerRaised() {
+    if (gameGUI && gameGUI->shopPanel) gameGUI->shopPanel->RefreshManager();
 }
 
 void MainController::ShowMoney() {

@@ -5,6 +5,7 @@
 
 #include "engine/component.h"
 #include "game/production/flow_meter.h"
+#include "game/progression/upgrade_prices.h"
 #include "game/scene_links.h"
 
 namespace engine {
@@ -57,6 +58,14 @@ class Location : public engine::Component {
     virtual void BalloonDied() = 0;
     // A highlight's close button: hides step `_step`'s highlight, then completes the step.
     virtual void CloseTutorial(int32_t _step) = 0;
+
+    // From the player's actions: a level has risen and what shows it follows.
+    // A factory's level or its manager's: the factory panel, while it shows that factory.
+    virtual void FactoryRaised(Factory& factory) = 0;
+    // A department of the office: the stock bar for the stock, and the office panel.
+    virtual void DepartmentRaised(Department department) = 0;
+    // The office manager: the office panel's manager block.
+    virtual void OfficeManagerRaised() = 0;
 
     // From the views.
     // An upgrade panel has closed: an interstitial may be due.

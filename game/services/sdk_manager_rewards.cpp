@@ -138,6 +138,7 @@ bool SDKManager::GrantReward() {
             break;
         case kMoneyUp:
             refusal = actions::MoneyUp();
+            if (refusal == actions::Refusal::kNone) gameGUI->SetMoney();
             break;
         case kMoneyButton:
             refusal = actions::GiveMoney(moneyRVAmount);
@@ -153,7 +154,7 @@ bool SDKManager::GrantReward() {
                 refusal = actions::RaiseFactoryManager(*gameGUI->factoryPanel->factory);
             break;
         case kWelcome:
-            refusal = actions::CollectWelcome(5);
+            refusal = gameGUI->Collect(5);
             break;
         default:
             break;

@@ -211,12 +211,20 @@ void GameGUI::ActivateWelcomeRV() {
     if (welcome5xBtn) welcome5xBtn->interactable = true;
 }
 
+actions::Refusal GameGUI::Collect(int32_t multiplier) {
+    actions::Refusal refusal = actions::CollectWelcome(multiplier, returnPaid, returnReward);
+    if (refusal != actions::Refusal::kNone) return refusal;
+    SetMoney();
+    CloseWelcomePanel();
+    return refusal;
+}
+
 void GameGUI::CollectReward() {
-    actions::CollectWelcome(1);
+    Collect(1);
 }
 
 void GameGUI::CollectRewardRV() {
-    actions::CollectWelcome(5);
+    Collect(5);
 }
 
 void GameGUI::Update(float dt) {

@@ -102,22 +102,22 @@ TEST(PlayerActionsTest, EachActionEitherRefusesAndChangesNothingOrAppliesAndRepo
          [] { return RaiseOfficeManager(); }, Refusal::kCap},
         {"office manager, tutorial", [] { Player().tutorialLevel = 3; },
          [] { return RaiseOfficeManager(); }, Refusal::kLocked},
-        {"welcome x1", [] { Player().gameGUI->Welcome(3600); }, [] { return CollectWelcome(1); },
-         Refusal::kNone},
-        {"welcome x5", [] { Player().gameGUI->Welcome(3600); }, [] { return CollectWelcome(5); },
-         Refusal::kNone, false},
+        {"welcome x1", [] { Player().gameGUI->Welcome(3600); },
+         [] { return Player().gameGUI->Collect(1); }, Refusal::kNone},
+        {"welcome x5", [] { Player().gameGUI->Welcome(3600); },
+         [] { return Player().gameGUI->Collect(5); }, Refusal::kNone, false},
         {"welcome x5 after x1",
          [] {
              Player().gameGUI->Welcome(3600);
-             CollectWelcome(1);
+             Player().gameGUI->Collect(1);
          },
-         [] { return CollectWelcome(5); }, Refusal::kPaid},
+         [] { return Player().gameGUI->Collect(5); }, Refusal::kPaid},
         {"welcome x1 after x5",
          [] {
              Player().gameGUI->Welcome(3600);
-             CollectWelcome(5);
+             Player().gameGUI->Collect(5);
          },
-         [] { return CollectWelcome(1); }, Refusal::kPaid},
+         [] { return Player().gameGUI->Collect(1); }, Refusal::kPaid},
         {"balloon offer, none open", [] {}, [] { return PayBalloonOffer(); }, Refusal::kPaid},
         {"coin, none over the house", [] {},
          [] {
