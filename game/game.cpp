@@ -94,6 +94,7 @@ Game::Game(const engine::EngineSettings& settings, const Platform& platform)
     engine_->Provide(&platform.ads);
     engine_->Provide(&platform.attribution);
     engine_->Provide(&deployment_);
+    engine_->Provide<InterstitialRule>(&interstitialRule_);
 }
 
 Game::~Game() = default;

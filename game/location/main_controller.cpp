@@ -37,6 +37,7 @@ constexpr int kTutorialStepCount = 6;
 void MainController::Start() {
     SDKManager::sdkManager->gameGUI = gameGUI;
     SDKManager::sdkManager->mainController = this;
+    SDKManager::sdkManager->host = this;
     SendFunnelStep(*this, "03_factory_loading", IsFirstStart(SaveStoreOf(*this)));
     GameData::gameData->SetScene();
     timeToBalloon = static_cast<float>(engine().random.Range(20, 45));
@@ -70,8 +71,8 @@ void MainController::OnDestroy() {
     packagesChanged_.Reset();
     if (PlayerData::playerData) PlayerData::playerData->ForgetScene();
     if (GameData::gameData) GameData::gameData->ForgetScene();
-    if (SDKManager::sdkManager)
-        SDKManager::sdkManager->mainController = nullptr, SDKManager::sdkManager->gameGUI = nullptr;
+    if (SDKManager* ads = SDKManager::sdkManager)
+        ads->mainController = nullptr, ads->gameGUI = nullptr, ads->host = nullptr;
 }
 
 void MainController::LoadLevel() {
@@ -195,25 +196,6 @@ void MainController::BuyFactory(Factory* _factory) {
 void MainController::TapTapSpeed() {
     GameData& data = *GameData::gameData;
     data.tapSpeedUp = std::clamp(data.tapSpeedUp + 0.04f, 0.0f, 1.0f);
-}
-
-void MainController::SpeedUpRV() {
-    SDKManager::sdkManager->SpeedUpRV();
-}
-void MainController::MoneyUpRV() {
-    SDKManager::sdkManager->MoneyUpRV();
-}
-void MainController::MoneyBtnRV() {
-    SDKManager::sdkManager->MoneyBtnRV();
-}
-void MainController::WelcomeRV() {
-    SDKManager::sdkManager->WelcomeRV();
-}
-void MainController::BalloonRV() {
-    SDKManager::sdkManager->BalloonRV();
-}
-void MainController::PopupClosed() {
-    SDKManager::sdkManager->ShowAd();
 }
 
 void MainController::ShowFinalTutorial(int location) {

@@ -10,6 +10,7 @@
 #include "engine/ui.h"
 #include "game/actions/player_actions.h"
 #include "game/production/location.h"
+#include "game/services/ad_host.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ class RateUs;
 
 // The spine of the factory scene: starts it in its fixed order, loads the location and
 // turns deliveries into city progress.
-class MainController : public Location {
+class MainController : public Location, public AdHost {
   public:
     MainController() { hooks = kFixedUpdate; }
 
@@ -106,6 +107,13 @@ class MainController : public Location {
     void OfficeManagerRaised() override;
     void PopupClosed() override;
     void RateUsNow(const std::string& _reason) override;
+
+    // What the ad manager asks of the scene (see AdHost).
+    bool UpgradePanelOpen() const override;
+    void RewardedLoaded() override;
+    float ShownProgress() const override;
+    bool GrantReward(int adsType, double moneyRVAmount) override;
+    double WelcomeReward() const override;
 
     static void Describe(engine::FieldSet<MainController>& f);
 

@@ -3,13 +3,13 @@
 #include "game/services/sdk_manager.h"
 
 #include "engine/engine.h"
-#include "game/location/main_controller.h"
+#include "game/production/location.h"
 #include "game/progression/player_data.h"
+#include "game/services/ad_host.h"
 #include "game/services/event_catalogue.h"
 #include "game/services/scheduler_queue.h"
 #include "game/services/services.h"
 #include "game/single_instance.h"
-#include "game/ui/game_gui.h"
 
 namespace game {
 
@@ -27,7 +27,9 @@ SDKManager::SDKManager() : queue_(std::make_unique<SchedulerQueue>(*this)) {
 SDKManager::~SDKManager() = default;
 
 void SDKManager::Awake() {
-    if (PublishOrRemove(*this, sdkManager)) AdsOf(*this).SetMainThread(queue_.get());
+    if (!PublishOrRemove(*this, sdkManager)) return;
+    AdsOf(*this).SetMainThread(queue_.get());
+    engine().Provide<EventGlobals>(this);
 }
 
 void SDKManager::OnDestroy() {
@@ -37,6 +39,7 @@ void SDKManager::OnDestroy() {
         ads.SetMainThread(nullptr);
         ads.SetRewardedCallbacks({});
         ads.SetInterstitialCallbacks({});
+        engine().Provide<EventGlobals>(nullptr);
     }
     Unpublish(*this, sdkManager);
 }
@@ -74,7 +77,7 @@ void SDKManager::OnInitialized(const platform::AdMediationConfiguration& configu
 void SDKManager::InitializeRewardedAds() {
     platform::RewardedCallbacks callbacks;
     callbacks.loaded = [this](const std::string&) {
-        if (gameGUI) gameGUI->ActivateWelcomeRV();
+        if (host) host->RewardedLoaded();
     };
     callbacks.loadFailed = [this](const std::string&) {
         engine().scheduler.Invoke(*this, "LoadRewardedAd", kRetrySeconds);

@@ -1,20 +1,20 @@
 // The shared parameters every analytics event of the game may carry.
 #include "game/services/sdk_manager.h"
 
-#include "game/location/main_controller.h"
 #include "game/production/level.h"
+#include "game/production/location.h"
 #include "game/production/shop.h"
 #include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
+#include "game/services/ad_host.h"
 #include "game/services/services.h"
-#include "game/ui/game_gui.h"
 #include "platform/number_format.h"
 
 namespace game {
 
 platform::EventParams& SDKManager::AddGlobalParams(platform::EventParams& _RVEvent) const {
     _RVEvent.Set("connection", std::string(ReachabilityOf(*this).IsReachable() ? "true" : "false"));
-    if (!mainController || !gameGUI || !PlayerData::playerData) return _RVEvent;
+    if (!mainController || !host || !PlayerData::playerData) return _RVEvent;
     const PlayerData& player = *PlayerData::playerData;
     const platform::Clock& clock = ClockOf(*this);
     int32_t location = player.currentLevel + 1;
@@ -31,9 +31,7 @@ platform::EventParams& SDKManager::AddGlobalParams(platform::EventParams& _RVEve
         shop.price * static_cast<double>(shop.truckCapacity) * GameData::gameData->moneyUp;
     _RVEvent.Insert("earnings", platform::FormatF(earnings, 0));
     bool construction = mainController->isConstruction;
-    float fill = construction ? gameGUI->cityProgressBar->fillAmount
-                              : gameGUI->productionProgressBar->fillAmount;
-    _RVEvent.Insert("progress", platform::FormatF(fill * 100.0f, 0));
+    _RVEvent.Insert("progress", platform::FormatF(host->ShownProgress() * 100.0f, 0));
     _RVEvent.Insert("factory", int32_t{construction ? 0 : 1});
     return _RVEvent;
 }

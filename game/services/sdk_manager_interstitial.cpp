@@ -4,9 +4,9 @@
 
 #include "engine/engine.h"
 #include "game/progression/player_data.h"
+#include "game/services/ad_host.h"
+#include "game/services/interstitial_rule.h"
 #include "game/services/services.h"
-#include "game/ui/game_gui.h"
-#include "game/ui/interstitial_hold.h"
 
 namespace game {
 
@@ -20,15 +20,15 @@ void SDKManager::FixedUpdate(float dt) {
     if (!player || (player->currentLevel <= 0 && player->tutorialLevel < 4)) return;
     if (adsTimer < kInterstitialPeriod) interstitialTried_ = false;
     adsTimer += dt;
-    if (adsTimer >= kInterstitialPeriod && gameGUI && !RVstarted && !gameGUI->isFactoryOpen &&
-        !gameGUI->isShopOpen)
+    if (adsTimer >= kInterstitialPeriod && host && !RVstarted && !host->UpgradePanelOpen())
         ShowAd();
 }
 
 void SDKManager::ShowAd() {
     if (adsTimer < kInterstitialPeriod) interstitialTried_ = false;
+    const InterstitialRule* rule = engine().FindService<InterstitialRule>();
     if (adsTimer < kInterstitialPeriod || RVstarted || interStarted || isRateUsOpen ||
-        PanelHoldsInterstitial(engine().panels))
+        (rule && rule->Holds(engine().panels)))
         return;
     // Tried on every step until one shows, but told once per due interstitial: a step's
     // report would pile up for as long as no ad can be filled.

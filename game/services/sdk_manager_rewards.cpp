@@ -1,17 +1,16 @@
-// The rewarded videos: the seven placements, their reports and the one reward each video pays.
+// The rewarded videos: the seven placements, their reports and the one reward each video pays,
+// which the factory scene grants.
 #include "game/services/sdk_manager.h"
 
 #include "engine/engine.h"
-#include "game/actions/player_actions.h"
-#include "game/location/main_controller.h"
 #include "game/production/level.h"
+#include "game/production/location.h"
 #include "game/production/shop.h"
 #include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
+#include "game/services/ad_host.h"
 #include "game/services/event_catalogue.h"
 #include "game/services/services.h"
-#include "game/ui/factory_upgrade_panel.h"
-#include "game/ui/game_gui.h"
 
 namespace game {
 
@@ -124,41 +123,10 @@ void SDKManager::OnRewardReceived() {
     adsTimer = 0;
     if (!RVclicked)
         SendAdEvent("video_ads_watch", true, Placement(adsType, RVfactoryID, "Unknown"), "watched");
-    if (GrantReward() && adsType == kWelcome)
-        SendEvent(*this, "return_bonus", ReturnBonusParams(true, gameGUI->returnReward), true);
+    // Every reward acts on the factory scene; a video cannot start anywhere else.
+    bool granted = host && host->GrantReward(adsType, moneyRVAmount);
+    if (granted && adsType == kWelcome)
+        SendEvent(*this, "return_bonus", ReturnBonusParams(true, host->WelcomeReward()), true);
 }
 
-bool SDKManager::GrantReward() {
-    // Every reward acts on the factory scene; a video cannot start anywhere else.
-    if (!mainController || !gameGUI) return false;
-    actions::Refusal refusal = actions::Refusal::kLocked;
-    switch (adsType) {
-        case kSpeedUp:
-            refusal = actions::SpeedUp();
-            break;
-        case kMoneyUp:
-            refusal = actions::MoneyUp();
-            if (refusal == actions::Refusal::kNone) gameGUI->SetMoney();
-            break;
-        case kMoneyButton:
-            refusal = actions::GiveMoney(moneyRVAmount);
-            break;
-        case kBalloon:
-            refusal = mainController->BalloonRewarded();
-            break;
-        case kShopManager:
-            refusal = actions::RaiseOfficeManager();
-            break;
-        case kFactoryManager:
-            if (gameGUI->factoryPanel && gameGUI->factoryPanel->factory)
-                refusal = actions::RaiseFactoryManager(*gameGUI->factoryPanel->factory);
-            break;
-        case kWelcome:
-            refusal = gameGUI->Collect(5);
-            break;
-        default:
-            break;
-    }
-    return refusal == actions::Refusal::kNone;
-}
 }  // namespace game

@@ -34,8 +34,18 @@ inline const platform::Reachability& ReachabilityOf(const engine::Component& c) 
     return c.engine().Service<platform::Reachability>();
 }
 
-// Reports an event and flushes at once; with `globals` the shared parameters are added
-// through SDKManager.
+// The shared parameters of the analytics events, added by the ad manager while it runs; it hands
+// itself to the engine as this.
+class EventGlobals {
+  public:
+    virtual platform::EventParams& AddGlobalParams(platform::EventParams& params) const = 0;
+
+  protected:
+    ~EventGlobals() = default;
+};
+
+// Reports an event and flushes at once; with `globals` the shared parameters are added first,
+// when something adds them.
 void SendEvent(const engine::Component& from, const std::string& name, platform::EventParams params,
                bool globals);
 

@@ -81,7 +81,7 @@ std::unique_ptr<TestGame> AdScene(int tutorial = 6, int location = 0, int awaySe
 }
 
 MainController& Controller() {
-    return *SDKManager::sdkManager->mainController;
+    return dynamic_cast<MainController&>(*SDKManager::sdkManager->mainController);
 }
 
 TEST(RewardedAdTest, NotReadyAnswersNotAvailableAndNothingElse) {
