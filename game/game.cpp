@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/ads/sdk_manager.h"
 #include "game/content_check.h"
 #include "game/engagement/balloon.h"
 #include "game/engagement/balloon_reward.h"
@@ -20,7 +21,6 @@
 #include "game/progression/game_data.h"
 #include "game/progression/game_helper.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
 #include "game/settings_file.h"
 #include "game/sound/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"

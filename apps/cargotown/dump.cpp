@@ -5,6 +5,7 @@
 #include "apps/cargotown/widget_paths.h"
 
 #include "engine/component_registry.h"
+#include "game/ads/sdk_manager.h"
 #include "game/location/main_controller.h"
 #include "game/production/factory.h"
 #include "game/production/house.h"
@@ -13,7 +14,6 @@
 #include "game/production/truck.h"
 #include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
 #include "game/sound/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"

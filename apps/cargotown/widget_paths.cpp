@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/component_registry.h"
+#include "game/ads/sdk_manager.h"
 #include "game/location/main_controller.h"
 #include "game/progression/game_data.h"
-#include "game/services/sdk_manager.h"
 #include "game/sound/audio_controller.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/language_popup.h"

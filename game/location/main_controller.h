@@ -9,8 +9,8 @@
 #include "engine/field_set.h"
 #include "engine/ui.h"
 #include "game/actions/player_actions.h"
+#include "game/ads/ad_host.h"
 #include "game/production/location.h"
-#include "game/services/ad_host.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // The level controller as the ad manager's host: the HUD's advertisement buttons handed on, what
 // the ads ask of the scene and the reward each placement pays.
 #include "game/actions/player_actions.h"
+#include "game/ads/sdk_manager.h"
 #include "game/location/main_controller.h"
-#include "game/services/sdk_manager.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 

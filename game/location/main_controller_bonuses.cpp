@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 #include "game/actions/player_actions.h"
+#include "game/ads/sdk_manager.h"
 #include "game/engagement/balloon.h"
 #include "game/engagement/bonus_coin.h"
 #include "game/location/main_controller.h"
@@ -11,7 +12,6 @@
 #include "game/progression/bonus_reward.h"
 #include "game/progression/game_helper.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
 #include "game/services/services.h"
 #include "game/show.h"
 #include "game/sound/audio_controller.h"

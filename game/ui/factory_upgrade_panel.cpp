@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/actions/player_actions.h"
+#include "game/ads/sdk_manager.h"
 #include "game/production/factory.h"
 #include "game/production/location.h"
 #include "game/progression/game_data.h"
@@ -9,7 +10,6 @@
 #include "game/progression/gates.h"
 #include "game/progression/player_data.h"
 #include "game/progression/price_format.h"
-#include "game/services/sdk_manager.h"
 #include "game/show.h"
 #include "platform/number_format.h"
 

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "game/actions/player_actions.h"
+#include "game/ads/sdk_manager.h"
 #include "game/production/factory.h"
 #include "game/production/level.h"
 #include "game/production/location.h"
@@ -14,7 +15,6 @@
 #include "game/progression/game_helper.h"
 #include "game/progression/player_data.h"
 #include "game/progression/save_notice.h"
-#include "game/services/sdk_manager.h"
 #include "game/services/services.h"
 #include "game/show.h"
 #include "game/ui/factory_upgrade_panel.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/services/interstitial_rule.h"
+#include "game/ads/interstitial_rule.h"
 
 namespace engine {
 class PanelStack;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "game/ads/sdk_manager.h"
 #include "game/location/main_controller.h"
 #include "game/production/factory.h"
 #include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
 #include "game/sound/audio_controller.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/test_game.h"

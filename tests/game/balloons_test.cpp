@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 
+#include "game/ads/sdk_manager.h"
 #include "game/engagement/balloon.h"
 #include "game/engagement/balloon_reward.h"
 #include "game/engagement/bonus_coin.h"
@@ -16,7 +17,6 @@
 #include "game/progression/bonus_reward.h"
 #include "game/progression/game_helper.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
 #include "tests/support/finders.h"
 #include "tests/support/test_game.h"
 

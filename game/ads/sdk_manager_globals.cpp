@@ -1,12 +1,12 @@
 // The shared parameters every analytics event of the game may carry.
-#include "game/services/sdk_manager.h"
+#include "game/ads/sdk_manager.h"
 
+#include "game/ads/ad_host.h"
 #include "game/production/level.h"
 #include "game/production/location.h"
 #include "game/production/shop.h"
 #include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
-#include "game/services/ad_host.h"
 #include "game/services/services.h"
 #include "platform/number_format.h"
 

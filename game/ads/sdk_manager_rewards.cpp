@@ -1,14 +1,14 @@
 // The rewarded videos: the seven placements, their reports and the one reward each video pays,
 // which the factory scene grants.
-#include "game/services/sdk_manager.h"
+#include "game/ads/sdk_manager.h"
 
 #include "engine/engine.h"
+#include "game/ads/ad_host.h"
 #include "game/production/level.h"
 #include "game/production/location.h"
 #include "game/production/shop.h"
 #include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
-#include "game/services/ad_host.h"
 #include "game/services/event_catalogue.h"
 #include "game/services/services.h"
 

@@ -1,5 +1,5 @@
 // The attribution service's notices, logged and parsed.
-#include "game/services/sdk_manager.h"
+#include "game/ads/sdk_manager.h"
 
 #include "game/services/services.h"
 

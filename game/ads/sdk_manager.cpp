@@ -1,13 +1,13 @@
 // The ad manager's start-up and its three formats: the consent, the services in order, the
 // rewarded video, the interstitial and the banner loaded and shown.
-#include "game/services/sdk_manager.h"
+#include "game/ads/sdk_manager.h"
 
 #include "engine/engine.h"
+#include "game/ads/ad_host.h"
+#include "game/ads/scheduler_queue.h"
 #include "game/production/location.h"
 #include "game/progression/player_data.h"
-#include "game/services/ad_host.h"
 #include "game/services/event_catalogue.h"
-#include "game/services/scheduler_queue.h"
 #include "game/services/services.h"
 #include "game/single_instance.h"
 

@@ -1,11 +1,11 @@
 // The timed interstitial: due every three minutes of play, held back while a panel or a video
 // is open.
-#include "game/services/sdk_manager.h"
+#include "game/ads/sdk_manager.h"
 
 #include "engine/engine.h"
+#include "game/ads/ad_host.h"
+#include "game/ads/interstitial_rule.h"
 #include "game/progression/player_data.h"
-#include "game/services/ad_host.h"
-#include "game/services/interstitial_rule.h"
 #include "game/services/services.h"
 
 namespace game {
