@@ -6,7 +6,7 @@ namespace game {
 
 class Factory;
 
-// The analytics reports of the two upgrade panels, sent with the shared parameters.
+// The analytics reports of the upgrade actions, sent with the shared parameters.
 // A factory has risen one level.
 void SendStructureUpgrade(const engine::Component& from, const Factory& factory);
 // A factory's manager has risen one level.

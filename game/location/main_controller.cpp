@@ -12,7 +12,6 @@
 #include "game/production/level.h"
 #include "game/production/shop.h"
 #include "game/progression/game_data.h"
-#include "game/progression/game_helper.h"
 #include "game/progression/player_data.h"
 #include "game/progression/save_progress.h"
 #include "game/services/services.h"

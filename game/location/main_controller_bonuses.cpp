@@ -8,7 +8,6 @@
 #include "game/engagement/bonus_coin.h"
 #include "game/location/main_controller.h"
 #include "game/production/house.h"
-#include "game/production/level.h"
 #include "game/progression/bonus_reward.h"
 #include "game/progression/game_helper.h"
 #include "game/progression/player_data.h"

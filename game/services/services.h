@@ -34,8 +34,8 @@ inline const platform::Reachability& ReachabilityOf(const engine::Component& c) 
     return c.engine().Service<platform::Reachability>();
 }
 
-// The shared parameters of the analytics events, added by the ad manager while it runs; it hands
-// itself to the engine as this.
+// Adds the shared parameters to an analytics event. The ad manager does, and hands itself to the
+// engine as this while it runs.
 class EventGlobals {
   public:
     virtual platform::EventParams& AddGlobalParams(platform::EventParams& params) const = 0;
@@ -45,7 +45,7 @@ class EventGlobals {
 };
 
 // Reports an event and flushes at once; with `globals` the shared parameters are added first,
-// when something adds them.
+// while the ad manager runs.
 void SendEvent(const engine::Component& from, const std::string& name, platform::EventParams params,
                bool globals);
 
