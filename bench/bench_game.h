@@ -7,7 +7,7 @@
 
 #include "apps/cargotown/driver.h"
 #include "engine/build_paths.h"
-#include "game/production/game_data.h"
+#include "game/progression/game_data.h"
 
 namespace bench {
 

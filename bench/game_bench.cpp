@@ -8,10 +8,10 @@
 
 #include "apps/cargotown/driver.h"
 #include "bench/bench_game.h"
+#include "game/ads/sdk_manager.h"
+#include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
-#include "game/progression/main_controller.h"
-#include "game/services/sdk_manager.h"
+#include "game/progression/game_data.h"
 #include "platform/sqlite_save_store.h"
 
 namespace {

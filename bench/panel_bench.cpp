@@ -3,7 +3,7 @@
 #include "apps/cargotown/driver.h"
 #include "bench/bench_game.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"

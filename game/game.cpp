@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/ads/sdk_manager.h"
 #include "game/content_check.h"
 #include "game/engagement/balloon.h"
 #include "game/engagement/balloon_reward.h"
@@ -9,27 +10,26 @@
 #include "game/engagement/icon_effects.h"
 #include "game/engagement/rate_us.h"
 #include "game/engagement/tutorial_close_button.h"
+#include "game/location/main_controller.h"
 #include "game/production/delivery_canvas.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
 #include "game/production/house.h"
+#include "game/production/level.h"
 #include "game/production/shop.h"
 #include "game/production/tap_speed_btn.h"
 #include "game/production/truck.h"
+#include "game/progression/game_data.h"
 #include "game/progression/game_helper.h"
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
-#include "game/progression/money_button.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
 #include "game/settings_file.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/hold_ring.h"
 #include "game/ui/input_controller.h"
 #include "game/ui/language.h"
 #include "game/ui/language_popup.h"
+#include "game/ui/money_button.h"
 #include "game/ui/refusal_notice.h"
 #include "game/ui/settings.h"
 #include "game/ui/shop_param.h"
@@ -94,6 +94,7 @@ Game::Game(const engine::EngineSettings& settings, const Platform& platform)
     engine_->Provide(&platform.ads);
     engine_->Provide(&platform.attribution);
     engine_->Provide(&deployment_);
+    engine_->Provide<InterstitialRule>(&interstitialRule_);
 }
 
 Game::~Game() = default;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/ui/interstitial_hold.h"
 #include "platform/ad_mediation.h"
 #include "platform/analytics.h"
 #include "platform/attribution.h"
@@ -46,6 +47,7 @@ class Game {
   private:
     platform::Deployment deployment_;
     std::string deviceLanguage_;
+    PanelsHoldInterstitial interstitialRule_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

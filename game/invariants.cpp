@@ -8,9 +8,9 @@
 
 #include "engine/engine.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
 #include "game/production/shop.h"
 #include "game/production/truck.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 
 namespace game {

@@ -9,10 +9,10 @@
 #include "engine/engine.h"
 #include "engine/panel.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
-#include "game/progression/player_actions.h"
+#include "game/production/level.h"
+#include "game/production/location.h"
+#include "game/production/shop.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 
 namespace driver {
@@ -220,10 +220,10 @@ class Bot {
         std::vector<BotCandidate> candidates = Candidates();
         const BotCandidate* choice = Choose(candidates);
         if (!choice || choice->price <= Player().moneyAmount) return false;
-        const game::MainController& controller = *Player().mainController;
-        double free = game::actions::FreeMoneyAmount(*controller.shop,
-                                                     controller.currentLevel->incomeMultiplier,
-                                                     game::GameData::gameData->moneyUp);
+        const game::Location& controller = *Player().mainController;
+        double free =
+            game::FreeMoneyAmount(*controller.shop, controller.currentLevel->incomeMultiplier,
+                                  game::GameData::gameData->moneyUp);
         return choice->price <= Player().moneyAmount + free;
     }
 

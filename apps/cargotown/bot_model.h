@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/progression/player_actions.h"
+#include "game/actions/player_actions.h"
 
 namespace driver {
 

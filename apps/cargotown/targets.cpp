@@ -9,10 +9,10 @@
 #include "engine/physics.h"
 #include "game/engagement/balloon.h"
 #include "game/engagement/bonus_coin.h"
+#include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
 #include "game/production/shop.h"
-#include "game/progression/main_controller.h"
+#include "game/progression/game_data.h"
 #include "game/world/world_controller.h"
 
 namespace driver {

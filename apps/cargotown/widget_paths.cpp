@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/component_registry.h"
-#include "game/production/game_data.h"
-#include "game/progression/main_controller.h"
-#include "game/services/sdk_manager.h"
-#include "game/ui/audio_controller.h"
+#include "game/ads/sdk_manager.h"
+#include "game/location/main_controller.h"
+#include "game/progression/game_data.h"
+#include "game/sound/audio_controller.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/language_popup.h"
 #include "game/ui/settings.h"

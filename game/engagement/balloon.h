@@ -5,7 +5,7 @@
 
 namespace game {
 
-class MainController;
+class Location;
 
 // A lucky balloon crossing the sky in a straight line; tapped, it pays, or, as an advertising
 // balloon, offers twenty times as much for watching a video.
@@ -20,7 +20,7 @@ class Balloon : public engine::Component {
     static constexpr float kLabelPitch = -35.991f;  // the amount label faces the camera
     static constexpr float kLabelYaw = -22.394f;
 
-    MainController* mainController = nullptr;
+    Location* mainController = nullptr;
     engine::Vec3 target;
     bool isMoving = false;
     float speed = 5;

@@ -4,7 +4,7 @@
 #include "game/engagement/balloon.h"
 #include "game/engagement/balloon_reward.h"
 #include "game/engagement/icon_effects.h"
-#include "game/progression/main_controller.h"
+#include "game/production/location.h"
 
 namespace game {
 

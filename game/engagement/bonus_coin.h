@@ -6,7 +6,7 @@
 
 namespace game {
 
-class MainController;
+class Location;
 
 // A bonus coin spinning over a built house; tapped, it pays and frees its house.
 class BonusCoin : public engine::Component {
@@ -15,7 +15,7 @@ class BonusCoin : public engine::Component {
 
     static constexpr float kSpin = 50;  // degrees per second about the vertical axis
 
-    MainController* mainController = nullptr;
+    Location* mainController = nullptr;
     engine::Node* coinObject = nullptr;
     engine::Prefab coinReward;
     engine::Prefab particles;

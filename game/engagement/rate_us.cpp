@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "game/ads/sdk_manager.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
 #include "game/services/services.h"
 #include "game/show.h"
 #include "platform/link_opener.h"

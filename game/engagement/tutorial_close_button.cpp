@@ -1,6 +1,6 @@
 #include "game/engagement/tutorial_close_button.h"
 
-#include "game/progression/main_controller.h"
+#include "game/production/location.h"
 
 namespace game {
 

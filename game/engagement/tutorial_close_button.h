@@ -6,12 +6,12 @@
 
 namespace game {
 
-class MainController;
+class Location;
 
 // The close button of one tutorial highlight, with the step it closes.
 class TutorialCloseButton : public engine::Component {
   public:
-    MainController* mainController = nullptr;
+    Location* mainController = nullptr;
     int32_t step = 0;
     // Bound to the button: hides the highlight and completes the current step.
     void Close();

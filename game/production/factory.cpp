@@ -6,12 +6,12 @@
 #include "engine/engine.h"
 #include "engine/mesh_renderer.h"
 #include "game/production/delivery_canvas.h"
-#include "game/production/game_data.h"
 #include "game/production/house.h"
+#include "game/production/location.h"
 #include "game/production/shop.h"
 #include "game/production/truck.h"
+#include "game/progression/game_data.h"
 #include "game/progression/game_helper.h"
-#include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/show.h"
 
@@ -174,3 +174,12 @@ void Factory::Describe(engine::FieldSet<Factory>& f) {
 }
 
 }  // namespace game
+
+namespace engine {
+
+template <>
+const FieldType& TypeOf<game::Factory*>() {
+    return field_types::ComponentRef<game::Factory>();
+}
+
+}  // namespace engine

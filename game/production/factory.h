@@ -8,10 +8,11 @@
 #include "engine/field_set.h"
 #include "engine/ui.h"
 #include "game/game_codecs.h"
+#include "game/scene_links.h"
 
 namespace game {
 
-class MainController;
+class Location;
 class House;
 class Shop;
 class Truck;
@@ -54,7 +55,7 @@ class Factory : public engine::Component {
     DeliveryCanvas* deliveryCanvas = nullptr;
 
     // Runtime state.
-    MainController* mainController = nullptr;
+    Location* mainController = nullptr;
     bool isActive = false;
     int trucksAmount = 0;
     int availableTrucks = 0;

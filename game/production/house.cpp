@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "game/production/delivery_canvas.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 
 namespace game {
 

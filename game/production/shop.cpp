@@ -6,12 +6,13 @@
 #include "engine/engine.h"
 #include "game/production/delivery_canvas.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
 #include "game/production/house.h"
+#include "game/production/level.h"
+#include "game/production/location.h"
 #include "game/production/truck.h"
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
+#include "game/progression/upgrade_prices.h"
 
 namespace game {
 
@@ -164,4 +165,18 @@ void Shop::Describe(engine::FieldSet<Shop>& f) {
     f.State("housesList", &Shop::housesList);
 }
 
+double FreeMoneyAmount(const Shop& office, int32_t incomeMultiplier, int32_t moneyUp) {
+    return office.price * incomeMultiplier * static_cast<double>(office.trucksAmount) *
+           static_cast<double>(office.truckCapacity) * moneyUp * 50.0;
+}
+
 }  // namespace game
+
+namespace engine {
+
+template <>
+const FieldType& TypeOf<game::Shop*>() {
+    return field_types::ComponentRef<game::Shop>();
+}
+
+}  // namespace engine

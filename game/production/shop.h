@@ -6,11 +6,11 @@
 #include "engine/field_set.h"
 #include "engine/ui.h"
 #include "game/game_codecs.h"
+#include "game/scene_links.h"
 
 namespace game {
 
-class MainController;
-class GameGUI;
+class Location;
 class House;
 class Truck;
 class DeliveryCanvas;
@@ -34,8 +34,7 @@ class Shop : public engine::Component {
     DeliveryCanvas* deliveryCanvasOutcome = nullptr;
 
     // Runtime state.
-    MainController* mainController = nullptr;
-    GameGUI* gameGUI = nullptr;
+    Location* mainController = nullptr;
     int trucksAmount = 0;
     int availableTrucks = 0;
     float truckCapacity = 0;
@@ -80,5 +79,10 @@ class Shop : public engine::Component {
     PointList truckPathBack;
     std::vector<House*> housesList;
 };
+
+// What the money button's video pays if it is requested now, as its button shows: the office's
+// delivery price × the location's income factor × its trucks × their load × the income
+// boost × 50.
+double FreeMoneyAmount(const Shop& office, int32_t incomeMultiplier, int32_t moneyUp);
 
 }  // namespace game

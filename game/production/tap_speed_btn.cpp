@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/node.h"
-#include "game/production/game_data.h"
+#include "game/progression/game_data.h"
 #include "game/services/services.h"
 #include "platform/number_format.h"
 

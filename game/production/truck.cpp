@@ -5,16 +5,16 @@
 #include "engine/engine.h"
 #include "game/production/delivery_canvas.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
 #include "game/production/house.h"
+#include "game/production/level.h"
+#include "game/production/location.h"
 #include "game/production/shop.h"
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
+#include "game/progression/game_data.h"
 
 namespace game {
 
 Truck* Truck::Spawn(engine::Engine& engine, const engine::Prefab& prefab, const PointList& road,
-                    MainController* mainController) {
+                    Location* mainController) {
     auto* truck = engine.Instantiate(prefab.path, nullptr, road->front())->GetComponent<Truck>();
     truck->mainController = mainController;
     return truck;

@@ -14,7 +14,7 @@ class Engine;
 
 namespace game {
 
-class MainController;
+class Location;
 class Shop;
 class House;
 class Factory;
@@ -27,7 +27,7 @@ class Truck : public engine::Component {
     Truck() { hooks = kFixedUpdate; }
 
     engine::Node* package = nullptr;  // the cargo model, shown while loaded
-    MainController* mainController = nullptr;
+    Location* mainController = nullptr;
     float speed = 0;           // world units per second
     float unloadingSpeed = 0;  // truckloads per second
     Shop* shop = nullptr;
@@ -38,7 +38,7 @@ class Truck : public engine::Component {
 
     // A new truck from `prefab`, standing at the first point of `road`, under the scene root.
     static Truck* Spawn(engine::Engine& engine, const engine::Prefab& prefab, const PointList& road,
-                        MainController* mainController);
+                        Location* mainController);
     // Sets the kind, destination and roads; the truck waits at the road's start until Launch.
     void CreateTruck(const PointList& pathForward, const PointList& _pathBack, Shop* _shop,
                      House* _house, TruckType _truckType);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/production/upgrade_prices.h"
+#include "game/progression/upgrade_prices.h"
 
 namespace game {
 

@@ -5,16 +5,12 @@
 #include <limits>
 
 #include "game/game_codecs.h"
-#include "game/production/factory.h"
-#include "game/production/game_data.h"
-#include "game/production/shop.h"
-#include "game/progression/main_controller.h"
+#include "game/progression/game_data.h"
 #include "game/progression/save_key_table.h"
 #include "game/progression/saved_values.h"
+#include "game/progression/upgrade_prices.h"
 #include "game/services/services.h"
 #include "game/single_instance.h"
-#include "game/ui/audio_controller.h"
-#include "game/ui/game_gui.h"
 #include "platform/number_format.h"
 #include "platform/reachability.h"
 
@@ -40,10 +36,6 @@ int32_t StageCount() {
 
 size_t FactoryCount() {
     return GameData::gameData ? GameData::gameData->factories.size() : 0;
-}
-
-bool Owns(const std::vector<int32_t>& ownFactories, int32_t id) {
-    return std::find(ownFactories.begin(), ownFactories.end(), id) != ownFactories.end();
 }
 
 }  // namespace
@@ -109,15 +101,13 @@ void PlayerData::Load() {
         saved.Report("prestige", "2 is neither 1 nor 3; using 3");
         prestige = 3;
     }
+}
 
-    mainController->LoadLevel();
-
+std::optional<int32_t> PlayerData::EnterLocation() {
     exitTime = ClockOf(*this).Now();
-    if (auto stored = saved.Date("exitTime")) {
-        gameGUI->Welcome(SaturatedSeconds(exitTime->SecondsSince(*stored)));
-    } else {
-        gameGUI->CloseWelcomePanel();
-    }
+    auto stored = Saved().Date("exitTime");
+    if (!stored) return std::nullopt;
+    return SaturatedSeconds(exitTime->SecondsSince(*stored));
 }
 
 SavedRange PlayerData::RangeOf(const SavedKey& row) const {
@@ -237,40 +227,19 @@ void PlayerData::DeleteSave() {
     SaveStoreOf(*this).DeleteFile();
 }
 
-void PlayerData::KeepFactoryLevelsWithinCaps(const std::vector<Factory*>& _levelFactories) {
+void PlayerData::KeepFactoryLevelsWithinCaps(int32_t factoryID, int32_t maxLevel,
+                                             int32_t maxManagerLevel) {
+    if (factoryID < 0) return;
     SavedValues saved = Saved();
-    for (const Factory* factory : _levelFactories) {
-        auto id = static_cast<size_t>(factory->factoryID);
-        if (factory->factoryID < 0) continue;
-        if (id < factoriesLevels.size() && factoriesLevels[id] > factory->maxLevel) {
-            saved.Report("factoriesLevels", "has levels above the factories' caps; kept within");
-            factoriesLevels[id] = factory->maxLevel;
-        }
-        if (id < managersLevels.size() && managersLevels[id] > factory->maxManagerLevel) {
-            saved.Report("managersLevels", "has levels above the managers' caps; kept within");
-            managersLevels[id] = factory->maxManagerLevel;
-        }
+    auto id = static_cast<size_t>(factoryID);
+    if (id < factoriesLevels.size() && factoriesLevels[id] > maxLevel) {
+        saved.Report("factoriesLevels", "has levels above the factories' caps; kept within");
+        factoriesLevels[id] = maxLevel;
     }
-}
-
-void PlayerData::PrepareLevel(const std::vector<Factory*>& _levelFactories) {
-    KeepFactoryLevelsWithinCaps(_levelFactories);
-    mainController->SetCity();
-    shop->RefreshShop();
-    shop->RefreshHouses();
-    shop->availableTrucks = shopTrucksAmount;
-    shop->SetTrucksAmount();
-    gameGUI->PrepareProgress();
-    gameGUI->SetMoney();
-    gameGUI->SetPackages();
-    gameGUI->SetCityProgress();
-    mainController->RefreshTutorial();
-    for (Factory* factory : _levelFactories) {
-        bool owned = Owns(ownFactories, factory->factoryID);
-        factory->SetActive(owned, false);
-        if (owned) factory->RefreshFactoryParams();
+    if (id < managersLevels.size() && managersLevels[id] > maxManagerLevel) {
+        saved.Report("managersLevels", "has levels above the managers' caps; kept within");
+        managersLevels[id] = maxManagerLevel;
     }
-    SendFunnelStep(*this, "05_factory_ready", IsFirstStart(SaveStoreOf(*this)));
 }
 
 void PlayerData::NewFactory(int32_t _id, int32_t _index) {
@@ -280,39 +249,18 @@ void PlayerData::NewFactory(int32_t _id, int32_t _index) {
 }
 
 void PlayerData::AddMoney(double _amount, bool _isDelivery) {
-    // The balance, the delivery count and the city stage it completes: all or none.
-    Transaction transaction(*this);
-    // Kept finite whatever the caller passes: one NaN would poison every later sum.
-    if (!std::isnan(_amount))
-        moneyAmount = std::clamp(moneyAmount + _amount, -kMaxMoney, kMaxMoney);
-    if (_amount > 0) locationEarnings = std::min(locationEarnings + _amount, kMaxMoney);
-    exitTime = ClockOf(*this).Now();
-    WriteGroup(SaveGroup::kMoney);
-    GameData& data = *GameData::gameData;
-    if (_amount > 0 && _isDelivery) {
-        if (deliveriesAmount < std::numeric_limits<int32_t>::max()) deliveriesAmount += 1;
-        SaveField(&PlayerData::deliveriesAmount);
-        if (tutorialLevel == 4 && deliveriesAmount >= kTutorialDeliveries)
-            mainController->NextTutorial();
-        auto stages = static_cast<int32_t>(data.cityDeliveriesLevels.size());
-        if (cityLevel < stages && deliveriesAmount >= data.cityDeliveriesLevels[cityLevel]) {
-            cityLevel += 1;
-            SaveField(&PlayerData::cityLevel);
-            mainController->CityUpgrade();
-        } else if (cityLevel == stages) {
-            if (mainController->isConstruction) {
-                mainController->ShowFinalTutorial(currentLevel);
-                mainController->FactoryReady();
-                productionAmount = 0;
-                ProductionSave();
-            }
-            if (productionAmount >= data.ProductionGoal(currentLevel)) NextLevel(currentLevel > 4);
-        }
-        gameGUI->SetCityProgress();
+    {
+        // The balance, the delivery count and the city stage it completes: all or none.
+        Transaction transaction(*this);
+        // Kept finite whatever the caller passes: one NaN would poison every later sum.
+        if (!std::isnan(_amount))
+            moneyAmount = std::clamp(moneyAmount + _amount, -kMaxMoney, kMaxMoney);
+        if (_amount > 0) locationEarnings = std::min(locationEarnings + _amount, kMaxMoney);
+        exitTime = ClockOf(*this).Now();
+        WriteGroup(SaveGroup::kMoney);
+        if (_amount > 0 && _isDelivery) deliveryPaid.Send();
     }
-    for (Factory* factory : data.factories)
-        if (factory && !Owns(ownFactories, factory->factoryID)) factory->RefreshBuyBtn();
-    gameGUI->SetMoney();
+    moneyChanged.Send();
 }
 
 float PlayerData::StockCapacity() const {
@@ -324,20 +272,11 @@ bool PlayerData::AddPackages(float _amount) {
     if (_amount < 0 || packagesInStock + _amount <= capacity) {
         packagesInStock += _amount;
         SaveField(&PlayerData::packagesInStock);
-        gameGUI->SetPackages();
+        packagesChanged.Send();
         return true;
     }
     packagesInStock = capacity;
     return false;
-}
-
-void PlayerData::NextLevel(bool _isPrestige) {
-    if (!isActiveFactory) return;
-    isActiveFactory = false;
-    ActiveFactorySave();
-    AudioController::PlaySoundOf(SOUND::levelComplete);
-    engine::Node* panel = _isPrestige ? prestigePanel : nextLevelPanel;
-    if (panel) panel->SetActive(true);
 }
 
 void PlayerData::GoToNextLevel() {

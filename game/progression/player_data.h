@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/field_set.h"
 #include "game/progression/save_key_table.h"
 #include "game/progression/saved_values.h"
+#include "game/scene_links.h"
 #include "platform/date_time.h"
 #include "platform/save_store.h"
 
@@ -18,10 +20,9 @@ class Node;
 
 namespace game {
 
-class MainController;
+class Location;
 class GameGUI;
 class Shop;
-class Factory;
 
 // The ranges the player's state keeps to.
 inline constexpr int32_t kLocationCount = 6;
@@ -115,11 +116,18 @@ class PlayerData : public engine::Component {
     };
 
     // Links to the factory scene, set by the level controller.
-    MainController* mainController = nullptr;
+    Location* mainController = nullptr;
     GameGUI* gameGUI = nullptr;
     Shop* shop = nullptr;
     engine::Node* nextLevelPanel = nullptr;
     engine::Node* prestigePanel = nullptr;
+
+    // The moments the views of the progress wait for; the level controller listens while its
+    // scene runs. A paid delivery is told inside its payment's transaction, for the location to
+    // count it with the money; a change of money once its transaction has committed.
+    engine::Event<> deliveryPaid;
+    engine::Event<> moneyChanged;
+    engine::Event<> packagesChanged;
 
     void Awake() override;
     // Reads the player's settings that hold from the first scene on.
@@ -128,9 +136,11 @@ class PlayerData : public engine::Component {
     void ForgetScene();
     void OnDestroy() override;
 
-    // Reads every key, sizes the level lists, loads the level, then opens or closes the
-    // welcome-back popup.
+    // Reads every key of the location's progress, each list sized to the location's factories.
     void Load();
+    // The location is entered: the exit time becomes now. The seconds away since the exit time
+    // the save holds, or nothing when it holds none.
+    std::optional<int32_t> EnterLocation();
     // Writes the location's whole state.
     void Save();
     void ProductionSave();
@@ -145,17 +155,16 @@ class PlayerData : public engine::Component {
     void SaveReducedMotion(bool _on);
     void SaveVibration(bool _on);
 
-    // Sets up city, office, HUD, tutorial and factories for the saved state.
-    void PrepareLevel(const std::vector<Factory*>& _levelFactories);
+    // A saved factory or manager level above its factory's cap comes down to the cap.
+    void KeepFactoryLevelsWithinCaps(int32_t factoryID, int32_t maxLevel, int32_t maxManagerLevel);
     void NewFactory(int32_t _id, int32_t _index);
     // A submitted rating: stored, and no automatic prompt comes again.
     void RateUsDone(int32_t _rating);
 
-    // Every money change; a paid delivery also counts and drives the city and the goal.
+    // Every money change; a paid delivery is also told to the location, which counts it.
     void AddMoney(double _amount, bool _isDelivery);
     // Every stock change; false when a positive change would overflow the stock.
     bool AddPackages(float _amount);
-    void NextLevel(bool _isPrestige);
     void GoToNextLevel();
     void StartPrestige();
 
@@ -182,8 +191,6 @@ class PlayerData : public engine::Component {
     void WriteRow(const SavedKey& row);
     void LoadRow(SavedValues& saved, const SavedKey& row);
     SavedRange RangeOf(const SavedKey& row) const;
-    // A saved factory or manager level above its factory's cap comes down to the cap.
-    void KeepFactoryLevelsWithinCaps(const std::vector<Factory*>& _levelFactories);
     void SendResetReport();
 
     std::set<std::string> reportedSaveFaults_;

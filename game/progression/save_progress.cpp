@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/progression/save_key_table.h"
+#include "game/progression/saved_values.h"
 
 namespace game {
 
@@ -24,6 +25,10 @@ bool HoldsProgress(const std::vector<std::pair<std::string, platform::SaveValue>
         }
     }
     return false;
+}
+
+bool IsFirstStart(const platform::SaveStore& save) {
+    return !save.HasKey("timesLaunched") || QuietInt(save, "timesLaunched") == 1;
 }
 
 }  // namespace game

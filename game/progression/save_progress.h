@@ -12,4 +12,7 @@ namespace game {
 // progress.
 bool HoldsProgress(const std::vector<std::pair<std::string, platform::SaveValue>>& values);
 
+// A first start is one where "timesLaunched" is missing or holds 1.
+bool IsFirstStart(const platform::SaveStore& save);
+
 }  // namespace game

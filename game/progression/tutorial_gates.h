@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/production/upgrade_prices.h"
+#include "game/progression/upgrade_prices.h"
 
 namespace game {
 

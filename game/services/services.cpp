@@ -1,17 +1,11 @@
 #include "game/services/services.h"
 
-#include "game/progression/saved_values.h"
-#include "game/services/sdk_manager.h"
-
 namespace game {
-
-bool IsFirstStart(const platform::SaveStore& save) {
-    return !save.HasKey("timesLaunched") || QuietInt(save, "timesLaunched") == 1;
-}
 
 void SendEvent(const engine::Component& from, const std::string& name, platform::EventParams params,
                bool globals) {
-    if (globals && SDKManager::sdkManager) SDKManager::sdkManager->AddGlobalParams(params);
+    if (const EventGlobals* shared = globals ? from.engine().FindService<EventGlobals>() : nullptr)
+        shared->AddGlobalParams(params);
     auto& analytics = AnalyticsOf(from);
     analytics.Report(name, params);
     analytics.Flush();

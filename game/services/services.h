@@ -34,11 +34,18 @@ inline const platform::Reachability& ReachabilityOf(const engine::Component& c) 
     return c.engine().Service<platform::Reachability>();
 }
 
-// A first start is one where "timesLaunched" is missing or holds 1.
-bool IsFirstStart(const platform::SaveStore& save);
+// Adds the shared parameters to an analytics event. The ad manager does, and hands itself to the
+// engine as this while it runs.
+class EventGlobals {
+  public:
+    virtual platform::EventParams& AddGlobalParams(platform::EventParams& params) const = 0;
 
-// Reports an event and flushes at once; with `globals` the shared parameters are added
-// through SDKManager.
+  protected:
+    ~EventGlobals() = default;
+};
+
+// Reports an event and flushes at once; with `globals` the shared parameters are added first,
+// while the ad manager runs.
 void SendEvent(const engine::Component& from, const std::string& name, platform::EventParams params,
                bool globals);
 

@@ -1,19 +1,16 @@
 #include "game/ui/factory_upgrade_panel.h"
 
 #include "engine/engine.h"
+#include "game/actions/player_actions.h"
+#include "game/ads/sdk_manager.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
-#include "game/production/upgrade_prices.h"
+#include "game/production/location.h"
+#include "game/progression/game_data.h"
 #include "game/progression/game_helper.h"
 #include "game/progression/gates.h"
-#include "game/progression/main_controller.h"
-#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/progression/price_format.h"
-#include "game/services/sdk_manager.h"
 #include "game/show.h"
-#include "game/ui/audio_controller.h"
-#include "game/ui/upgrade_events.h"
 #include "platform/number_format.h"
 
 namespace game {

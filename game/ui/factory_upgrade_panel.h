@@ -9,13 +9,13 @@
 namespace game {
 
 class Factory;
-class MainController;
+class Location;
 
 // The popup of one owned factory: its level, the progress toward its next truck, its four
 // working values with the gain of the next level, the level's price and the manager.
 class FactoryUpgradePanel : public engine::Component {
   public:
-    MainController* mainController = nullptr;
+    Location* mainController = nullptr;
     engine::Node* titleBlock = nullptr;
     engine::Label* factoryLevelText = nullptr;
     engine::Label* nexCarLevel = nullptr;

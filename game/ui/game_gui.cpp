@@ -5,21 +5,20 @@
 #include <limits>
 
 #include "engine/engine.h"
+#include "game/actions/player_actions.h"
+#include "game/ads/sdk_manager.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
+#include "game/production/level.h"
+#include "game/production/location.h"
 #include "game/production/shop.h"
+#include "game/progression/game_data.h"
 #include "game/progression/game_helper.h"
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
-#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
+#include "game/progression/save_notice.h"
 #include "game/services/services.h"
 #include "game/show.h"
-#include "game/ui/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/input_controller.h"
-#include "game/ui/save_notice.h"
 #include "game/ui/shop_upgrade_panel.h"
 #include "platform/number_format.h"
 
@@ -90,7 +89,7 @@ void GameGUI::SetMoney() {
     if (!shop) return;
     double perDelivery = shop->price * static_cast<double>(shop->truckCapacity) * moneyUp;
     deliveryMoneyText->text = Price(perDelivery) + "/<sprite index=0>";
-    moneyRVamountText->text = Price(actions::FreeMoneyAmount(
+    moneyRVamountText->text = Price(FreeMoneyAmount(
         *shop, mainController->currentLevel->incomeMultiplier, GameData::gameData->moneyUp));
     if (isShopOpen) shopPanel->SetPanel();
     if (isFactoryOpen) factoryPanel->Reresh();
@@ -211,12 +210,20 @@ void GameGUI::ActivateWelcomeRV() {
     if (welcome5xBtn) welcome5xBtn->interactable = true;
 }
 
+actions::Refusal GameGUI::Collect(int32_t multiplier) {
+    actions::Refusal refusal = actions::CollectWelcome(multiplier, returnPaid, returnReward);
+    if (refusal != actions::Refusal::kNone) return refusal;
+    SetMoney();
+    CloseWelcomePanel();
+    return refusal;
+}
+
 void GameGUI::CollectReward() {
-    actions::CollectWelcome(1);
+    Collect(1);
 }
 
 void GameGUI::CollectRewardRV() {
-    actions::CollectWelcome(5);
+    Collect(5);
 }
 
 void GameGUI::Update(float dt) {
@@ -340,3 +347,12 @@ void GameGUI::Describe(engine::FieldSet<GameGUI>& f) {
 }
 
 }  // namespace game
+
+namespace engine {
+
+template <>
+const FieldType& TypeOf<game::GameGUI*>() {
+    return field_types::ComponentRef<game::GameGUI>();
+}
+
+}  // namespace engine

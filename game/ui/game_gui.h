@@ -8,11 +8,13 @@
 #include "engine/math.h"
 #include "engine/texts.h"
 #include "engine/ui.h"
+#include "game/actions/player_actions.h"
+#include "game/scene_links.h"
 
 namespace game {
 
 class InputController;
-class MainController;
+class Location;
 class Shop;
 class Factory;
 class FactoryUpgradePanel;
@@ -40,7 +42,7 @@ class GameGUI : public engine::Component {
     GameGUI() { hooks = kUpdate; }
 
     InputController* inputController = nullptr;
-    MainController* mainController = nullptr;
+    Location* mainController = nullptr;
     Shop* shop = nullptr;
     engine::FillImage* packagesProgressBar = nullptr;
     engine::Label* packagesAmount = nullptr;
@@ -103,6 +105,9 @@ class GameGUI : public engine::Component {
     void RewriteWelcome();
     // An advertisement has loaded: unlocks the popup's x5 button while the popup is open.
     void ActivateWelcomeRV();
+    // Pays the welcome-back reward `multiplier` times, once per popup, then shows the money and
+    // closes the popup.
+    actions::Refusal Collect(int32_t multiplier);
     // Pays the welcome-back reward once.
     void CollectReward();
     // The welcome advertisement's reward: five times the welcome-back reward, its sound heard

@@ -4,7 +4,7 @@
 
 #include "engine/node.h"
 #include "engine/panel.h"
-#include "game/progression/main_controller.h"
+#include "game/production/location.h"
 #include "game/progression/player_data.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/language_popup.h"
@@ -23,7 +23,7 @@ bool MayCover(const engine::Node& panel) {
     if (gui && (&panel == gui->welcomePanel || &panel == gui->levelCompletePanel ||
                 &panel == gui->prestigePanel))
         return true;
-    const MainController* controller = player ? player->mainController : nullptr;
+    const Location* controller = player ? player->mainController : nullptr;
     if (!controller) return false;
     if (&panel == controller->RVBalloonPopup) return true;
     const auto& finals = controller->finalTutorial;

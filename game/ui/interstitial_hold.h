@@ -1,4 +1,5 @@
 #pragma once
+#include "game/ads/interstitial_rule.h"
 
 namespace engine {
 class PanelStack;
@@ -12,5 +13,13 @@ namespace game {
 // toasts, which take no taps. The upgrade panels, the rating popup and any popup added later
 // hold it back without further code.
 bool PanelHoldsInterstitial(const engine::PanelStack& panels);
+
+// The same rule as the ad manager asks it.
+class PanelsHoldInterstitial final : public InterstitialRule {
+  public:
+    bool Holds(const engine::PanelStack& panels) const override {
+        return PanelHoldsInterstitial(panels);
+    }
+};
 
 }  // namespace game

@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/statistics_panel.h"

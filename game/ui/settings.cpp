@@ -8,7 +8,7 @@
 #include "game/progression/player_data.h"
 #include "game/services/services.h"
 #include "game/show.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 #include "game/ui/privacy_policy.h"
 #include "platform/app_install.h"
 #include "platform/save_files.h"

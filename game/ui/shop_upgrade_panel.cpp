@@ -3,19 +3,16 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "game/actions/player_actions.h"
+#include "game/ads/sdk_manager.h"
+#include "game/production/location.h"
 #include "game/production/shop.h"
 #include "game/progression/gates.h"
-#include "game/progression/main_controller.h"
-#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/progression/price_format.h"
-#include "game/progression/tutorial_gates.h"
-#include "game/services/sdk_manager.h"
 #include "game/show.h"
-#include "game/ui/audio_controller.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/shop_param.h"
-#include "game/ui/upgrade_events.h"
 #include "platform/number_format.h"
 
 namespace game {

@@ -5,12 +5,12 @@
 #include "engine/field_codec.h"
 #include "engine/field_set.h"
 #include "engine/ui.h"
-#include "game/production/upgrade_prices.h"
+#include "game/progression/upgrade_prices.h"
 
 namespace game {
 
 class GameGUI;
-class MainController;
+class Location;
 class Shop;
 class ShopParam;
 
@@ -18,7 +18,7 @@ class ShopParam;
 // button, and the office manager below them.
 class ShopUpgradePanel : public engine::Component {
   public:
-    MainController* mainController = nullptr;
+    Location* mainController = nullptr;
     GameGUI* gameGUI = nullptr;
     Shop* shop = nullptr;  // set by the level controller at each location load
     ShopParam* wrapping = nullptr;

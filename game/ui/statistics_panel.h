@@ -14,7 +14,7 @@ class Label;
 
 namespace game {
 
-class MainController;
+class Location;
 class Factory;
 class PlayerData;
 
@@ -25,13 +25,13 @@ class StatisticsPanel : public engine::Component {
   public:
     StatisticsPanel() { hooks = kUpdate; }
 
-    MainController* mainController = nullptr;  // holds the flow meter
-    std::vector<engine::Node*> rows;           // an Image with a Label inside, top to bottom
-    engine::Label* advice = nullptr;           // what to buy for the narrowest link
-    engine::Label* advicePrice = nullptr;      // and its price
-    engine::Label* measured = nullptr;         // the seconds the counts span
-    std::vector<std::string> shownRows;        // the rows' texts as last written, for `dump`
-    int narrowest = -1;                        // the highlighted row, -1 for none
+    Location* mainController = nullptr;    // holds the flow meter
+    std::vector<engine::Node*> rows;       // an Image with a Label inside, top to bottom
+    engine::Label* advice = nullptr;       // what to buy for the narrowest link
+    engine::Label* advicePrice = nullptr;  // and its price
+    engine::Label* measured = nullptr;     // the seconds the counts span
+    std::vector<std::string> shownRows;    // the rows' texts as last written, for `dump`
+    int narrowest = -1;                    // the highlighted row, -1 for none
 
     void ShowStatistics();
     void Close();

@@ -6,10 +6,10 @@
 #include "engine/texts.h"
 #include "game/production/factory.h"
 #include "game/production/shop.h"
-#include "game/production/upgrade_prices.h"
 #include "game/progression/player_data.h"
 #include "game/progression/price_format.h"
 #include "game/progression/tutorial_gates.h"
+#include "game/progression/upgrade_prices.h"
 
 namespace game {
 

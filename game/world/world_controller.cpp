@@ -7,8 +7,9 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "game/progression/player_data.h"
+#include "game/progression/save_notice.h"
+#include "game/progression/save_progress.h"
 #include "game/services/services.h"
-#include "game/ui/save_notice.h"
 
 namespace game {
 

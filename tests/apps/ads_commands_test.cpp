@@ -3,9 +3,9 @@
 #include <string>
 
 #include "apps/cargotown/help_text.h"
-#include "game/production/game_data.h"
+#include "game/ads/sdk_manager.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
 #include "tests/support/test_game.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "audio/openal_output.h"
 #include "audio/synth.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 #include "tests/support/test_game.h"
 
 namespace {

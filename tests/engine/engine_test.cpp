@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/camera.h"
+#include "engine/event.h"
 #include "engine/log.h"
 #include "engine/loop.h"
 #include "engine/physics.h"
@@ -304,6 +305,26 @@ TEST(TransformTest, MovingTowardAPointMatchesReadingMovingAndSettingExactly) {
             ASSERT_TRUE(same(moved, expected)) << "step " << step;
         }
     }
+}
+
+TEST(EventTest, ListenersHearInTheOrderTheySubscribedUntilTheirSubscriptionGoes) {
+    std::vector<std::string> heard;
+    auto event = std::make_unique<engine::Event<int>>();
+    engine::Subscription first =
+        event->Subscribe([&](int n) { heard.push_back("a" + std::to_string(n)); });
+    engine::Subscription second;
+    engine::Subscription third = event->Subscribe([&](int n) {
+        heard.push_back("c" + std::to_string(n));
+        second.Reset();  // ended by an earlier listener of the same send: not heard from again
+    });
+    second = event->Subscribe([&](int n) { heard.push_back("b" + std::to_string(n)); });
+    event->Send(1);
+    event->Send(2);
+    { engine::Subscription gone = std::move(first); }
+    event->Send(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a1", "c1", "a2", "c2", "c3"}));
+    event.reset();  // the handles outlive their event
+    third.Reset();
 }
 
 TEST(LogTest, KeepsTheRecentLinesInMemoryAndEveryLineInItsFile) {

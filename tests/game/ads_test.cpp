@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "game/ads/sdk_manager.h"
+#include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
-#include "game/progression/main_controller.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/test_game.h"
 
@@ -81,7 +81,7 @@ std::unique_ptr<TestGame> AdScene(int tutorial = 6, int location = 0, int awaySe
 }
 
 MainController& Controller() {
-    return *SDKManager::sdkManager->mainController;
+    return dynamic_cast<MainController&>(*SDKManager::sdkManager->mainController);
 }
 
 TEST(RewardedAdTest, NotReadyAnswersNotAvailableAndNothingElse) {

@@ -6,18 +6,18 @@
 #include <limits>
 #include <set>
 
+#include "game/actions/player_actions.h"
+#include "game/ads/sdk_manager.h"
 #include "game/engagement/balloon.h"
 #include "game/engagement/balloon_reward.h"
 #include "game/engagement/bonus_coin.h"
-#include "game/engagement/bonus_reward.h"
 #include "game/engagement/icon_effects.h"
+#include "game/location/main_controller.h"
 #include "game/production/house.h"
+#include "game/production/level.h"
+#include "game/progression/bonus_reward.h"
 #include "game/progression/game_helper.h"
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
-#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
 #include "tests/support/finders.h"
 #include "tests/support/test_game.h"
 

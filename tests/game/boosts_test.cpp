@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/production/game_data.h"
+#include "game/location/main_controller.h"
 #include "game/production/tap_speed_btn.h"
-#include "game/progression/main_controller.h"
+#include "game/progression/game_data.h"
 #include "tests/support/finders.h"
 #include "tests/support/test_game.h"
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "game/location/main_controller.h"
 #include "game/production/delivery_canvas.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
 #include "game/production/house.h"
+#include "game/production/level.h"
 #include "game/production/shop.h"
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "tests/support/finders.h"
 #include "tests/support/test_game.h"

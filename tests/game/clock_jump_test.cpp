@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/build_paths.h"
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
+#include "game/location/main_controller.h"
+#include "game/production/level.h"
 #include "game/progression/player_data.h"
 #include "game/ui/game_gui.h"
 #include "platform/clock.h"

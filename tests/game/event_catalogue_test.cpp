@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/ads/sdk_manager.h"
+#include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
-#include "game/progression/main_controller.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/services/event_catalogue.h"
-#include "game/services/sdk_manager.h"
 #include "platform/local_analytics.h"
 #include "tests/support/test_game.h"
 

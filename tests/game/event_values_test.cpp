@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/actions/player_actions.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
-#include "game/progression/player_actions.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "platform/date_time.h"
 #include "tests/support/test_game.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
-#include "game/production/upgrade_prices.h"
-#include "game/progression/main_controller.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
+#include "game/progression/upgrade_prices.h"
 #include "game/ui/game_gui.h"
 #include "platform/number_format.h"
 #include "tests/support/finders.h"

@@ -4,14 +4,14 @@
 #include <functional>
 #include <limits>
 
+#include "game/actions/player_actions.h"
+#include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
-#include "game/production/upgrade_prices.h"
-#include "game/progression/main_controller.h"
-#include "game/progression/player_actions.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/progression/price_format.h"
 #include "game/progression/save_key_table.h"
+#include "game/progression/upgrade_prices.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/finders.h"
@@ -102,22 +102,22 @@ TEST(PlayerActionsTest, EachActionEitherRefusesAndChangesNothingOrAppliesAndRepo
          [] { return RaiseOfficeManager(); }, Refusal::kCap},
         {"office manager, tutorial", [] { Player().tutorialLevel = 3; },
          [] { return RaiseOfficeManager(); }, Refusal::kLocked},
-        {"welcome x1", [] { Player().gameGUI->Welcome(3600); }, [] { return CollectWelcome(1); },
-         Refusal::kNone},
-        {"welcome x5", [] { Player().gameGUI->Welcome(3600); }, [] { return CollectWelcome(5); },
-         Refusal::kNone, false},
+        {"welcome x1", [] { Player().gameGUI->Welcome(3600); },
+         [] { return Player().gameGUI->Collect(1); }, Refusal::kNone},
+        {"welcome x5", [] { Player().gameGUI->Welcome(3600); },
+         [] { return Player().gameGUI->Collect(5); }, Refusal::kNone, false},
         {"welcome x5 after x1",
          [] {
              Player().gameGUI->Welcome(3600);
-             CollectWelcome(1);
+             Player().gameGUI->Collect(1);
          },
-         [] { return CollectWelcome(5); }, Refusal::kPaid},
+         [] { return Player().gameGUI->Collect(5); }, Refusal::kPaid},
         {"welcome x1 after x5",
          [] {
              Player().gameGUI->Welcome(3600);
-             CollectWelcome(5);
+             Player().gameGUI->Collect(5);
          },
-         [] { return CollectWelcome(1); }, Refusal::kPaid},
+         [] { return Player().gameGUI->Collect(1); }, Refusal::kPaid},
         {"balloon offer, none open", [] {}, [] { return PayBalloonOffer(); }, Refusal::kPaid},
         {"coin, none over the house", [] {},
          [] {

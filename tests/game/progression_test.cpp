@@ -5,11 +5,11 @@
 #include <iterator>
 
 #include "engine/build_paths.h"
-#include "game/production/game_data.h"
+#include "game/location/main_controller.h"
 #include "game/production/house.h"
+#include "game/production/level.h"
 #include "game/production/shop.h"
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/finders.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "game/ads/sdk_manager.h"
 #include "game/engagement/rate_us.h"
-#include "game/progression/main_controller.h"
+#include "game/location/main_controller.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
 #include "game/ui/game_gui.h"
 #include "platform/link_opener.h"
 #include "tests/support/finders.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "game/production/game_data.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"

@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
-#include "game/production/upgrade_prices.h"
-#include "game/progression/main_controller.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
+#include "game/progression/upgrade_prices.h"
 #include "tests/support/finders.h"
 #include "tests/support/test_game.h"
 

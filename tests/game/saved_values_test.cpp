@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/finders.h"

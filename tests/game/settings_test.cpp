@@ -6,7 +6,7 @@
 
 #include "engine/panel.h"
 #include "game/engagement/rate_us.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 #include "game/ui/interstitial_hold.h"
 #include "tests/support/dump_fields.h"
 #include "tests/support/test_game.h"

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera.h"
+#include "game/ads/sdk_manager.h"
+#include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
 #include "game/production/shop.h"
 #include "game/production/tap_speed_btn.h"
-#include "game/progression/main_controller.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/hold_ring.h"
 #include "tests/support/finders.h"

@@ -2,14 +2,14 @@
 
 #include <functional>
 
+#include "game/ads/sdk_manager.h"
 #include "game/engagement/balloon.h"
+#include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
+#include "game/production/level.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/input_controller.h"

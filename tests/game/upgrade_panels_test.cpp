@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "game/location/main_controller.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
+#include "game/production/level.h"
 #include "game/production/shop.h"
-#include "game/production/upgrade_prices.h"
+#include "game/progression/game_data.h"
 #include "game/progression/game_helper.h"
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
+#include "game/progression/upgrade_prices.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/shop_param.h"

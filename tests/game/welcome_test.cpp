@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
+#include "game/location/main_controller.h"
+#include "game/production/level.h"
 #include "game/progression/player_data.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/input_controller.h"
 #include "tests/support/finders.h"

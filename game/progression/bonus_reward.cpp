@@ -1,4 +1,4 @@
-#include "game/engagement/bonus_reward.h"
+#include "game/progression/bonus_reward.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "game/ui/save_notice.h"
+#include "game/progression/save_notice.h"
 
 #include <algorithm>
 

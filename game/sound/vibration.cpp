@@ -1,4 +1,4 @@
-#include "game/ui/vibration.h"
+#include "game/sound/vibration.h"
 
 #include "engine/engine.h"
 #include "game/progression/player_data.h"

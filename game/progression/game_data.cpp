@@ -1,13 +1,14 @@
-#include "game/production/game_data.h"
+#include "game/progression/game_data.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/engine.h"
-#include "game/production/factory.h"
 #include "game/progression/player_data.h"
+#include "game/progression/save_progress.h"
 #include "game/progression/saved_values.h"
+#include "game/scene_links.h"
 #include "game/services/services.h"
 #include "game/show.h"
 #include "game/single_instance.h"

@@ -1,24 +1,21 @@
-#include "game/progression/player_actions.h"
+#include "game/actions/player_actions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "game/engagement/bonus_reward.h"
+#include "game/actions/upgrade_events.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
+#include "game/production/location.h"
 #include "game/production/shop.h"
-#include "game/progression/main_controller.h"
+#include "game/progression/bonus_reward.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
 #include "game/progression/tutorial_gates.h"
 #include "game/services/event_catalogue.h"
 #include "game/services/services.h"
 #include "game/show.h"
-#include "game/ui/audio_controller.h"
-#include "game/ui/factory_upgrade_panel.h"
-#include "game/ui/game_gui.h"
-#include "game/ui/shop_upgrade_panel.h"
-#include "game/ui/upgrade_events.h"
+#include "game/sound/audio_controller.h"
 #include "platform/number_format.h"
 
 namespace game::actions {
@@ -80,8 +77,9 @@ void SendStructureCreate(const PlayerData& player, const Factory& factory) {
     SendEvent(player, "structure_create", std::move(params), true);
 }
 
-void Refresh(FactoryUpgradePanel* panel, Factory& factory) {
-    if (panel && panel->factory == &factory) panel->SetFactory(&factory);
+// The location shows the change, while its scene runs.
+Location* Shown(const PlayerData& player) {
+    return player.mainController;
 }
 
 }  // namespace
@@ -168,7 +166,6 @@ Purchase RaiseFactory(Factory& factory, float priceMultiplier, int32_t wanted) {
     if (player.tutorialLevel == 2) player.mainController->NextTutorial();
     AudioController::PlaySoundOf(SOUND::upgradeFactory);
     PlayerData::Transaction transaction(player);  // the prices and the levels are saved together
-    FactoryUpgradePanel* panel = player.gameGUI ? player.gameGUI->factoryPanel : nullptr;
     for (int32_t i = 0; i < plan.levels; ++i) {
         int32_t level = player.FactoryLevel(factory.factoryID);
         player.AddMoney(-FactoryUpgradePrice(factory.basicUpgradePrice, level, priceMultiplier),
@@ -176,7 +173,7 @@ Purchase RaiseFactory(Factory& factory, float priceMultiplier, int32_t wanted) {
         RaiseEntry(player.factoriesLevels, factory.factoryID, 0);
         player.FactoriesSave();
         factory.RefreshFactoryParams();
-        Refresh(panel, factory);
+        if (Location* shown = Shown(player)) shown->FactoryRaised(factory);
         SendStructureUpgrade(player, factory);
     }
     return {Refusal::kNone, plan.levels, plan.price};
@@ -192,7 +189,7 @@ Refusal RaiseFactoryManager(Factory& factory) {
         player.ManagersSave();
     }
     factory.RefreshFactoryParams();
-    Refresh(player.gameGUI ? player.gameGUI->factoryPanel : nullptr, factory);
+    if (Location* shown = Shown(player)) shown->FactoryRaised(factory);
     SendFactoryManager(player, factory);
     return Refusal::kNone;
 }
@@ -213,10 +210,8 @@ Purchase RaiseDepartment(Department department, float priceMultiplier, int32_t w
         if (department == Department::trucks) {
             player.shop->availableTrucks += 1;
             player.shop->SetTrucksAmount();
-        } else if (department == Department::stock) {
-            player.gameGUI->SetPackages();
         }
-        if (player.gameGUI && player.gameGUI->shopPanel) player.gameGUI->shopPanel->RefreshParams();
+        if (Location* shown = Shown(player)) shown->DepartmentRaised(department);
         SendOfficeUpgrade(player, department);
     }
     return {Refusal::kNone, plan.levels, plan.price};
@@ -228,23 +223,19 @@ Refusal RaiseOfficeManager() {
     if (player.shopManagerLevel >= kShopManagerMaxLevel) return Refusal::kCap;
     player.shopManagerLevel += 1;
     player.ManagersSave();
-    if (player.gameGUI && player.gameGUI->shopPanel) player.gameGUI->shopPanel->RefreshManager();
+    if (Location* shown = Shown(player)) shown->OfficeManagerRaised();
     SendShopManager(player);
     return Refusal::kNone;
 }
 
-Refusal CollectWelcome(int32_t multiplier) {
+Refusal CollectWelcome(int32_t multiplier, bool& paid, double reward) {
     PlayerData& player = Player();
-    GameGUI* gui = player.gameGUI;
-    if (!gui || gui->returnPaid) return Refusal::kPaid;
-    gui->returnPaid = true;
-    if (multiplier == 1)
-        SendEvent(player, "return_bonus", ReturnBonusParams(false, gui->returnReward), true);
+    if (paid) return Refusal::kPaid;
+    paid = true;
+    if (multiplier == 1) SendEvent(player, "return_bonus", ReturnBonusParams(false, reward), true);
     // The x5 reward arrives while its ad still holds the sound: it plays once the ad lets go.
     AudioController::PlayRewardSoundOf(SOUND::balloonCatched);
-    player.AddMoney(gui->returnReward * multiplier, false);
-    gui->SetMoney();
-    gui->CloseWelcomePanel();
+    player.AddMoney(reward * multiplier, false);
     return Refusal::kNone;
 }
 
@@ -257,7 +248,6 @@ Refusal SpeedUp() {
 Refusal MoneyUp() {
     if (!GameData::gameData) return Refusal::kLocked;
     GameData::gameData->MoneyUp();
-    if (Player().gameGUI) Player().gameGUI->SetMoney();
     return Refusal::kNone;
 }
 
@@ -266,14 +256,9 @@ Refusal GiveMoney(double amount) {
     return Refusal::kNone;
 }
 
-double FreeMoneyAmount(const Shop& office, int32_t incomeMultiplier, int32_t moneyUp) {
-    return office.price * incomeMultiplier * static_cast<double>(office.trucksAmount) *
-           static_cast<double>(office.truckCapacity) * moneyUp * 50.0;
-}
-
 Refusal PayBalloonOffer() {
     PlayerData& player = Player();
-    MainController* controller = player.mainController;
+    Location* controller = player.mainController;
     if (!controller || !controller->RVBalloonPopup || !controller->RVBalloonPopup->activeSelf())
         return Refusal::kPaid;
     Show(controller->RVBalloonPopup, false);

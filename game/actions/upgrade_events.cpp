@@ -1,4 +1,4 @@
-#include "game/ui/upgrade_events.h"
+#include "game/actions/upgrade_events.h"
 
 #include <algorithm>
 #include <cmath>

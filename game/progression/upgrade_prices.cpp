@@ -1,4 +1,4 @@
-#include "game/production/upgrade_prices.h"
+#include "game/progression/upgrade_prices.h"
 
 #include <cmath>
 

@@ -2,19 +2,18 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "game/actions/player_actions.h"
+#include "game/ads/sdk_manager.h"
 #include "game/engagement/balloon.h"
 #include "game/engagement/bonus_coin.h"
-#include "game/engagement/bonus_reward.h"
+#include "game/location/main_controller.h"
 #include "game/production/house.h"
+#include "game/progression/bonus_reward.h"
 #include "game/progression/game_helper.h"
-#include "game/progression/level.h"
-#include "game/progression/main_controller.h"
-#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
 #include "game/services/services.h"
 #include "game/show.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 
 namespace game {
 
@@ -26,11 +25,6 @@ void SendBalloonEvent(const engine::Component& from, bool isRV, const char* acti
     SendEvent(from, "air_balloon", std::move(params), true);
 }
 }  // namespace
-
-double MainController::Reward(int32_t count, int32_t base) const {
-    return BonusReward(count, currentLevel->incomeMultiplier, PlayerData::playerData->prestige,
-                       base);
-}
 
 void MainController::NextBalloonLater() {
     isBalloon = false;

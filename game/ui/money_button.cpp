@@ -1,7 +1,7 @@
-#include "game/progression/money_button.h"
+#include "game/ui/money_button.h"
 
 #include "engine/engine.h"
-#include "game/progression/player_actions.h"
+#include "game/actions/player_actions.h"
 #include "game/progression/player_data.h"
 
 namespace game {

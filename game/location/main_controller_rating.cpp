@@ -2,10 +2,10 @@
 // while a panel is open, within a day of the last prompt, and for good after three prompts
 // or a submitted rating.
 #include "engine/engine.h"
+#include "game/ads/sdk_manager.h"
 #include "game/engagement/rate_us.h"
-#include "game/progression/main_controller.h"
+#include "game/location/main_controller.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
 #include "game/services/services.h"
 #include "game/ui/game_gui.h"
 

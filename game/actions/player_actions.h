@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/production/upgrade_prices.h"
+#include "game/progression/upgrade_prices.h"
 
 namespace game {
 
@@ -66,17 +66,15 @@ Refusal RaiseFactoryManager(Factory& factory);
 Purchase RaiseDepartment(Department department, float priceMultiplier, int32_t wanted = 1);
 Refusal RaiseOfficeManager();
 
-// The welcome-back reward, once per popup: `multiplier` 1 (Collect) or 5 (the ad).
-Refusal CollectWelcome(int32_t multiplier);
+// The welcome-back reward, once per popup: `multiplier` 1 (Collect) or 5 (the ad) times the
+// popup's `reward`; `paid` is the popup's own flag. The popup shows the money and closes after.
+Refusal CollectWelcome(int32_t multiplier, bool& paid, double reward);
 // The rewarded ads' rewards: the two boosts, the money button's sum (also the developer's
 // money button), the advertising balloon's offer (once per offer).
 Refusal SpeedUp();
+// The HUD shows the money up once the boost has started.
 Refusal MoneyUp();
 Refusal GiveMoney(double amount);
-// What the money button's video pays if it is requested now, as its button shows: the office's
-// delivery price × the location's income factor × its trucks × their load × the income
-// boost × 50.
-double FreeMoneyAmount(const Shop& office, int32_t incomeMultiplier, int32_t moneyUp);
 Refusal PayBalloonOffer();
 // A caught balloon or coin pays at once; `paid` gets the sum. A coin already caught pays
 // nothing.

@@ -1,4 +1,4 @@
-#include "game/progression/level.h"
+#include "game/production/level.h"
 
 #include "game/production/factory.h"
 #include "game/production/house.h"

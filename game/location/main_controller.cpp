@@ -1,22 +1,22 @@
-#include "game/progression/main_controller.h"
+#include "game/location/main_controller.h"
 
 #include <algorithm>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "game/actions/player_actions.h"
+#include "game/ads/sdk_manager.h"
 #include "game/engagement/rate_us.h"
 #include "game/production/factory.h"
-#include "game/production/game_data.h"
 #include "game/production/house.h"
+#include "game/production/level.h"
 #include "game/production/shop.h"
-#include "game/progression/game_helper.h"
-#include "game/progression/level.h"
-#include "game/progression/player_actions.h"
+#include "game/progression/game_data.h"
 #include "game/progression/player_data.h"
-#include "game/services/sdk_manager.h"
+#include "game/progression/save_progress.h"
 #include "game/services/services.h"
 #include "game/show.h"
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 #include "game/ui/factory_upgrade_panel.h"
 #include "game/ui/game_gui.h"
 #include "game/ui/refusal_notice.h"
@@ -36,6 +36,7 @@ constexpr int kTutorialStepCount = 6;
 void MainController::Start() {
     SDKManager::sdkManager->gameGUI = gameGUI;
     SDKManager::sdkManager->mainController = this;
+    SDKManager::sdkManager->host = this;
     SendFunnelStep(*this, "03_factory_loading", IsFirstStart(SaveStoreOf(*this)));
     GameData::gameData->SetScene();
     timeToBalloon = static_cast<float>(engine().random.Range(20, 45));
@@ -46,7 +47,15 @@ void MainController::Start() {
     player.gameGUI = gameGUI;
     player.nextLevelPanel = gameGUI->levelCompletePanel;
     player.prestigePanel = gameGUI->prestigePanel;
+    deliveryPaid_ = player.deliveryPaid.Subscribe([this] { CountDelivery(); });
+    moneyChanged_ = player.moneyChanged.Subscribe([this] { ShowMoney(); });
+    packagesChanged_ = player.packagesChanged.Subscribe([this] { gameGUI->SetPackages(); });
     player.Load();
+    LoadLevel();
+    if (auto away = player.EnterLocation())
+        gameGUI->Welcome(*away);
+    else
+        gameGUI->CloseWelcomePanel();
     if (!player.isActiveFactory) {
         player.isActiveFactory = true;
         player.ActiveFactorySave();
@@ -56,10 +65,13 @@ void MainController::Start() {
 
 void MainController::OnDestroy() {
     // The long-lived objects outlive the scene: they must not keep pointing into it.
+    deliveryPaid_.Reset();
+    moneyChanged_.Reset();
+    packagesChanged_.Reset();
     if (PlayerData::playerData) PlayerData::playerData->ForgetScene();
     if (GameData::gameData) GameData::gameData->ForgetScene();
-    if (SDKManager::sdkManager)
-        SDKManager::sdkManager->mainController = nullptr, SDKManager::sdkManager->gameGUI = nullptr;
+    if (SDKManager* ads = SDKManager::sdkManager)
+        ads->mainController = nullptr, ads->gameGUI = nullptr, ads->host = nullptr;
 }
 
 void MainController::LoadLevel() {
@@ -70,7 +82,6 @@ void MainController::LoadLevel() {
     currentLevel = levelNode->GetComponent<Level>();
     Level& level = *currentLevel;
     level.shop->mainController = this;
-    level.shop->gameGUI = gameGUI;
     for (Factory* factory : level.factories) factory->mainController = this;
     for (size_t i = 0; i < level.tutorialSteps.size() && i < tutorialSteps.size(); ++i)
         tutorialSteps[i] = level.tutorialSteps[i];
@@ -98,7 +109,7 @@ void MainController::LoadLevel() {
         isConstruction = true;
         Show(level.secondStage, false);
     }
-    player.PrepareLevel(level.factories);
+    PrepareLevel();
     isFinsihed = false;
 }
 
@@ -170,29 +181,10 @@ void MainController::FinalAnim() {
     SetHouseAnimators(true);
 }
 
-void MainController::SuccessfulDelivery(House* _house, double _cost) {
-    PlayerData::playerData->AddMoney(_cost, true);
-    if (_house && GameHelper::gameHelper) {
-        engine().signals.Send("paid", _house->CoinSpot().WorldPosition(),
-                              // Appended, not "+" + text: GCC 12 at -O3 warns falsely
-                              // (-Wrestrict) about that copy.
-                              std::string("+").append(GameHelper::gameHelper->PriceFormat(_cost)));
-    }
-    if (_house) _house->SetLevel(StageFraction());
-    SetTutorialDeliveries();
-}
-
 void MainController::SetTutorialDeliveries() {
     if (!tutorialDeliveries) return;
     int32_t made = std::min(PlayerData::playerData->deliveriesAmount, kTutorialDeliveries);
     tutorialDeliveries->text = std::to_string(made) + " / " + std::to_string(kTutorialDeliveries);
-}
-
-void MainController::ResourcesDelivery(House* /*_house*/, float _amount) {
-    PlayerData& player = *PlayerData::playerData;
-    player.productionAmount = std::min(player.productionAmount + _amount, kMaxAmount);
-    player.ProductionSave();
-    gameGUI->SetCityProgress();
 }
 
 void MainController::BuyFactory(Factory* _factory) {
@@ -203,25 +195,6 @@ void MainController::BuyFactory(Factory* _factory) {
 void MainController::TapTapSpeed() {
     GameData& data = *GameData::gameData;
     data.tapSpeedUp = std::clamp(data.tapSpeedUp + 0.04f, 0.0f, 1.0f);
-}
-
-void MainController::SpeedUpRV() {
-    SDKManager::sdkManager->SpeedUpRV();
-}
-void MainController::MoneyUpRV() {
-    SDKManager::sdkManager->MoneyUpRV();
-}
-void MainController::MoneyBtnRV() {
-    SDKManager::sdkManager->MoneyBtnRV();
-}
-void MainController::WelcomeRV() {
-    SDKManager::sdkManager->WelcomeRV();
-}
-void MainController::BalloonRV() {
-    SDKManager::sdkManager->BalloonRV();
-}
-void MainController::PopupClosed() {
-    SDKManager::sdkManager->ShowAd();
 }
 
 void MainController::ShowFinalTutorial(int location) {

@@ -1,12 +1,12 @@
 #pragma once
 #include "engine/component.h"
-#include "game/production/upgrade_prices.h"
+#include "game/progression/upgrade_prices.h"
 
 namespace game {
 
 class Factory;
 
-// The analytics reports of the two upgrade panels, sent with the shared parameters.
+// The analytics reports of the upgrade actions, sent with the shared parameters.
 // A factory has risen one level.
 void SendStructureUpgrade(const engine::Component& from, const Factory& factory);
 // A factory's manager has risen one level.

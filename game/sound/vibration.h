@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 
 namespace engine {
 class Engine;

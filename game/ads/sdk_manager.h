@@ -4,6 +4,8 @@
 
 #include "engine/component.h"
 #include "engine/field_set.h"
+#include "game/scene_links.h"
+#include "game/services/services.h"
 #include "platform/ad_mediation.h"
 #include "platform/analytics.h"
 #include "platform/attribution.h"
@@ -14,13 +16,16 @@ class Node;
 
 namespace game {
 
-class MainController;
+class AdHost;
 class GameGUI;
+class Location;
 class SchedulerQueue;
 
 // The game's one front for the analytics, attribution and ad-mediation services: starts them
 // in order, counts down to the timed interstitial and runs the seven rewarded placements.
-class SDKManager : public engine::Component, public platform::AttributionReceiver {
+class SDKManager : public engine::Component,
+                   public platform::AttributionReceiver,
+                   public EventGlobals {
   public:
     static SDKManager* sdkManager;
 
@@ -52,8 +57,10 @@ class SDKManager : public engine::Component, public platform::AttributionReceive
     bool RVreceived = false;   // its reward has been granted
     bool RVclicked = false;
     bool interStarted = false;  // the interstitial has been shown and not yet hidden
-    MainController* mainController = nullptr;
+    // The factory scene's controller and HUD while it runs, and the controller as the ads' host.
+    Location* mainController = nullptr;
     GameGUI* gameGUI = nullptr;
+    AdHost* host = nullptr;
     engine::Node* termsPopup = nullptr;  // the consent popup of the first scene
     bool isRateUsOpen = false;
     // The answer to a rewarded button when no video is ready; empty when none shows.
@@ -90,7 +97,7 @@ class SDKManager : public engine::Component, public platform::AttributionReceive
 
     // Adds the eleven shared parameters. Outside the factory scene only "connection" can be
     // measured; the rest need the scene's links.
-    platform::EventParams& AddGlobalParams(platform::EventParams& _RVEvent) const;
+    platform::EventParams& AddGlobalParams(platform::EventParams& _RVEvent) const override;
 
     // Attribution notices.
     void onConversionDataSuccess(const std::string& conversionData) override;
@@ -119,7 +126,6 @@ class SDKManager : public engine::Component, public platform::AttributionReceive
     void OnRewardedClicked();
     void OnRewardedHidden();
     void OnRewardReceived();
-    bool GrantReward();
     void OnInterstitialDisplayFailed();
     void OnInterstitialHidden();
 

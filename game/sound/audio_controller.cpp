@@ -1,11 +1,11 @@
-#include "game/ui/audio_controller.h"
+#include "game/sound/audio_controller.h"
 
 #include "engine/engine.h"
 #include "game/progression/player_data.h"
 #include "game/services/services.h"
 #include "game/show.h"
 #include "game/single_instance.h"
-#include "game/ui/vibration.h"
+#include "game/sound/vibration.h"
 
 namespace game {
 
