@@ -179,7 +179,8 @@ void WidgetRenderer::DrawWidget(const engine::Widget& widget, const engine::Scre
     if (dynamic_cast<const engine::Panel*>(&widget)) return;
     const engine::Node& node = widget.node();
     const auto* button = node.GetComponent<engine::Button>();
-    bool greyed = button && !button->interactable;
+    // A lock's cover, bound to nothing, is drawn as itself rather than as a control out of reach.
+    bool greyed = button && !button->interactable && !button->onClick.empty();
     if (auto* label = dynamic_cast<const engine::Label*>(&widget)) {
         bool counter = engine_ && node.GetComponent<engine::Counter>();
         DrawText(counter ? animations_->feedback().CounterText(*label, engine_->time) : label->text,

@@ -94,10 +94,10 @@ bool Pixel(const std::string& text, float& out) {
     return true;
 }
 
+// A factory's id must be one; any other word may be a button's key, looked up when run.
 bool KnownTarget(const std::string& target) {
-    if (target == "marker" || target == "office" || target == "balloon" || target == "coin")
-        return true;
-    return target.rfind("factory:", 0) == 0 && ParseFactoryId(target.substr(8));
+    bool factory = target.rfind("factory:", 0) == 0 && target.find('/') == std::string::npos;
+    return !factory || ParseFactoryId(target.substr(8));
 }
 
 std::string NameOf(Verb verb) {
@@ -181,7 +181,7 @@ Result WithArguments(Command command, const std::vector<std::string>& args, doub
     command.name = args[0];
     if (!KnownTarget(command.name))
         return Refuse("unknown target \"" + command.name +
-                      "\" (marker, office, factory:ID, balloon, coin)");
+                      "\" (marker, office, factory:ID, balloon, coin, or a button's key)");
     return command;
 }
 

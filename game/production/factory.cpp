@@ -11,6 +11,7 @@
 #include "game/production/shop.h"
 #include "game/production/truck.h"
 #include "game/progression/game_helper.h"
+#include "game/progression/gates.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_data.h"
 #include "game/show.h"
@@ -118,7 +119,7 @@ void Factory::SetActive(bool _isActive, bool /*_justBought*/) {
 }
 
 void Factory::RefreshBuyBtn() {
-    buyBtn->interactable = PlayerData::playerData->moneyAmount >= static_cast<double>(buyPrice);
+    buyBtn->interactable = !PriceGate(PlayerData::playerData->moneyAmount, buyPrice);
 }
 
 void Factory::BuyFactory() {

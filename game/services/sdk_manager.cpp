@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "game/production/game_data.h"
 #include "game/production/shop.h"
+#include "game/progression/gates.h"
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_actions.h"
@@ -23,7 +24,6 @@ namespace game {
 namespace {
 constexpr double kRetrySeconds = 3;
 constexpr int kSessionTimeoutSeconds = 300;
-const char* const kNoVideoNotice = "No video right now";
 }  // namespace
 
 SDKManager* SDKManager::sdkManager = nullptr;
@@ -257,7 +257,7 @@ void SDKManager::StartRewarded(int code, int factoryID, void (SDKManager::*prepa
         SendAdEvent("video_ads_available", true, Placement(code, factoryID, "unknown"),
                     "not_available");
         RVstarted = false;
-        noticeText = kNoVideoNotice;
+        noticeText = kNoVideo;
         noticeSecondsLeft = kNoticeSeconds;
         return;
     }

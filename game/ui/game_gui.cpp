@@ -9,6 +9,7 @@
 #include "game/production/game_data.h"
 #include "game/production/shop.h"
 #include "game/progression/game_helper.h"
+#include "game/progression/gates.h"
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
 #include "game/progression/player_actions.h"
@@ -197,7 +198,7 @@ void GameGUI::Welcome(int seconds) {
     welcomeAmount->text = "<sprite index=0> " + Price(returnReward);
     SetWelcomeBreakdown();
     Show(welcomePanel, true);
-    bool ready = SDKManager::sdkManager->IsRewardedReady();
+    bool ready = !VideoGate(SDKManager::sdkManager->IsRewardedReady());
     Show(welcomeInactiveImage, !ready);
     if (welcome5xBtn) welcome5xBtn->interactable = ready;
 }

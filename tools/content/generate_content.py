@@ -598,6 +598,14 @@ def stretch_image(sprite, color=None, raycast=None):
     return c
 
 
+def locked_cover(pos=None, size=None, stretch=False):
+    """The button of a cover over a locked control: never interactable, so a press on it is
+    refused and answered with the reason."""
+    if stretch:
+        return comp("Button", stretch=True, interactable=False, onClick=[])
+    return button(pos=pos, size=size, interactable=False)
+
+
 def pill(name, on_click, anchor, pos, size, caption=None, sprite=None, children=(), active=None,
          tag=None):
     """A button: a pill drawn by the button itself, or the picture `sprite` behind it."""
@@ -718,7 +726,8 @@ def manager_block(path, target, prefix, hire_price_label, pos_y):
             # A video hires the manager: no price of money to show.
             node(hire_price_label, components=[text("FREE", pos=(0, 36), size=(290, 80), color=INK)]),
         ]),
-        node("ManagerHidePanel", components=[stretch_image("cover", raycast=True)], children=[
+        # A lock's cover is a control that refuses every press: the game says why.
+        node(prefix + "ManagerHidePanel", components=[stretch_image("cover"), locked_cover(stretch=True)], children=[
             node("Lock", components=[image("icon_lock", pos=(-300, 0), size=(70, 70))]),
             node("Text", components=[text("Unlocks after the tutorial", pos=(60, 0), size=(640, 62), color=WHITE)]),
         ]),
@@ -780,7 +789,7 @@ def build_factory_panel(hud, mc):
         managerPhoto=m + "ManagerPhoto", managerLevel=m + "ManagerLevel",
         managerMultiplier=m + "ManagerMultiplier", managerHirePrice=m + "FactoryHireManagerBtn/ManagerHirePrice",
         factoryUpgradeBtn=card + "/FactoryUpgradeBtn", managerUpgradeBtn=m + "FactoryManagerUpgradeBtn",
-        hireManagerBtn=m + "FactoryHireManagerBtn", managerHidePanel=m + "ManagerHidePanel",
+        hireManagerBtn=m + "FactoryHireManagerBtn", managerHidePanel=m + "FactoryManagerHidePanel",
         tutorialHideBlock=card + "/TutorialHideBlock", managerUpgradePrice=None,
         buyAmountBtn=card + "/TitleBar/FactoryBuyAmountBtn", buyAmountText=card + "/TitleBar/FactoryBuyAmountBtn/Caption")
     # The title bar sits behind the factory's own title object.
@@ -821,7 +830,7 @@ def build_shop_panel(hud, mc):
     panel = comp("ShopUpgradePanel", mainController=mc, gameGUI=hud, **fields,
                  managerPhoto=m + "ManagerPhoto", managerLevel=m + "ManagerLevel",
                  managerMultiplier=m + "ManagerMultiplier", managerUpgradeBtn=m + "ShopManagerUpgradeBtn",
-                 hireManagerBtn=m + "ShopHireManagerBtn", managerHidePanel=m + "ManagerHidePanel",
+                 hireManagerBtn=m + "ShopHireManagerBtn", managerHidePanel=m + "ShopManagerHidePanel",
                  managerUpgradePrice=None, managerHirePrice=m + "ShopHireManagerBtn/ShopHirePrice",
                  buyAmountBtn=card + "/TitleBar/ShopBuyAmountBtn", buyAmountText=card + "/TitleBar/ShopBuyAmountBtn/Caption")
     return sheet("ShopPanel", 1620, rows + [manager_block(path, "ShopUpgradePanel", "Shop", "ShopHirePrice", 1400)],
@@ -906,7 +915,8 @@ def build_hud(hud, mc):
                  node("Icon", components=[image("icon_video", pos=(-90, 0), size=(60, 50))]),
                  node("Text", components=[text("x5", pos=(40, 0), size=(160, 70), color=INK)]),
              ]),
-        node("WelcomeInactiveImage", components=[image("cover", pos=(200, 226), size=(356, 172), raycast=True)],
+        node("WelcomeInactiveImage", components=[image("cover", pos=(200, 226), size=(356, 172)),
+                                                 locked_cover(pos=(200, 226), size=(356, 172))],
              children=[node("Text", components=[text("No video yet", size=(310, 62), color=WHITE)])]),
     ], on_back=[call(hud, "GameGUI.CollectReward")])  # back collects rather than losing the reward
     summary = [node(name + "Row", components=[image("row", pos=(0, y), size=(760, 92))], children=[
@@ -1463,7 +1473,7 @@ def build_factory(location, i):
         levels=base + "/Levels",
         mainCanvas=base + "/MainCanvas",
         buyCanvas=base + "/BuyCanvas",
-        factoryPrice=base + "/BuyCanvas/Price",
+        factoryPrice=base + "/BuyCanvas/BuyBtn/Price",
         buyBtn=base + "/BuyCanvas/BuyBtn",
         confetti=base + "/Confetti",
         trucksAmountText=base + "/MainCanvas/TrucksTag/TrucksAmount",
@@ -1484,9 +1494,10 @@ def build_factory(location, i):
         ]),
         node("BuyCanvas", position=(0, 5, 0), components=[world_canvas()], children=[
             node("Lot", position=(0, -5, 0), components=[mesh("factory_lot")]),
-            node("BuyBtn", components=[button(size=(180, 150),
-                                              on_click=[call(base, "Factory.BuyFactory")])]),
-            node("Price", components=[label("<sprite index=0> $%d" % p["buyPrice"], size=(230, 80))]),
+            # The price stands on its button, so that a refused press shakes them as one.
+            node("BuyBtn", components=[button(size=(180, 150), on_click=[call(base, "Factory.BuyFactory")])],
+                 children=[node("Price", components=[label("<sprite index=0> $%d" % p["buyPrice"],
+                                                           size=(230, 80))])]),
         ]),
         node("Confetti", position=(0, 4, 0), components=[comp("ParticleEmitter", effect="confetti")]),
     ])
@@ -2101,10 +2112,10 @@ def check_rules(files, errors):
             scene_buttons(c, out)
         return out
 
-    # A button always does something when pressed.
+    # A button always does something when pressed; a locked cover's is refused, and answered.
     def unbound(n, path, out):
         b = component(n, "Button")
-        if b is not None and not b.get("onClick"):
+        if b is not None and not b.get("onClick") and b.get("interactable", True):
             out.append(path)
         for c in n.get("children", []):
             unbound(c, path + "/" + c["name"], out)
