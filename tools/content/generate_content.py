@@ -1188,7 +1188,7 @@ def build_factory_scene():
 # Lucky balloons, bonus coins, the rating popup and the tutorial's close buttons
 # ---------------------------------------------------------------------------------------
 
-BALLOON_SPEED = 5.0   # world units per second; a crossing of 100 units takes 20 s
+BALLOON_SPEED = 5.0   # world units per second; a crossing of a phone's screen takes about 8 s
 BALLOON_RADIUS = 1.5
 COIN_RADIUS = 1.2
 LABEL_LIFT = 1.0      # the amount label floats a little above where it was created
