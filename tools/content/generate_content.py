@@ -194,14 +194,16 @@ def add(a, b):
     return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
 
 
-def delivery_bar(path, name, position, sprite="bar_delivery", with_canvas=True):
-    """A DeliveryCanvas node: <name>/Progress (background) holding <name>/Progress/Bar."""
+def delivery_bar(path, name, position, sprite="bar_delivery", with_canvas=True, work_puffs=None):
+    """A DeliveryCanvas node: <name>/Progress (background) holding <name>/Progress/Bar;
+    `work_puffs` is the path of the emitter that puffs over the building as it loads."""
     comps = [world_canvas()] if with_canvas else []
+    fields = {"workPuffs": work_puffs} if work_puffs else {}
     comps.append(comp("DeliveryCanvas",
                       bar=path + "/Progress/Bar",
                       progressBar=path + "/Progress",
                       particleCoin=path + "/CoinParticles",
-                      particleResource=path + "/ResourceParticles"))
+                      particleResource=path + "/ResourceParticles", **fields))
     return node(name, components=comps, position=position, children=[
         node("Progress", components=[image("bar_background", size=(150, 26))], children=[
             node("Bar", components=[fill_image(sprite, size=(144, 20), fill=0)]),
@@ -1434,8 +1436,19 @@ def build_office():
             trucks_tag("TrucksTag", (170, 0)),
         ]),
         delivery_bar("Office/IncomeBar", "IncomeBar", (0, 4, -3.5)),
-        delivery_bar("Office/OutcomeBar", "OutcomeBar", (0, 4, 3.5)),
+        delivery_bar("Office/OutcomeBar", "OutcomeBar", (0, 4, 3.5), work_puffs="Office/WorkPuffs"),
+        work_puffs_node(OFFICE_PUFFS_AT),
     ])
+
+
+# Where a building's work puffs rise from, over its roof: a held building works three times as
+# fast, and its puffs come three times as often.
+FACTORY_PUFFS_AT = (3.0, 3.0, 1.0)
+OFFICE_PUFFS_AT = (2.0, 4.5, 0.0)
+
+
+def work_puffs_node(position):
+    return node("WorkPuffs", position=position, components=[comp("ParticleEmitter", effect="smoke")])
 
 
 # A factory grows with its level: workshop, plant, complex.
@@ -1490,8 +1503,10 @@ def build_factory(location, i):
         relative_road("PathBack", back, pos),
         node("MainCanvas", active=False, position=(0, 5, 0), components=[world_canvas()], children=[
             trucks_tag("TrucksTag", (0, -62)),
-            delivery_bar(base + "/MainCanvas/DeliveryBar", "DeliveryBar", (0, 0, 0), with_canvas=False),
+            delivery_bar(base + "/MainCanvas/DeliveryBar", "DeliveryBar", (0, 0, 0), with_canvas=False,
+                         work_puffs=base + "/WorkPuffs"),
         ]),
+        work_puffs_node(FACTORY_PUFFS_AT),
         node("BuyCanvas", position=(0, 5, 0), components=[world_canvas()], children=[
             node("Lot", position=(0, -5, 0), components=[mesh("factory_lot")]),
             # The price stands on its button, so that a refused press shakes them as one.
