@@ -15,6 +15,10 @@ namespace game {
 namespace {
 // Room left around the pictures: the badge sways, and a rounded edge is no edge.
 constexpr float kReachMargin = 1.1f;
+// How far beyond each side of the screen a crossing begins and ends, in screen widths: a
+// balloon is seen for about fourteen of its twenty seconds, which keeps the catches of an hour
+// (whose rewards grow with each one) where the balance of a location expects them.
+constexpr float kBeyondTheSide = 0.2f;
 
 // The point of the flight's plane that the screen pixel shows, if the pixel looks down on it.
 std::optional<engine::Vec3> OnFlightPlane(const engine::Camera& camera, engine::Vec3 pixel) {
@@ -39,6 +43,7 @@ void Balloon::Spawn(bool _isRV) {
     if (leftward) std::swap(ends->first, ends->second);
     node().SetWorldPosition(ends->first);
     target = ends->second;
+    speed = (target - ends->first).Length() / kCrossingSeconds;
     isMoving = true;
 }
 
@@ -70,9 +75,11 @@ std::optional<std::pair<engine::Vec3, engine::Vec3>> Balloon::Crossing(
     Reach reach{std::max(a.up, b.up), std::max(a.down, b.down), std::max(a.side, b.side)};
     float least = area.top + reach.up, most = bottom - reach.down;
     if (most < least) least = most = (least + most) * 0.5f;
+    // It drifts in from beyond one side and out beyond the other.
     auto width = static_cast<float>(engine().screenWidth);
-    auto start = OnFlightPlane(camera, {-reach.side, least + (most - least) * from, 0});
-    auto end = OnFlightPlane(camera, {width + reach.side, least + (most - least) * to, 0});
+    float beyond = reach.side + width * kBeyondTheSide;
+    auto start = OnFlightPlane(camera, {-beyond, least + (most - least) * from, 0});
+    auto end = OnFlightPlane(camera, {width + beyond, least + (most - least) * to, 0});
     if (!start || !end) return std::nullopt;
     return std::pair{*start, *end};
 }
@@ -101,7 +108,7 @@ void Balloon::Catch() {
 void Balloon::Describe(engine::FieldSet<Balloon>& f) {
     f.State("target", &Balloon::target);
     f.State("isMoving", &Balloon::isMoving);
-    f.Editor("speed", &Balloon::speed);
+    f.State("speed", &Balloon::speed);
     f.Editor("particles", &Balloon::particles);
     f.Editor("balloonReward", &Balloon::balloonReward);
     f.State("isRV", &Balloon::isRV);

@@ -21,6 +21,7 @@ class Balloon : public engine::Component {
     Balloon() { hooks = kFixedUpdate; }
 
     static constexpr float kHeight = 15;            // the flight's height
+    static constexpr float kCrossingSeconds = 20;   // a crossing lasts as long on every screen
     static constexpr float kArrival = 0.1f;         // closer than this to the target, it is gone
     static constexpr float kEffectHeight = 3;       // the catch effect, above the balloon
     static constexpr float kLabelPitch = -35.991f;  // the amount label faces the camera
@@ -29,7 +30,7 @@ class Balloon : public engine::Component {
     MainController* mainController = nullptr;
     engine::Vec3 target;
     bool isMoving = false;
-    float speed = 5;
+    float speed = 0;  // world units a second, for this crossing to last kCrossingSeconds
     engine::Prefab particles;
     engine::Prefab balloonReward;
     bool isRV = false;
