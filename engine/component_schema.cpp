@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 const char* UseName(FieldUse use) {
     switch (use) {
@@ -54,15 +54,15 @@ const char* KindName(FieldKind kind) {
     return "custom";
 }
 
-Json DescribeType(const FieldType& type, const ComponentRegistry& registry) {
-    Json out{{"kind", KindName(type.kind)}};
+OrderedJson DescribeType(const FieldType& type, const ComponentRegistry& registry) {
+    OrderedJson out{{"kind", KindName(type.kind)}};
     if (type.kind == FieldKind::kWhole) {
         const auto& whole = static_cast<const WholeType&>(type);
         out["min"] = whole.min;
         out["max"] = whole.max;
     } else if (type.kind == FieldKind::kComponent) {
         // The registered classes a reference accepts, so that tools need no class tree.
-        Json fits = Json::array();
+        OrderedJson fits = OrderedJson::array();
         for (const ComponentType* candidate : registry.All())
             if (static_cast<const ComponentRefType&>(type).fits(*candidate->sample))
                 fits.push_back(candidate->name);
@@ -75,14 +75,14 @@ Json DescribeType(const FieldType& type, const ComponentRegistry& registry) {
     return out;
 }
 
-Json DescribeComponent(const ComponentType& type, const ComponentRegistry& registry) {
-    Json fields = Json::array();
+OrderedJson DescribeComponent(const ComponentType& type, const ComponentRegistry& registry) {
+    OrderedJson fields = OrderedJson::array();
     for (const FieldInfo& field : type.fields)
         fields.push_back({{"name", field.name},
                           {"use", UseName(field.use)},
                           {"type", DescribeType(*field.type, registry)},
                           {"default", DumpField(field, *type.sample)}});
-    Json methods = Json::array();
+    OrderedJson methods = OrderedJson::array();
     for (const MethodInfo& method : type.methods) methods.push_back(method.name);
     return {{"fields", fields}, {"methods", methods}};
 }
@@ -90,7 +90,7 @@ Json DescribeComponent(const ComponentType& type, const ComponentRegistry& regis
 }  // namespace
 
 nlohmann::ordered_json DescribeComponents(const ComponentRegistry& registry) {
-    Json components = Json::object();
+    OrderedJson components = OrderedJson::object();
     for (const ComponentType* type : registry.All())
         components[type->name] = DescribeComponent(*type, registry);
     return {{"components", components}};

@@ -180,9 +180,16 @@ class Bot {
         if (Player().tutorialLevel == 5) Do("click TutorialCloseBtn5");
         if (Do("tap balloon")) React();
         if (Do("tap coin")) React();
-        if (auto card = driver_.session().ads().Card(); card && !card->rewarded) {
-            Wait(5);  // an interstitial: closed as soon as it lets us
-            Do("ads close");
+        if (auto card = driver_.session().ads().Card()) {
+            if (card->rewarded && run_.settings.ads) {
+                // A tap meant for a balloon landed on a boost button: its ad plays out.
+                Wait(kAdLength);
+                Do("ads reward");
+                ++run_.ads;
+            } else {
+                Wait(5);  // an interstitial: closed as soon as it lets us
+                Do("ads close");
+            }
         }
     }
 
@@ -225,20 +232,88 @@ class Bot {
         if (!choice || Player().moneyAmount < choice->price) return false;
         if (helps && waitingSince_ >= 0) EndWait();
         React();
-        bool bought = false;
-        for (const std::string& command : choice->commands) {
-            if (command == "back" && run_.settings.ads) WatchManager();
-            double before = Player().moneyAmount;
-            if (!Do(command)) break;
-            // The click that buys is the one that spends.
-            bought = bought || Player().moneyAmount < before;
-            Wait(kBetweenTaps);
-        }
+        int levels = choice->buyAmountSwitch.empty() ? BuyOnTheMap(*choice) : BuyLevels(*choice);
         if (PanelOpen("FactoryPanel") || PanelOpen("ShopPanel")) Do("back");
-        if (bought)
-            ++run_.upgrades;
+        if (levels > 0)
+            run_.upgrades += levels;
         else
             blocked_[choice->name] = Now() + kBlockedRetry;
+        return true;
+    }
+
+    // A factory bought with its button on the map; the levels bought, 0 or 1.
+    int BuyOnTheMap(const BotCandidate& choice) {
+        double before = Player().moneyAmount;
+        Tap(choice.press);
+        return Player().moneyAmount < before ? 1 : 0;
+    }
+
+    // Presses at one position of the x1 / x10 / Max switch.
+    struct Presses {
+        int buyAmount = 0;
+        int count = 0;
+    };
+
+    // The levels of the choice the strategy takes in a row, bought on its panel with as few
+    // taps as the switch allows, switch presses included; the levels bought.
+    int BuyLevels(const BotCandidate& choice) {
+        if (!Tap(choice.open)) return 0;
+        int levels = 0;
+        for (const Presses& p : PressesFor(choice)) {
+            if (p.count == 0) continue;
+            while (Player().buyAmount != p.buyAmount)
+                if (!Tap(choice.buyAmountSwitch)) return levels;
+            for (int i = 0; i < p.count; ++i) {
+                int before = LevelOf(choice);
+                if (!Tap(choice.press)) break;
+                int bought = LevelOf(choice) - before;
+                if (bought > 1) {
+                    ++run_.bulkPresses;
+                    run_.bulkLevels += bought;
+                }
+                levels += bought;
+            }
+        }
+        if (run_.settings.ads) WatchManager();
+        Tap("back");
+        return levels;
+    }
+
+    // One press of x1 per level, or of x10 per ten and x1 for the rest, or one of Max when
+    // the run takes all the money pays for: whichever needs the fewest taps from where the
+    // switch stands.
+    std::vector<Presses> PressesFor(const BotCandidate& choice) {
+        using namespace game::actions;
+        double money = Player().moneyAmount;
+        int most = PlanPress(choice, WantedLevelsAt(kBuyMax), money).levels;
+        int run = LevelsInARow(choice, most,
+                               [this](const std::vector<BotCandidate>& c) { return Choose(c); });
+        int ten = WantedLevelsAt(kBuyTen);
+        std::vector<std::vector<Presses>> options = {{{kBuyOne, run}}};
+        if (run >= ten) options.push_back({{kBuyTen, run / ten}, {kBuyOne, run % ten}});
+        if (run == most) options.push_back({{kBuyMax, 1}});
+        const std::vector<Presses>* best = &options.front();
+        for (const std::vector<Presses>& option : options)
+            if (Taps(option) < Taps(*best)) best = &option;
+        return *best;
+    }
+
+    // Taps of a plan of presses, the switch's included, from where the switch stands.
+    int Taps(const std::vector<Presses>& presses) {
+        int taps = 0, at = Player().buyAmount;
+        for (const Presses& p : presses) {
+            if (p.count == 0) continue;
+            using game::actions::kBuyAmountPositions;
+            taps += (p.buyAmount - at + kBuyAmountPositions) % kBuyAmountPositions + p.count;
+            at = p.buyAmount;
+        }
+        return taps;
+    }
+
+    // A tap or click and the pause before the next one.
+    bool Tap(const std::string& command) {
+        if (!Do(command)) return false;
+        Wait(kBetweenTaps);
         return true;
     }
 

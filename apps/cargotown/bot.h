@@ -46,7 +46,9 @@ struct BotRun {
     std::vector<BotSample> samples;
     double prestigeTime = -1;  // simulated seconds to the prestige offer; -1: not reached
     double endTime = 0;
-    int upgrades = 0;
+    int upgrades = 0;     // levels and factories bought
+    int bulkPresses = 0;  // presses of an upgrade button that bought several levels (x10, Max)
+    int bulkLevels = 0;   // the levels those presses bought
     int ads = 0;
     double longestWait = 0;       // the longest stretch waiting for a purchase that helps
     int64_t invariantChecks = 0;  // steps after which the game's invariants were checked

@@ -183,6 +183,79 @@ const char* DepartmentButton(Department d) {
     return "";
 }
 
+// One more level of `c` (or the factory bought), in the snapshot.
+void Raise(Snapshot& s, const BotCandidate& c) {
+    if (c.department >= 0) {
+        s.levels[static_cast<size_t>(c.department)] += 1;
+        return;
+    }
+    for (FactoryLevels& f : s.factories) {
+        if (f.factory != c.factory) continue;
+        if (f.owned)
+            f.level += 1;
+        else
+            f.owned = true;
+    }
+}
+
+BotCandidate FactoryCandidate(const FactoryLevels& f, float pm) {
+    std::string id = std::to_string(f.factory->factoryID);
+    BotCandidate c;
+    c.factory = f.factory;
+    if (!f.owned) {
+        c.name = c.upgrade = "buy factory " + id;
+        c.press = "click factory:" + id + "/BuyBtn";
+        c.price = f.factory->buyPrice;
+        return c;
+    }
+    c.name = "factory " + id + " level " + std::to_string(f.level + 1);
+    c.upgrade = "factory " + id;
+    c.open = "tap factory:" + id;
+    c.press = "click factoryPanel.factoryUpgradeBtn";
+    c.buyAmountSwitch = "click factoryPanel.buyAmountBtn";
+    c.price = game::FactoryUpgradePrice(f.factory->basicUpgradePrice, f.level, pm);
+    return c;
+}
+
+BotCandidate DepartmentCandidate(Department d, int level, float pm) {
+    const game::DepartmentRule& rule = game::RuleOf(d);
+    BotCandidate c;
+    c.department = static_cast<int>(d);
+    c.upgrade = std::string("office ") + rule.upgradeName;
+    c.name = c.upgrade + " " + std::to_string(level + 1 - rule.first);
+    c.open = "tap office";
+    c.press = std::string("click ") + DepartmentButton(d);
+    c.buyAmountSwitch = "click shopPanel.buyAmountBtn";
+    c.price = game::DepartmentPrice(d, level, pm);
+    return c;
+}
+
+float PriceMultiplier() {
+    return static_cast<float>(
+        game::PlayerData::playerData->mainController->currentLevel->priceMultiplier);
+}
+
+std::vector<BotCandidate> CandidatesOf(const Snapshot& now) {
+    const double before = Objective(now);
+    const float pm = PriceMultiplier();
+    std::vector<BotCandidate> out;
+    auto add = [&](BotCandidate c) {
+        Snapshot next = now;
+        Raise(next, c);
+        c.gain = Objective(next) - before;
+        c.advances = Advances(now, next);
+        out.push_back(std::move(c));
+    };
+    for (const FactoryLevels& f : now.factories)
+        if (!f.owned || game::actions::FactoryLevelInReach(*f.factory, pm, f.level + 1))
+            add(FactoryCandidate(f, pm));
+    for (Department d : game::kDepartments) {
+        int level = now.levels[static_cast<int>(d)];
+        if (!game::DepartmentAtCap(d, level)) add(DepartmentCandidate(d, level, pm));
+    }
+    return out;
+}
+
 }  // namespace
 
 ChainRates CurrentRates() {
@@ -190,47 +263,33 @@ ChainRates CurrentRates() {
 }
 
 std::vector<BotCandidate> Candidates() {
-    const Snapshot now = TakeSnapshot();
-    const double before = Objective(now);
-    auto pm = static_cast<float>(
-        game::PlayerData::playerData->mainController->currentLevel->priceMultiplier);
-    std::vector<BotCandidate> out;
-    for (size_t i = 0; i < now.factories.size(); ++i) {
-        const FactoryLevels& f = now.factories[i];
-        std::string id = std::to_string(f.factory->factoryID);
-        Snapshot next = now;
-        BotCandidate c;
-        if (!f.owned) {
-            next.factories[i].owned = true;
-            c.name = "buy factory " + id;
-            c.commands = {"click factory:" + id + "/BuyBtn"};
-            c.price = f.factory->buyPrice;
-        } else {
-            if (f.level >= f.factory->maxLevel) continue;
-            next.factories[i].level += 1;
-            c.name = "factory " + id + " level " + std::to_string(f.level + 1);
-            c.commands = {"tap factory:" + id, "click factoryPanel.factoryUpgradeBtn", "back"};
-            c.price = game::FactoryUpgradePrice(f.factory->basicUpgradePrice, f.level, pm);
-        }
-        c.gain = Objective(next) - before;
-        c.advances = Advances(now, next);
-        out.push_back(std::move(c));
+    return CandidatesOf(TakeSnapshot());
+}
+
+int LevelsInARow(const BotCandidate& first, int most, const BotChoice& choose) {
+    Snapshot s = TakeSnapshot();
+    int levels = 1;
+    for (; levels < most; ++levels) {
+        Raise(s, first);
+        std::vector<BotCandidate> next = CandidatesOf(s);
+        const BotCandidate* choice = choose(next);
+        if (!choice || choice->upgrade != first.upgrade) break;
     }
-    for (Department d : game::kDepartments) {
-        int level = now.levels[static_cast<int>(d)];
-        if (game::DepartmentAtCap(d, level)) continue;
-        Snapshot next = now;
-        next.levels[static_cast<int>(d)] += 1;
-        BotCandidate c;
-        c.name = std::string("office ") + game::RuleOf(d).upgradeName + " " +
-                 std::to_string(level + 1 - game::RuleOf(d).first);
-        c.commands = {"tap office", std::string("click ") + DepartmentButton(d), "back"};
-        c.price = game::DepartmentPrice(d, level, pm);
-        c.gain = Objective(next) - before;
-        c.advances = Advances(now, next);
-        out.push_back(std::move(c));
-    }
-    return out;
+    return levels;
+}
+
+game::actions::LevelPlan PlanPress(const BotCandidate& level, int32_t wanted, double money) {
+    if (level.department >= 0)
+        return game::actions::PlanDepartmentLevels(static_cast<Department>(level.department),
+                                                   PriceMultiplier(), wanted, money);
+    return game::actions::PlanFactoryLevels(*level.factory, PriceMultiplier(), wanted, money);
+}
+
+int LevelOf(const BotCandidate& level) {
+    const game::PlayerData& player = *game::PlayerData::playerData;
+    if (level.department >= 0)
+        return game::DepartmentLevel(player, static_cast<Department>(level.department));
+    return player.FactoryLevel(level.factory->factoryID);
 }
 
 }  // namespace driver

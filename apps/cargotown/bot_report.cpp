@@ -42,7 +42,8 @@ void PrintBotRun(const BotRun& run, std::ostream& out) {
     out << "\nprestige: "
         << (run.prestigeTime >= 0 ? Clock(run.prestigeTime)
                                   : "not reached within " + Clock(run.endTime))
-        << "\nupgrades bought: " << run.upgrades << ", ads watched: " << run.ads
+        << "\nupgrades bought: " << run.upgrades << " (" << run.bulkLevels << " by "
+        << run.bulkPresses << " presses of x10 or Max), ads watched: " << run.ads
         << ", longest wait for the next purchase: " << Clock(run.longestWait) << "\n";
     if (run.invariantChecks > 0)
         out << "invariants held after each of " << run.invariantChecks << " steps over "

@@ -117,16 +117,20 @@ bool FactoryLevelInReach(const Factory& factory, float priceMultiplier, int32_t 
 
 void SwitchBuyAmount() {
     PlayerData& player = Player();
-    player.buyAmount = (player.buyAmount + 1) % 3;
+    player.buyAmount = (player.buyAmount + 1) % kBuyAmountPositions;
     player.SaveField(&PlayerData::buyAmount);
 }
 
 int32_t WantedLevels() {
+    return WantedLevelsAt(Player().buyAmount);
+}
+
+int32_t WantedLevelsAt(int32_t buyAmount) {
     if (Player().tutorialLevel <= kLastBuyingStep) return 1;
-    switch (Player().buyAmount) {
-        case 1:
+    switch (buyAmount) {
+        case kBuyTen:
             return 10;
-        case 2:
+        case kBuyMax:
             return std::numeric_limits<int32_t>::max();
         default:
             return 1;
@@ -134,8 +138,8 @@ int32_t WantedLevels() {
 }
 
 const char* BuyAmountCaption() {
-    static constexpr const char* kCaptions[] = {"x1", "x10", "Max"};
-    return kCaptions[std::clamp(Player().buyAmount, 0, 2)];
+    static constexpr const char* kCaptions[kBuyAmountPositions] = {"x1", "x10", "Max"};
+    return kCaptions[std::clamp(Player().buyAmount, kBuyOne, kBuyMax)];
 }
 
 Refusal BuyFactory(Factory& factory) {

@@ -47,9 +47,13 @@ bool FactoryAtCap(const Factory& factory, float priceMultiplier);
 bool FactoryLevelInReach(const Factory& factory, float priceMultiplier, int32_t level);
 
 // The upgrade panels' switch: x1, x10, then Max (as many levels as money and cap allow).
+// Its positions as the save keeps them, in the order its presses go round.
+inline constexpr int32_t kBuyOne = 0, kBuyTen = 1, kBuyMax = 2, kBuyAmountPositions = 3;
 void SwitchBuyAmount();
-// The levels one press of an upgrade button asks for under the switch.
+// The levels one press of an upgrade button asks for under the switch, and under the switch
+// at position `buyAmount`.
 int32_t WantedLevels();
+int32_t WantedLevelsAt(int32_t buyAmount);
 // The switch's caption.
 const char* BuyAmountCaption();
 

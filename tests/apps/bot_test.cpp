@@ -78,6 +78,15 @@ TEST(BotTest, RoiWithoutAdsReachesPrestigeWithoutWallsOrLongWaits) {
     }
 }
 
+// Once the money pays for several levels of the best purchase, the bot turns the panels'
+// switch to x10 or Max and buys them at one press.
+TEST(BotTest, BuysSeveralLevelsAtOnePressThroughTheSwitch) {
+    driver::BotRun run = Play("roi", 1, 0.3);
+    EXPECT_GT(run.bulkPresses, 0);
+    EXPECT_GE(run.bulkLevels, 2 * run.bulkPresses);
+    EXPECT_LT(run.bulkLevels, run.upgrades);
+}
+
 TEST(BotTest, ASeedPlaysTheSameGameTwice) {
     driver::BotRun a = Play("greedy", 7, 0.1);
     driver::BotRun b = Play("greedy", 7, 0.1);

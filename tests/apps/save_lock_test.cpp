@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/build_paths.h"
+#include "tests/support/dump_fields.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/game_command.h"
 #include "tests/support/run_command.h"
@@ -69,9 +70,7 @@ class RunningCopy {
     size_t dumps_ = 0;
 };
 
-double Money(const nlohmann::json& dump) {
-    return dump["playerData"]["moneyAmount"].get<double>();
-}
+using testing_support::Money;
 
 TEST(SaveLockTest, ASecondCopyOnTheSameSaveRefusesAndTheFirstLosesNothing) {
     TempDir dir;

@@ -12,6 +12,7 @@
 
 #include "engine/build_paths.h"
 #include "platform/sqlite_save_store.h"
+#include "tests/support/dump_fields.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/game_command.h"
 #include "tests/support/run_command.h"
@@ -33,7 +34,7 @@ struct Launch {
     std::vector<nlohmann::json> dumps;
 };
 
-Launch Play(const TempDir& dir, const std::string& script) {
+Launch PlayLaunch(const TempDir& dir, const std::string& script) {
     dir.Write("script.txt", script);
     Launch launch;
     launch.run = testing_support::RunCommand(
@@ -51,9 +52,7 @@ Launch Play(const TempDir& dir, const std::string& script) {
     return launch;
 }
 
-double Money(const nlohmann::json& dump) {
-    return dump["playerData"]["moneyAmount"].get<double>();
-}
+using testing_support::Money;
 
 // A widget of the screen the dump shows: the location's HUD, or the world map.
 const nlohmann::json& Widget(const nlohmann::json& dump, const char* key) {
@@ -64,9 +63,9 @@ TEST(SaveRecoveryTest, ADamagedSaveComesBackFromTheLastStartAndThePlayerIsTold) 
     TempDir dir;
     const std::string save = dir.File("SaveData.db");
     // Three launches, each adding money: the third start keeps a copy of what the second left.
-    Launch first = Play(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
-    Launch second = Play(dir, "click CollectBtn\nclick DebugMoneyBtn\ndump\n");
-    Launch third = Play(dir, "click CollectBtn\nclick DebugMoneyBtn\ndump\n");
+    Launch first = PlayLaunch(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
+    Launch second = PlayLaunch(dir, "click CollectBtn\nclick DebugMoneyBtn\ndump\n");
+    Launch third = PlayLaunch(dir, "click CollectBtn\nclick DebugMoneyBtn\ndump\n");
     ASSERT_EQ(third.dumps.size(), 1u) << third.run.out << third.errors;
     const double afterSecond = Money(second.dumps.back());
     ASSERT_LT(Money(first.dumps.back()), afterSecond);
@@ -78,7 +77,7 @@ TEST(SaveRecoveryTest, ADamagedSaveComesBackFromTheLastStartAndThePlayerIsTold) 
     for (size_t i = 4096 + 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(rng());
     WriteBytes(save, bytes);
 
-    Launch damaged = Play(dir, "step 1\ndump\nwait 10\ndump\n");
+    Launch damaged = PlayLaunch(dir, "step 1\ndump\nwait 10\ndump\n");
     EXPECT_EQ(damaged.run.status, 0);
     ASSERT_EQ(damaged.dumps.size(), 2u) << damaged.run.out << damaged.errors;
     EXPECT_NE(damaged.errors.find("is damaged"), std::string::npos) << damaged.errors;
@@ -101,8 +100,8 @@ TEST(SaveRecoveryTest, ADamagedSaveComesBackFromTheLastStartAndThePlayerIsTold) 
     EXPECT_EQ(kept, 1);
 
     // The restored save plays on and saves as usual across the next relaunch.
-    Launch after = Play(dir, "click CollectBtn\nclick DebugMoneyBtn\ndump\n");
-    Launch again = Play(dir, "step 1\ndump\n");
+    Launch after = PlayLaunch(dir, "click CollectBtn\nclick DebugMoneyBtn\ndump\n");
+    Launch again = PlayLaunch(dir, "step 1\ndump\n");
     ASSERT_EQ(again.dumps.size(), 1u) << again.errors;
     EXPECT_EQ(Money(again.dumps[0]), Money(after.dumps.back()));
     EXPECT_GT(Money(again.dumps[0]), afterSecond);
@@ -156,8 +155,8 @@ TEST(SaveRecoveryTest, AnEmptySaveBesideACopyIsDamagedAndTheCopyRestored) {
     for (bool truncated : {true, false}) {
         TempDir dir;
         const std::string save = dir.File("SaveData.db");
-        Launch first = Play(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
-        Launch second = Play(dir, "click CollectBtn\nclick DebugMoneyBtn\ndump\n");
+        Launch first = PlayLaunch(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
+        Launch second = PlayLaunch(dir, "click CollectBtn\nclick DebugMoneyBtn\ndump\n");
         ASSERT_EQ(second.dumps.size(), 1u) << second.run.out << second.errors;
         if (truncated) {
             fs::resize_file(save, 0);
@@ -168,7 +167,7 @@ TEST(SaveRecoveryTest, AnEmptySaveBesideACopyIsDamagedAndTheCopyRestored) {
             ASSERT_TRUE(store.store->ReplaceAll({}, error)) << error;
         }
 
-        Launch emptied = Play(dir, "step 1\ndump\n");
+        Launch emptied = PlayLaunch(dir, "step 1\ndump\n");
         ASSERT_EQ(emptied.dumps.size(), 1u) << emptied.run.out << emptied.errors;
         EXPECT_EQ(Money(emptied.dumps[0]), Money(first.dumps.back())) << truncated;
         EXPECT_EQ(Widget(emptied.dumps[0], "noticeText")["text"],
@@ -201,11 +200,11 @@ TEST(SaveRecoveryTest, AValueUnreadableAsItsTypeResetsOnlyItsKey) {
     for (const auto& [key, sql] : cases) {
         SCOPED_TRACE(key);
         TempDir dir;
-        Launch before = Play(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
+        Launch before = PlayLaunch(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
         ASSERT_EQ(before.dumps.size(), 1u) << before.errors;
         SetRow(dir.File("SaveData.db"), key, sql);
 
-        Launch after = Play(dir, "step 1\ndump\n");
+        Launch after = PlayLaunch(dir, "step 1\ndump\n");
         ASSERT_EQ(after.dumps.size(), 1u) << after.errors;
         const nlohmann::json& now = after.dumps[0];
         const bool money = std::string(key) == "moneyAmount";

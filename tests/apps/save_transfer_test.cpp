@@ -23,15 +23,16 @@ using testing_support::ReadBytes;
 using testing_support::CommandResult;
 using testing_support::TempDir;
 
-CommandResult Cargotown(const std::string& args) {
+CommandResult CargotownWithErrors(const std::string& args) {
     return testing_support::RunCommand(testing_support::GameCommand() + " " + args + " 2>&1");
 }
 
 // Plays `script` on the save in `dir`; the last dump.
-nlohmann::json Play(const TempDir& dir, const std::string& script) {
+nlohmann::json PlayToLastDump(const TempDir& dir, const std::string& script) {
     dir.Write("script.txt", script);
-    CommandResult run = Cargotown("--headless --debug --epoch 2026-03-01T08:00:00 --data-dir '" +
-                                  dir.path() + "' --script '" + dir.File("script.txt") + "'");
+    CommandResult run =
+        CargotownWithErrors("--headless --debug --epoch 2026-03-01T08:00:00 --data-dir '" +
+                            dir.path() + "' --script '" + dir.File("script.txt") + "'");
     std::string last = run.out.substr(run.out.rfind("\n{") + 1);
     return nlohmann::json::parse(last);
 }
@@ -39,34 +40,34 @@ nlohmann::json Play(const TempDir& dir, const std::string& script) {
 TEST(SaveTransferTest, AnExportedSaveImportedElsewherePlaysOnWithTheSameProgress) {
     TempDir home, elsewhere;
     nlohmann::json played =
-        Play(home,
-             "\nstep 1\ntap marker\nstep 2\nclick DebugMoneyBtn\nclick factory:0/BuyBtn\n"
-             "wait 20\ndump\n");
+        PlayToLastDump(home,
+                       "\nstep 1\ntap marker\nstep 2\nclick DebugMoneyBtn\nclick factory:0/BuyBtn\n"
+                       "wait 20\ndump\n");
     ASSERT_GT(played["playerData"]["ownFactories"].size(), 0u) << played["playerData"];
 
-    CommandResult exported = Cargotown("--export-save '" + home.File("save.json") +
-                                       "' --data-dir '" + home.path() + "'");
+    CommandResult exported = CargotownWithErrors("--export-save '" + home.File("save.json") +
+                                                 "' --data-dir '" + home.path() + "'");
     ASSERT_EQ(exported.status, 0) << exported.out;
     nlohmann::json file = nlohmann::json::parse(ReadBytes(home.File("save.json")));
     EXPECT_EQ(file["format"], "cargotown-save");
     EXPECT_EQ(file["values"]["moneyAmount"]["type"], "double");
     EXPECT_EQ(file["values"]["ownFactories"]["value"], played["playerData"]["ownFactories"]);
 
-    CommandResult imported = Cargotown("--import-save '" + home.File("save.json") +
-                                       "' --data-dir '" + elsewhere.path() + "/new'");
+    CommandResult imported = CargotownWithErrors("--import-save '" + home.File("save.json") +
+                                                 "' --data-dir '" + elsewhere.path() + "/new'");
     ASSERT_EQ(imported.status, 0) << imported.out;
     TempDir copy;
-    CommandResult again = Cargotown("--export-save '" + copy.File("again.json") + "' --data-dir '" +
-                                    elsewhere.path() + "/new'");
+    CommandResult again = CargotownWithErrors("--export-save '" + copy.File("again.json") +
+                                              "' --data-dir '" + elsewhere.path() + "/new'");
     ASSERT_EQ(again.status, 0) << again.out;
     EXPECT_EQ(ReadBytes(copy.File("again.json")), ReadBytes(home.File("save.json")));
 
     TempDir moved;
-    ASSERT_EQ(Cargotown("--import-save '" + home.File("save.json") + "' --data-dir '" +
-                        moved.path() + "'")
+    ASSERT_EQ(CargotownWithErrors("--import-save '" + home.File("save.json") + "' --data-dir '" +
+                                  moved.path() + "'")
                   .status,
               0);
-    nlohmann::json there = Play(moved, "step 1\ndump\n");
+    nlohmann::json there = PlayToLastDump(moved, "step 1\ndump\n");
     for (const char* key : {"moneyAmount", "ownFactories", "factoriesLevels", "deliveriesAmount"})
         EXPECT_EQ(there["playerData"][key], played["playerData"][key]) << key;
     EXPECT_EQ(there["scene"], "FactoryScene");
@@ -74,7 +75,7 @@ TEST(SaveTransferTest, AnExportedSaveImportedElsewherePlaysOnWithTheSameProgress
 
 TEST(SaveTransferTest, ABadFileIsRefusedNamingTheKeyAndTheSaveStaysAsItWas) {
     TempDir dir;
-    Play(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
+    PlayToLastDump(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
     const std::string before = ReadBytes(dir.File("SaveData.db"));
     ASSERT_FALSE(before.empty());
     auto file = [](const std::string& values) {
@@ -110,21 +111,21 @@ TEST(SaveTransferTest, ABadFileIsRefusedNamingTheKeyAndTheSaveStaysAsItWas) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dir.Write("bad.json", c.text);
-        CommandResult run = Cargotown("--import-save '" + dir.File("bad.json") + "' --data-dir '" +
-                                      dir.path() + "'");
+        CommandResult run = CargotownWithErrors("--import-save '" + dir.File("bad.json") +
+                                                "' --data-dir '" + dir.path() + "'");
         EXPECT_EQ(run.status, 1) << run.out;
         EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("left as it was"), std::string::npos) << run.out;
         EXPECT_EQ(ReadBytes(dir.File("SaveData.db")), before);
     }
-    EXPECT_EQ(Play(dir, "step 1\ndump\n")["playerData"]["moneyAmount"], 1100.0);
+    EXPECT_EQ(PlayToLastDump(dir, "step 1\ndump\n")["playerData"]["moneyAmount"], 1100.0);
 }
 
 // A save exported from a short game, as the file's JSON.
 nlohmann::json ExportedFile(const TempDir& dir) {
-    Play(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
-    CommandResult run =
-        Cargotown("--export-save '" + dir.File("save.json") + "' --data-dir '" + dir.path() + "'");
+    PlayToLastDump(dir, "step 1\ntap marker\nstep 2\nclick DebugMoneyBtn\ndump\n");
+    CommandResult run = CargotownWithErrors("--export-save '" + dir.File("save.json") +
+                                            "' --data-dir '" + dir.path() + "'");
     EXPECT_EQ(run.status, 0) << run.out;
     return nlohmann::json::parse(ReadBytes(dir.File("save.json")));
 }
@@ -132,8 +133,8 @@ nlohmann::json ExportedFile(const TempDir& dir) {
 // Imports `path` into `dir`: the output, after checking that a refusal changed nothing.
 std::string ImportRefused(const TempDir& dir, const std::string& path) {
     const std::string before = ReadBytes(dir.File("SaveData.db"));
-    CommandResult run =
-        Cargotown("--import-save '" + path + "' --data-dir '" + dir.path() + "' </dev/null");
+    CommandResult run = CargotownWithErrors("--import-save '" + path + "' --data-dir '" +
+                                            dir.path() + "' </dev/null");
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("left as it was"), std::string::npos) << run.out;
     EXPECT_EQ(ReadBytes(dir.File("SaveData.db")), before);
@@ -209,10 +210,10 @@ TEST(SaveTransferTest, AnImportIsCheckedAgainstEveryKeyOfTheGame) {
     dir.Write("edited.json", edited([](auto& v) {
                   v["cityLevel"] = {{"type", "int"}, {"value", 99}};
               }));
-    CommandResult run = Cargotown("--import-save '" + dir.File("edited.json") + "' --data-dir '" +
-                                  dir.path() + "'");
+    CommandResult run = CargotownWithErrors("--import-save '" + dir.File("edited.json") +
+                                            "' --data-dir '" + dir.path() + "'");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_LE(Play(dir, "step 1\ndump\n")["playerData"]["cityLevel"].get<int>(), 5);
+    EXPECT_LE(PlayToLastDump(dir, "step 1\ndump\n")["playerData"]["cityLevel"].get<int>(), 5);
 }
 
 TEST(SaveTransferTest, OnlyARegularFileIsImportedAndAFailedExportLeavesNothing) {
@@ -225,13 +226,13 @@ TEST(SaveTransferTest, OnlyARegularFileIsImportedAndAFailedExportLeavesNothing) 
         ImportRefused(dir, path);
     }
     fs::create_directory(dir.File("folder.json"));
-    CommandResult run = Cargotown("--export-save '" + dir.File("folder.json") + "' --data-dir '" +
-                                  dir.path() + "'");
+    CommandResult run = CargotownWithErrors("--export-save '" + dir.File("folder.json") +
+                                            "' --data-dir '" + dir.path() + "'");
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_TRUE(fs::is_directory(dir.File("folder.json")));
     EXPECT_FALSE(fs::exists(dir.File("folder.json.partial")));
-    run = Cargotown("--export-save '" + dir.File("nowhere/save.json") + "' --data-dir '" +
-                    dir.path() + "'");
+    run = CargotownWithErrors("--export-save '" + dir.File("nowhere/save.json") + "' --data-dir '" +
+                              dir.path() + "'");
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_FALSE(fs::exists(dir.File("nowhere")));
 }

@@ -18,10 +18,12 @@
 #include "game/progression/game_helper.h"
 #include "game/progression/level.h"
 #include "game/progression/main_controller.h"
+#include "game/progression/player_actions.h"
 #include "game/progression/player_data.h"
 #include "game/services/sdk_manager.h"
 #include "tests/support/finders.h"
 #include "tests/support/hud_bars.h"
+#include "tests/support/screen_rects.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -62,6 +64,16 @@ Balloon* WaitForBalloon(TestGame& game, int seconds = 60) {
         if (i >= seconds * 10) return nullptr;
         game.Run("wait 0.1");
     }
+}
+
+// The balloon events since the last call, as "type/action".
+std::vector<std::string> BalloonEvents(TestGame& game) {
+    std::vector<std::string> sent;
+    for (auto& e : game.Events())
+        if (e["name"] == "air_balloon")
+            sent.push_back(e["params"]["balloon_type"].get<std::string>() + "/" +
+                           e["params"]["action_type"].get<std::string>());
+    return sent;
 }
 
 std::vector<BonusCoin*> Coins(TestGame& game) {
@@ -145,7 +157,7 @@ TEST(BalloonTest, EveryCrossingStaysClearOfTheHudOnEveryScreen) {
                 EXPECT_LE(drawn->top + drawn->height, safe.top + safe.height)
                     << flight << " at step " << step;
                 for (auto& [path, bar] : bars)
-                    if (testing_support::Overlap(*drawn, bar))
+                    if (testing_support::Intersect(*drawn, bar))
                         ADD_FAILURE() << flight << " covers " << path << " at step " << step;
                 game->Run("step 1");
             }
@@ -238,8 +250,10 @@ TEST(BalloonTest, TheOffersVideoPaysTheFixedAmountAndStartsTheNextCountdown) {
     Balloon* advertising = WaitForBalloon(*game);
     ASSERT_NE(advertising, nullptr);
     ASSERT_TRUE(advertising->isRV);
+    EXPECT_EQ(BalloonEvents(*game), std::vector<std::string>{"advertising/appearance"});
     advertising->Catch();
     game->Run("step 1");
+    EXPECT_EQ(BalloonEvents(*game), std::vector<std::string>{"advertising/tap"});
     double offered = mc->ballonRVReward;
     double money = PlayerData::playerData->moneyAmount;
     mc->BalloonRewarded();
@@ -248,6 +262,37 @@ TEST(BalloonTest, TheOffersVideoPaysTheFixedAmountAndStartsTheNextCountdown) {
     EXPECT_FALSE(mc->isBalloon);
     EXPECT_GE(mc->timeToBalloon, 5.0f);
     EXPECT_LE(mc->timeToBalloon, 14.0f);
+}
+
+// One offer pays once: a video closed early pays nothing and leaves it open, the next one
+// watched pays and closes it, and nothing after that pays again.
+TEST(BalloonTest, AnOfferPaysOnceHoweverManyVideosArePlayedForIt) {
+    auto game = Scene(1, 6);
+    game->session().save().Save("balloons", int32_t{3});
+    game->Run("restart\nstep 2");
+    auto* mc = FindOne<MainController>(game->engine());
+    Balloon* advertising = WaitForBalloon(*game);
+    ASSERT_NE(advertising, nullptr);
+    advertising->Catch();
+    game->Run("step 1");
+    ASSERT_TRUE(mc->RVBalloonPopup->ActiveInHierarchy());
+    const double offered = mc->ballonRVReward;
+    const double money = PlayerData::playerData->moneyAmount;
+    game->Events();
+    ASSERT_EQ(game->Run("ads ready\nclick BalloonWatchBtn\nstep 1\nads close"), "");
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, money);
+    EXPECT_TRUE(mc->RVBalloonPopup->ActiveInHierarchy());
+    ASSERT_EQ(game->Run("ads ready\nclick BalloonWatchBtn\nstep 1\nads reward"), "");
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, money + offered);
+    EXPECT_FALSE(mc->RVBalloonPopup->ActiveInHierarchy());
+    EXPECT_NE(game->Run("click BalloonWatchBtn"), "");  // gone with its popup
+    EXPECT_EQ(mc->BalloonRewarded(), game::actions::Refusal::kPaid);
+    EXPECT_EQ(PlayerData::playerData->moneyAmount, money + offered);
+    EXPECT_EQ(game->session().save().Get<double>("moneyAmount", 0), money + offered);
+    std::vector<std::string> outcomes;
+    for (auto& e : game->Events())
+        if (e["name"] == "video_ads_watch") outcomes.push_back(e["params"]["result"]);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"canceled", "watched"}));
 }
 
 TEST(BalloonTest, TheBackKeyDeclinesTheOfferAsItsCloseButtonDoes) {
@@ -301,13 +346,8 @@ TEST(BalloonTest, ATapThroughTheTouchInputCatchesItAndPrestigeTriplesThePay) {
         game->Run("tap balloon\nstep 5");
     EXPECT_EQ(PlayerData::playerData->moneyAmount - money, 86.25);
     EXPECT_EQ(PlayerData::playerData->balloons, 1);
-    auto events = game->Events();
-    std::vector<std::string> balloonEvents;
-    for (auto& e : events)
-        if (e["name"] == "air_balloon")
-            balloonEvents.push_back(e["params"]["balloon_type"].get<std::string>() + "/" +
-                                    e["params"]["action_type"].get<std::string>());
-    EXPECT_EQ(balloonEvents, (std::vector<std::string>{"regular/appearance", "regular/tap"}));
+    EXPECT_EQ(BalloonEvents(*game),
+              (std::vector<std::string>{"regular/appearance", "regular/tap"}));
     game->Run("restart\nstep 2");
     EXPECT_EQ(PlayerData::playerData->balloons, 1);
 }
@@ -445,6 +485,87 @@ TEST(BalloonsTest, TheNextBalloonsCountdownReachesBothEndsOfItsRange) {
         drawn.insert(static_cast<int>(controller->timeToBalloon));
     }
     EXPECT_EQ(drawn, (std::set<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+}
+
+}  // namespace
+
+namespace {
+
+// Each visit of a location starts both countdowns afresh from whole seconds: 20 to 44 to the
+// first balloon, 20 to 29 to the first coin. Visits one after another on one seed reach both
+// ends of each range and nothing outside.
+TEST(BalloonsTest, TheFirstCountdownsOfAVisitReachBothEndsOfTheirRanges) {
+    auto game = Scene(1, 6);
+    std::set<int> balloon, coin;
+    for (int visit = 0; visit < 400 && (balloon.size() < 25 || coin.size() < 10); ++visit) {
+        game->engine().scenes.Load("World");  // as the location's end does
+        game->Run("step 1\ntap marker\nstep 1");
+        auto* controller = FindOne<MainController>(game->engine());
+        ASSERT_NE(controller, nullptr);
+        // Read one step in: the draw is the whole second just above.
+        balloon.insert(static_cast<int>(std::ceil(controller->timeToBalloon)));
+        coin.insert(static_cast<int>(std::ceil(controller->timeToCoin)));
+    }
+    EXPECT_EQ(*balloon.begin(), 20);
+    EXPECT_EQ(*balloon.rbegin(), 44);
+    EXPECT_EQ(balloon.size(), 25u);
+    EXPECT_EQ(*coin.begin(), 20);
+    EXPECT_EQ(*coin.rbegin(), 29);
+    EXPECT_EQ(coin.size(), 10u);
+}
+
+// A coin goes over any built house, the last one too, and the next comes 20 to 29 whole
+// seconds later.
+TEST(CoinTest, TheCoinsHouseAndTheNextCountdownReachBothEndsOfTheirRanges) {
+    auto game = Scene(1, 6, 5);
+    auto* controller = FindOne<MainController>(game->engine());
+    std::set<int32_t> houses;
+    std::set<int> countdowns;
+    for (int coin = 0; coin < 300 && (houses.size() < 5 || countdowns.size() < 10); ++coin) {
+        for (int i = 0; i < 100 && Coins(*game).empty(); ++i) game->Run("wait 0.5");
+        ASSERT_EQ(Coins(*game).size(), 1u);
+        // Read within half a second of the spawn: the draw is the whole second just above.
+        countdowns.insert(static_cast<int>(std::ceil(controller->timeToCoin)));
+        houses.insert(Coins(*game).front()->houseIndex);
+        Coins(*game).front()->Catch();  // so that every house is free for the next one
+        game->Run("step 1");
+        ASSERT_TRUE(controller->coinHouses.empty());
+    }
+    EXPECT_EQ(houses, (std::set<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(*countdowns.begin(), 20);
+    EXPECT_EQ(*countdowns.rbegin(), 29);
+    EXPECT_EQ(countdowns.size(), 10u);
+}
+
+// A crossing's heights reach both ends of the play area, and it goes either way.
+TEST(BalloonTest, ACrossingsHeightsAndDirectionReachTheEndsOfTheirRanges) {
+    auto game = Scene(1, 6);
+    Balloon* balloon = WaitForBalloon(*game);
+    ASSERT_NE(balloon, nullptr);
+    engine::Engine& e = game->engine();
+    const engine::ScreenRect area = engine::PlayArea(e);
+    float highest = 1e9f, lowest = -1e9f;
+    bool leftward = false, rightward = false;
+    for (int i = 0; i < 4000; ++i) {
+        balloon->Spawn(false);
+        engine::Vec3 start = balloon->node().WorldPosition();
+        (e.MainCamera()->WorldToScreenPoint(start)->x < 0 ? rightward : leftward) = true;
+        for (engine::Vec3 end : {start, balloon->target}) {
+            balloon->node().SetWorldPosition(end);
+            auto drawn = DrawnRect(*game, *balloon);
+            ASSERT_TRUE(drawn.has_value());
+            highest = std::min(highest, drawn->top);
+            lowest = std::max(lowest, drawn->top + drawn->height);
+        }
+    }
+    // The balloon keeps a little room, more where it is drawn smaller, far from the camera.
+    const float room = area.height * 0.1f;
+    EXPECT_GE(highest, area.top);
+    EXPECT_LE(highest, area.top + room);
+    EXPECT_LE(lowest, area.top + area.height);
+    EXPECT_GE(lowest, area.top + area.height - room);
+    EXPECT_TRUE(leftward);
+    EXPECT_TRUE(rightward);
 }
 
 }  // namespace

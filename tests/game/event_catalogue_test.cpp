@@ -243,8 +243,12 @@ TEST(EventCatalogueTest, ResetUpgradeHasItsOwnSet) {
     EXPECT_EQ(reset["params"][0][2], "false");
     EXPECT_EQ(reset["params"][1][2], "04");
     EXPECT_EQ(reset["params"][2][2], 4);
-    EXPECT_EQ(reset["params"][5][2], "0");
-    EXPECT_EQ(reset["params"][10][2], "0");
+    // Half a second after the move, by the game's clock.
+    const platform::Clock& clock = game->engine().Service<platform::Clock>();
+    EXPECT_TRUE(HasShape(reset["params"][3][2], "2026-06-01 12:00:0#")) << reset["params"][3];
+    EXPECT_NEAR(reset["params"][4][2].get<int64_t>(), clock.UnixSeconds(clock.Now()), 1);
+    // The new location's own start: no payer, no balance of its own, nothing earned yet.
+    for (size_t zero : {5, 6, 8, 9, 10}) EXPECT_EQ(reset["params"][zero][2], "0") << zero;
 }
 
 // The local file keeps the lines the driver prints.

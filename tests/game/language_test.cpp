@@ -12,10 +12,13 @@
 #include "game/ui/language.h"
 #include "game/ui/statistics_panel.h"
 #include "platform/number_format.h"
+#include "tests/support/dump_fields.h"
 #include "tests/support/finders.h"
 #include "tests/support/test_game.h"
 
 namespace {
+
+using testing_support::Widget;
 
 using game::Language;
 using testing_support::TestGame;
@@ -53,10 +56,6 @@ std::vector<std::string> MissingTexts(engine::Engine& e) {
     for (const std::string& line : e.log.Lines())
         if (line.find(" text for \"") != std::string::npos) out.push_back(line);
     return out;
-}
-
-nlohmann::json Widget(TestGame& game, const std::string& owner, const std::string& key) {
-    return game.Dump()[owner]["widgets"][key];
 }
 
 // The statistics rows and the advice under them, as shown.

@@ -3,15 +3,14 @@
 #include <string>
 
 #include "render/node_motion.h"
+#include "tests/support/dump_fields.h"
 #include "tests/support/test_game.h"
 
 namespace {
 
-using testing_support::TestGame;
+using testing_support::SettingsShown;
 
-bool Shown(TestGame& game, const std::string& button) {
-    return game.Dump()["settings"]["widgets"][button]["shown"].get<bool>();
-}
+using testing_support::TestGame;
 
 // The settings' motion switch: kept in the save, in force from the first scene of the next
 // launch (the world map included), its pill naming the current state, and off again the
@@ -22,12 +21,12 @@ TEST(ReducedMotionTest, TheSwitchIsSavedAndHoldsFromTheFirstSceneOfTheNextLaunch
     engine::Engine* e = &game.engine();
     EXPECT_FALSE(e->reducedMotion);
     game.Run("click SettingsBtn");
-    EXPECT_TRUE(Shown(game, "reduceMotionOnBtn"));
-    EXPECT_FALSE(Shown(game, "reduceMotionOffBtn"));
+    EXPECT_TRUE(SettingsShown(game.Dump(), "reduceMotionOnBtn"));
+    EXPECT_FALSE(SettingsShown(game.Dump(), "reduceMotionOffBtn"));
     EXPECT_EQ(game.Run("click settings.reduceMotionOnBtn"), "");
     EXPECT_TRUE(e->reducedMotion);
-    EXPECT_FALSE(Shown(game, "reduceMotionOnBtn"));
-    EXPECT_TRUE(Shown(game, "reduceMotionOffBtn"));
+    EXPECT_FALSE(SettingsShown(game.Dump(), "reduceMotionOnBtn"));
+    EXPECT_TRUE(SettingsShown(game.Dump(), "reduceMotionOffBtn"));
     EXPECT_TRUE(game.session().save().Get<bool>("reducedMotion", false));
 
     for (const char* scene : {"factory scene", "world map"}) {
@@ -45,7 +44,7 @@ TEST(ReducedMotionTest, TheSwitchIsSavedAndHoldsFromTheFirstSceneOfTheNextLaunch
 
     game.Enter();
     game.Run("click CollectBtn\nclick SettingsBtn");
-    EXPECT_TRUE(Shown(game, "reduceMotionOffBtn"));
+    EXPECT_TRUE(SettingsShown(game.Dump(), "reduceMotionOffBtn"));
     EXPECT_EQ(game.Run("click settings.reduceMotionOffBtn"), "");
     EXPECT_FALSE(game.engine().reducedMotion);
     game.Run("restart\nstep 1\nwait 0.4");

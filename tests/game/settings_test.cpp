@@ -8,9 +8,12 @@
 #include "game/engagement/rate_us.h"
 #include "game/ui/audio_controller.h"
 #include "game/ui/interstitial_hold.h"
+#include "tests/support/dump_fields.h"
 #include "tests/support/test_game.h"
 
 namespace {
+
+using testing_support::Widget;
 
 using testing_support::TestGame;
 
@@ -18,17 +21,11 @@ nlohmann::json Audio(TestGame& game) {
     return game.Dump()["audioController"];
 }
 
-bool Shown(TestGame& game, const std::string& button) {
+bool AudioControllerShows(TestGame& game, const std::string& button) {
     return game.engine()
         .scenes.PersistentRoot()
         .Find("AudioController/" + button)
         ->ActiveInHierarchy();
-}
-
-// A widget of a factory-scene owner as the dump shows it, e.g. Widget(game, "settings",
-// "soundOnBtn").
-nlohmann::json Widget(TestGame& game, const std::string& owner, const std::string& key) {
-    return game.Dump()[owner]["widgets"][key];
 }
 
 // The consent popup, which goes with the ad manager from the first scene on.
@@ -47,8 +44,8 @@ TEST(SoundTest, SoundOffSilencesEffectsAndMusicAndBothSwitchesFollowAcrossARelau
     // The panel's pair and the player's own pair both offer to switch sound on again.
     EXPECT_EQ(Widget(game, "settings", "soundOnBtn")["shown"], true);
     EXPECT_EQ(Widget(game, "settings", "soundOffBtn")["shown"], false);
-    EXPECT_TRUE(Shown(game, "SoundOnBtn"));
-    EXPECT_FALSE(Shown(game, "SoundOffBtn"));
+    EXPECT_TRUE(AudioControllerShows(game, "SoundOnBtn"));
+    EXPECT_FALSE(AudioControllerShows(game, "SoundOffBtn"));
     game.Run("click CloseSettingsBtn\nclick factory:0/BuyBtn");
     EXPECT_EQ(Audio(game)["sources"]["AudioSource"]["playCount"], 0);
 
@@ -57,7 +54,7 @@ TEST(SoundTest, SoundOffSilencesEffectsAndMusicAndBothSwitchesFollowAcrossARelau
     EXPECT_EQ(audio["isSound"], false);
     EXPECT_EQ(audio["sources"]["BgMusic"]["playing"], false);
     EXPECT_EQ(audio["sources"]["AudioSource"]["playCount"], 0);
-    EXPECT_TRUE(Shown(game, "SoundOnBtn"));
+    EXPECT_TRUE(AudioControllerShows(game, "SoundOnBtn"));
     // Switched on with the player's own button: music back, the effect plays, the panel agrees.
     game.Run("click SoundOnBtn\nclick DebugMoneyBtn\nclick DebugMoneyBtn\nclick factory:1/BuyBtn");
     game.Run("click SettingsBtn");
@@ -65,7 +62,7 @@ TEST(SoundTest, SoundOffSilencesEffectsAndMusicAndBothSwitchesFollowAcrossARelau
     EXPECT_EQ(audio["isSound"], true);
     EXPECT_EQ(audio["sources"]["BgMusic"]["playing"], true);
     EXPECT_EQ(audio["sources"]["AudioSource"]["lastClip"], "coin");
-    EXPECT_TRUE(Shown(game, "SoundOffBtn"));
+    EXPECT_TRUE(AudioControllerShows(game, "SoundOffBtn"));
     EXPECT_EQ(Widget(game, "settings", "soundOffBtn")["shown"], true);
     EXPECT_EQ(game.session().save().Get<bool>("isSound", false), true);
 
@@ -73,7 +70,7 @@ TEST(SoundTest, SoundOffSilencesEffectsAndMusicAndBothSwitchesFollowAcrossARelau
     EXPECT_EQ(game.Run("click settings.soundOffBtn\nclick settings.soundOnBtn"), "");
     EXPECT_EQ(Audio(game)["sources"]["BgMusic"]["playing"], true);
     EXPECT_EQ(Widget(game, "settings", "soundOffBtn")["shown"], true);
-    EXPECT_TRUE(Shown(game, "SoundOffBtn"));
+    EXPECT_TRUE(AudioControllerShows(game, "SoundOffBtn"));
 }
 
 TEST(SoundTest, ASecondSoundPlayerRemovesItselfAndEffectsStayOnTheFirst) {

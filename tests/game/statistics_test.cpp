@@ -96,7 +96,7 @@ Counted Play(TestGame& game, double seconds) {
 namespace {
 
 // The number a row shows after its name: grouped digits, or a price with its suffix.
-double Shown(const std::string& text) {
+double ShownNumber(const std::string& text) {
     std::string number;
     for (char c : text.substr(text.find(": ") + 2))
         if (c == ' ')
@@ -159,15 +159,15 @@ TEST(StatisticsTest, EachRowIsWhatTheTrucksMovedInTheLastMinuteAndTheNarrowestIs
         for (size_t i = 0; i < feeding.size(); ++i) {
             double packages = counted.factories[feeding[i]->factoryID];
             EXPECT_EQ(view.rows[i].rfind(feeding[i]->title + ": ", 0), 0u) << view.rows[i];
-            ExpectWithin(Shown(view.rows[i]), packages, view.rows[i]);
+            ExpectWithin(ShownNumber(view.rows[i]), packages, view.rows[i]);
             if (packages < counted.factories[feeding[static_cast<size_t>(slowest)]->factoryID])
                 slowest = static_cast<int>(i);
             intake += packages;
         }
         const size_t office = feeding.size();
-        ExpectWithin(Shown(view.rows[office]), intake, view.rows[office]);
-        ExpectWithin(Shown(view.rows[office + 1]), counted.delivered, view.rows[office + 1]);
-        ExpectWithin(Shown(view.rows[office + 2]), counted.money, view.rows[office + 2]);
+        ExpectWithin(ShownNumber(view.rows[office]), intake, view.rows[office]);
+        ExpectWithin(ShownNumber(view.rows[office + 1]), counted.delivered, view.rows[office + 1]);
+        ExpectWithin(ShownNumber(view.rows[office + 2]), counted.money, view.rows[office + 2]);
         const game::Shop& shop = *game::PlayerData::playerData->shop;
         double load = std::min(shop.truckCapacity, game::PlayerData::playerData->StockCapacity());
         bool officeBehind = counted.delivered + load < 0.9 * intake;
@@ -232,7 +232,7 @@ TEST(StatisticsTest, TheAdviceNamesOnlyWhatCanBeBoughtNowAndBuyingItWorks) {
     EXPECT_EQ(game->Run("click " + kButtons.at(what)), "");
     EXPECT_EQ(OfficeLevels(), before + 1) << view.advice;
     double paid = money - game::PlayerData::playerData->moneyAmount;  // a few steps of pay aside
-    EXPECT_NEAR(paid, Shown(": " + view.price), 0.01 * paid + 20) << view.price;
+    EXPECT_NEAR(paid, ShownNumber(": " + view.price), 0.01 * paid + 20) << view.price;
 }
 
 TEST(StatisticsTest, ASlowFactoryIsAdvisedUpToItsTopLevel) {

@@ -6,9 +6,12 @@
 #include "engine/ui.h"
 #include "platform/app_install.h"
 #include "platform/vibrator.h"
+#include "tests/support/dump_fields.h"
 #include "tests/support/test_game.h"
 
 namespace {
+
+using testing_support::SettingsShown;
 
 using testing_support::TestGame;
 
@@ -29,10 +32,6 @@ struct OfferedInstall : platform::AppInstall {
     }
 };
 
-bool Shown(TestGame& game, const char* widget) {
-    return game.Dump()["settings"]["widgets"][widget]["shown"].get<bool>();
-}
-
 // The switch is the player's: a purchase buzzes, the switch turned off stills it across a
 // relaunch (a collected reward too), and on again it buzzes once more. A run on a platform
 // without a vibrator has no row for it.
@@ -40,7 +39,7 @@ TEST(VibrationTest, PurchasesAndCollectionsBuzzWhileTheSavedSwitchIsOn) {
     TestGame game;
     game.Enter();
     game.Run("click SettingsBtn");
-    EXPECT_FALSE(Shown(game, "vibrationRow"));
+    EXPECT_FALSE(SettingsShown(game.Dump(), "vibrationRow"));
     game.Run("click CloseSettingsBtn");
 
     RecordingVibrator vibrator;
@@ -50,10 +49,10 @@ TEST(VibrationTest, PurchasesAndCollectionsBuzzWhileTheSavedSwitchIsOn) {
     EXPECT_GT(vibrator.buzzes[0], 0);
 
     game.Run("click SettingsBtn");
-    EXPECT_TRUE(Shown(game, "vibrationRow"));
-    EXPECT_TRUE(Shown(game, "vibrationOffBtn"));
+    EXPECT_TRUE(SettingsShown(game.Dump(), "vibrationRow"));
+    EXPECT_TRUE(SettingsShown(game.Dump(), "vibrationOffBtn"));
     EXPECT_EQ(game.Run("click settings.vibrationOffBtn"), "");
-    EXPECT_TRUE(Shown(game, "vibrationOnBtn"));
+    EXPECT_TRUE(SettingsShown(game.Dump(), "vibrationOnBtn"));
     EXPECT_FALSE(game.session().save().Get<bool>("vibration", true));
 
     game.Run("restart");
@@ -79,7 +78,7 @@ TEST(InstallTest, TheRowShowsWhileOfferedAndTheOfferIsUsedOnce) {
     TestGame game;
     game.Enter();
     game.Run("click SettingsBtn");
-    EXPECT_FALSE(Shown(game, "installBtn"));
+    EXPECT_FALSE(SettingsShown(game.Dump(), "installBtn"));
     float bare = CardHeight(game);
     game.Run("click CloseSettingsBtn");
 
@@ -87,12 +86,12 @@ TEST(InstallTest, TheRowShowsWhileOfferedAndTheOfferIsUsedOnce) {
     RecordingVibrator vibrator;
     game.engine().Provide<platform::AppInstall>(&install);
     game.Run("click SettingsBtn");
-    EXPECT_TRUE(Shown(game, "installBtn"));
+    EXPECT_TRUE(SettingsShown(game.Dump(), "installBtn"));
     float offered = CardHeight(game);
     EXPECT_GT(offered, bare);
     EXPECT_EQ(game.Run("click settings.installBtn"), "");
     EXPECT_EQ(install.dialogs, 1);
-    EXPECT_FALSE(Shown(game, "installBtn"));
+    EXPECT_FALSE(SettingsShown(game.Dump(), "installBtn"));
 
     game.Run("click CloseSettingsBtn");
     game.engine().Provide<platform::Vibrator>(&vibrator);

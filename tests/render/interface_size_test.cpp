@@ -12,22 +12,25 @@
 #include "engine/panel.h"
 #include "render/font.h"
 #include "render/interface_figures.h"
+#include "tests/support/screen_rects.h"
 #include "tests/support/test_game.h"
 
 namespace {
 
+using testing_support::Inside;
+
 using testing_support::TestGame;
 
 // Phones and a tablet in CSS points, at the pixel ratio they come with.
-struct Screen {
+struct PhoneScreen {
     const char* name;
     int width, height;  // points
     float ratio;
 };
-constexpr Screen kScreens[] = {{"320x568", 320, 568, 2},
-                               {"390x844", 390, 844, 3},
-                               {"430x932", 430, 932, 3},
-                               {"820x1180", 820, 1180, 2}};
+constexpr PhoneScreen kScreens[] = {{"320x568", 320, 568, 2},
+                                    {"390x844", 390, 844, 3},
+                                    {"430x932", 430, 932, 3},
+                                    {"820x1180", 820, 1180, 2}};
 
 constexpr float kLeastText = 11, kLeastMoney = 15, kLeastReach = 44;  // points
 
@@ -36,12 +39,6 @@ bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
     constexpr float kSlack = 0.5f;
     return a.left + kSlack < b.left + b.width && b.left + kSlack < a.left + a.width &&
            a.top + kSlack < b.top + b.height && b.top + kSlack < a.top + a.height;
-}
-
-bool Inside(const engine::ScreenRect& inner, const engine::ScreenRect& outer) {
-    return inner.left >= outer.left - 0.5f && inner.top >= outer.top - 0.5f &&
-           inner.left + inner.width <= outer.left + outer.width + 0.5f &&
-           inner.top + inner.height <= outer.top + outer.height + 0.5f;
 }
 
 engine::ScreenRect Intersection(const engine::ScreenRect& a, const engine::ScreenRect& b) {
@@ -160,7 +157,7 @@ class InterfaceSizeTest : public testing::TestWithParam<Language> {
     render::Font font_{render::FontDir() + "/ui.ttf", render::kTextBake, render::TextCodePoints(),
                        false};
 
-    void UseScreen(engine::Engine& e, const Screen& s) {
+    void UseScreen(engine::Engine& e, const PhoneScreen& s) {
         e.screenWidth = static_cast<int>(s.width * s.ratio);
         e.screenHeight = static_cast<int>(s.height * s.ratio);
         e.pixelRatio = s.ratio;
@@ -179,7 +176,7 @@ class InterfaceSizeTest : public testing::TestWithParam<Language> {
 
 // A new player's first screens: the map, then the first location with its first hint.
 TEST_P(InterfaceSizeTest, TheFirstScreensAreReadableAndEveryControlIsInReach) {
-    for (const Screen& screen : kScreens) {
+    for (const PhoneScreen& screen : kScreens) {
         TestGame game(GetParam().choose);
         engine::Engine& e = game.engine();
         UseScreen(e, screen);
@@ -204,7 +201,7 @@ TEST_P(InterfaceSizeTest, TheFirstScreensAreReadableAndEveryControlIsInReach) {
 
 // A player with a factory: the town, both upgrade panels and every popup of the scene.
 TEST_P(InterfaceSizeTest, EveryPanelIsReadableAndEveryControlIsInReach) {
-    for (const Screen& screen : kScreens) {
+    for (const PhoneScreen& screen : kScreens) {
         TestGame game([&](platform::SaveStore& save) {
             if (GetParam().choose) GetParam().choose(save);
             save.Save("tutorialLevel", int32_t{6});

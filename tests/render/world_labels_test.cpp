@@ -11,21 +11,16 @@
 #include "render/sprite_styles.h"
 #include "render/world_labels.h"
 #include "tests/support/hud_bars.h"
+#include "tests/support/screen_rects.h"
 #include "tests/support/test_game.h"
 
 namespace {
 
+using testing_support::Inside;
+using testing_support::Intersect;
 using testing_support::TestGame;
 
 constexpr float kLargeTextContrast = 3;
-
-bool Inside(const engine::ScreenRect& inner, const engine::ScreenRect& outer) {
-    return inner.left >= outer.left - 0.5f && inner.top >= outer.top - 0.5f &&
-           inner.left + inner.width <= outer.left + outer.width + 0.5f &&
-           inner.top + inner.height <= outer.top + outer.height + 0.5f;
-}
-
-using testing_support::Overlap;
 
 class WorldLabelsTest : public testing::Test {
   protected:
@@ -63,8 +58,7 @@ class WorldLabelsTest : public testing::Test {
                 << key;
             EXPECT_TRUE(Inside(t.fit.Ink(), safe)) << key << " leaves the safe area";
             for (auto& [path, bar] : testing_support::HudBars(const_cast<engine::Engine&>(e)))
-                EXPECT_FALSE(testing_support::Overlap(t.fit.Ink(), bar))
-                    << key << " covers " << path;
+                EXPECT_FALSE(Intersect(t.fit.Ink(), bar)) << key << " covers " << path;
         }
         EXPECT_GT(seen, 0) << where << ": no text on the ground";
     }
@@ -157,9 +151,9 @@ void WorldLabelsTest::CheckToast(TestGame& game) {
             if (&p->node() != &notice) panel = p;
         ASSERT_NE(panel, nullptr);
         for (const render::ControlFigure& c : render::FiguresOf(panel->node(), font_).controls)
-            EXPECT_FALSE(Overlap(toast, c.hit)) << open << ": " << c.button->node().Path();
+            EXPECT_FALSE(Intersect(toast, c.hit)) << open << ": " << c.button->node().Path();
         for (const render::TextFigure& t : render::FiguresOf(panel->node(), font_).texts)
-            EXPECT_FALSE(Overlap(toast, t.fit.Ink())) << open << ": " << t.label->node().Path();
+            EXPECT_FALSE(Intersect(toast, t.fit.Ink())) << open << ": " << t.label->node().Path();
         game.Run("back");
     }
     notice.SetActive(false);

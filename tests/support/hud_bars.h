@@ -29,9 +29,4 @@ inline std::vector<std::pair<std::string, engine::ScreenRect>> HudBars(engine::E
     return bars;
 }
 
-inline bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-           b.top < a.top + a.height;
-}
-
 }  // namespace testing_support

@@ -52,9 +52,11 @@ def parse(text):
             current["wait"] = seconds(m[1])
         elif m := re.match(r"prestige: ([\d:]+)$", line):
             run["prestige"] = seconds(m[1])
-        elif m := re.match(r"upgrades bought: (\d+), ads watched: (\d+), longest wait for the "
-                           r"next purchase: ([\d:]+)", line):
-            run["upgrades"], run["ads"], run["wait"] = int(m[1]), int(m[2]), seconds(m[3])
+        elif m := re.match(r"upgrades bought: (\d+) \((\d+) by (\d+) presses of x10 or Max\), "
+                           r"ads watched: (\d+), longest wait for the next purchase: ([\d:]+)",
+                           line):
+            run["upgrades"], run["bulk levels"], run["bulk presses"] = (int(x) for x in m.groups()[:3])
+            run["ads"], run["wait"] = int(m[4]), seconds(m[5])
     return run
 
 
@@ -72,7 +74,9 @@ def row(strategy, ads, seed, run):
         loc = run["locations"][i] if i < len(run["locations"]) else None
         cells.append(clock(loc["complete"]) if loc and loc["complete"] is not None else "-")
     cells.append(clock(run["prestige"]) if run["prestige"] is not None else "not reached")
-    cells += [str(run.get("upgrades", 0)), str(run.get("ads", 0)), clock(run.get("wait", 0))]
+    cells += [str(run.get("upgrades", 0)),
+              "%d (%d presses)" % (run.get("bulk levels", 0), run.get("bulk presses", 0)),
+              str(run.get("ads", 0)), clock(run.get("wait", 0))]
     return "| " + " | ".join(cells) + " |"
 
 
@@ -117,9 +121,9 @@ def main(argv):
     with ThreadPoolExecutor(max_workers=4) as pool:
         runs = dict(zip(jobs, pool.map(run_job, jobs)))
 
-    print("| strategy | ads | seed | location 0 | 1 | 2 | 3 | 4 | 5 | prestige | upgrades | ads "
-          "| longest wait to buy |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+    print("| strategy | ads | seed | location 0 | 1 | 2 | 3 | 4 | 5 | prestige | upgrades "
+          "| of them by x10 / Max | ads | longest wait to buy |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     for job in jobs:
         print(row(*job, runs[job]))
     print("\nLongest wait for the next purchase in each location:\n")

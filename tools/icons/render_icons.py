@@ -22,6 +22,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 MODELS = ROOT / "content" / "models"
 
+sys.path.insert(0, str(ROOT / "tools" / "models"))
+from vectors import cross, dot, sub, unit  # noqa: E402
+
 SKY_TOP = (0x7e, 0xc4, 0xec)
 SKY_BOTTOM = (0xc8, 0xe8, 0xf8)
 GRASS = (0x7c, 0xc2, 0x5a)
@@ -60,23 +63,6 @@ def read_glb(path):
                 rgb = tuple(sum(col[k][j] for k in (a, b, c)) / 3 for j in range(3))
                 tris.append((pos[a], pos[b], pos[c], rgb))
     return tris
-
-
-def sub(a, b):
-    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def dot(a, b):
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
-
-
-def unit(v):
-    n = math.sqrt(dot(v, v)) or 1.0
-    return (v[0] / n, v[1] / n, v[2] / n)
 
 
 def scene():

@@ -25,6 +25,7 @@ OUT = ROOT / "content" / "models"
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from palettes import LOCATIONS, PALETTES, hex_rgb  # noqa: E402
+from vectors import cross, dot, sub  # noqa: E402
 
 
 # ---------------------------------------------------------------------------------------
@@ -53,18 +54,6 @@ class Mesh:
         for a, b, c, rgb in other.tris:
             self.tris.append(tuple(place(p, offset, turn, scale) for p in (a, b, c)) + (rgb,))
         return self
-
-
-def sub(a, b):
-    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def dot(a, b):
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
 
 
 def place(p, offset, turn, scale):

@@ -17,7 +17,7 @@ cmake --build "$root/build-web" -j5 >&2
 # The icons follow the models and their drawing; redrawn only when one of them changed.
 icons="$root/build-web/icons"
 renderer="$root/tools/icons/render_icons.py"
-if [ ! -f "$icons/favicon.ico" ] || [ -n "$(find "$root/content/models" "$renderer" -newer "$icons/favicon.ico" | head -1)" ]; then
+if [ ! -f "$icons/favicon.ico" ] || [ -n "$(find "$root/content/models" "$renderer" "$root/tools/models/vectors.py" -newer "$icons/favicon.ico" | head -1)" ]; then
   python3 "$renderer" "$icons"
 fi
 site="$root/build-web/site"
