@@ -148,7 +148,8 @@ TEST(BalloonTest, EveryCrossingStaysClearOfTheHudOnEveryScreen) {
             EXPECT_EQ(balloon->isRV, flight % 4 == 3);
             EXPECT_FLOAT_EQ(balloon->node().WorldPosition().y, Balloon::kHeight);
             std::vector<float> xs;
-            for (int step = 0; balloon->isMoving; ++step) {
+            // Gone at its end: only a balloon still in the sky is looked at.
+            for (int step = 0; FlyingBalloon(*game) == balloon; ++step) {
                 ASSERT_LT(step, 100000);
                 auto drawn = DrawnRect(*game, *balloon);
                 ASSERT_TRUE(drawn.has_value());
