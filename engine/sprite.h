@@ -1,9 +1,11 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/component.h"
 #include "engine/field_set.h"
 #include "engine/math.h"
+#include "engine/ui.h"
 
 namespace engine {
 
@@ -28,6 +30,12 @@ class Sprite : public Component {
         f.Optional("motion", &Sprite::motion);
     }
 };
+
+class Camera;
+
+// Where a world sprite is drawn on the screen: a square as tall as `size` world units at its
+// node's place, times its scale; empty when its place is behind the camera.
+std::optional<ScreenRect> SpriteRect(const Sprite& sprite, const Camera& camera);
 
 // Marks the label of a counter, such as the player's money: on the screen its number rolls
 // up to each new value, and collected coins fly to `icon`. The label's text is untouched.

@@ -49,6 +49,51 @@ float UiScale(const Engine& e) {
 }
 
 namespace {
+// The bounds of the widgets a shown node and the nodes below it draw, panels left out.
+void Extend(const Node& node, float& top, float& bottom) {
+    if (!node.ActiveInHierarchy() || node.destroyed() || node.GetComponent<Panel>()) return;
+    for (auto& component : node.components())
+        if (auto* widget = dynamic_cast<const Widget*>(component.get());
+            widget && widget->enabled && !widget->stretch) {
+            ScreenRect r = widget->Rect();
+            top = std::min(top, r.top);
+            bottom = std::max(bottom, r.top + r.height);
+        }
+    for (auto& child : node.children()) Extend(*child, top, bottom);
+}
+
+void CutStrips(const Node& node, ScreenRect& area, float middle) {
+    if (node.destroyed()) return;
+    if (const auto* canvas = node.GetComponent<Canvas>(); canvas && canvas->screenSpace) {
+        for (auto& child : node.children()) {
+            float top = 1e30f, bottom = -1e30f;
+            Extend(*child, top, bottom);
+            if (top > bottom) continue;
+            float end = area.top + area.height;
+            if ((top + bottom) * 0.5f < middle)
+                area.top = std::max(area.top, bottom);
+            else
+                end = std::min(end, top);
+            area.height = std::max(0.0f, end - area.top);
+        }
+        return;
+    }
+    for (auto& child : node.children()) CutStrips(*child, area, middle);
+}
+}  // namespace
+
+ScreenRect PlayArea(const Engine& e) {
+    const SafeArea& inset = e.safeArea;
+    ScreenRect area{inset.left, inset.top,
+                    std::max(0.0f, static_cast<float>(e.screenWidth) - inset.left - inset.right),
+                    std::max(0.0f, static_cast<float>(e.screenHeight) - inset.top - inset.bottom)};
+    float middle = area.top + area.height * 0.5f;
+    CutStrips(e.scenes.PersistentRoot(), area, middle);
+    CutStrips(e.scenes.SceneRoot(), area, middle);
+    return area;
+}
+
+namespace {
 // Where a widget without a parent widget lies: the screen, or for a world canvas the point at
 // the node's projection; `safe` leaves out the safe area's insets.
 ScreenRect RootRect(const Widget& widget, bool safe) {

@@ -41,6 +41,10 @@ ScreenRect UiArea(const Engine& e);
 // Screen pixels per reference unit: the reference width fills the area's width, up to
 // kMostPointsPerUnit points per unit.
 float UiScale(const Engine& e);
+// Where the world shows clear of the interface: the safe area below the screen interface's top
+// strip and above its bottom one. The strips are what the screen canvases show outside their
+// panels (a HUD's bars and buttons), each child of a canvas in the upper or lower half.
+ScreenRect PlayArea(const Engine& e);
 
 // Base of the UI widgets: a rectangle placed in its parent's, as UI toolkits do. The parent is
 // the nearest ancestor node that carries a widget; without one it is the screen (screen

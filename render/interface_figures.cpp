@@ -6,8 +6,8 @@ namespace render {
 
 namespace {
 
-void Collect(const engine::Node& node, const Font& font, InterfaceFigures& out,
-             bool onGround = false) {
+void Collect(const engine::Node& node, const Font& font, const engine::ScreenRect& playArea,
+             InterfaceFigures& out, bool onGround = false) {
     if (!node.ActiveInHierarchy() || node.destroyed()) return;
     if (auto* canvas = node.GetComponent<engine::Canvas>()) onGround = !canvas->screenSpace;
     for (auto& component : node.components()) {
@@ -17,7 +17,7 @@ void Collect(const engine::Node& node, const Font& font, InterfaceFigures& out,
         if (rect.width <= 0) continue;
         if (auto* label = dynamic_cast<const engine::Label*>(widget);
             label && !label->text.empty()) {
-            engine::ScreenRect box = onGround ? KeptInside(rect, SafeScreen(node.engine())) : rect;
+            engine::ScreenRect box = onGround ? KeptInside(rect, playArea) : rect;
             out.texts.push_back({label, box,
                                  FitText(font, LabelPoints(label->text), label->align, box),
                                  onGround, OutlineOf(label->color, onGround)});
@@ -29,7 +29,7 @@ void Collect(const engine::Node& node, const Font& font, InterfaceFigures& out,
     for (auto& child : node.children()) {
         // Panels lie above the layer they belong to.
         if (child->GetComponent<engine::Panel>()) continue;
-        Collect(*child, font, out, onGround);
+        Collect(*child, font, playArea, out, onGround);
     }
 }
 
@@ -37,15 +37,16 @@ void Collect(const engine::Node& node, const Font& font, InterfaceFigures& out,
 
 InterfaceFigures FiguresOf(const engine::Node& root, const Font& font) {
     InterfaceFigures out;
-    Collect(root, font, out);
+    Collect(root, font, engine::PlayArea(root.engine()), out);
     return out;
 }
 
 InterfaceFigures TopLayerFigures(const engine::Engine& e, const Font& font) {
     if (const engine::Panel* top = e.panels.Top()) return FiguresOf(top->node(), font);
     InterfaceFigures out;
-    Collect(e.scenes.PersistentRoot(), font, out);
-    Collect(e.scenes.SceneRoot(), font, out);
+    engine::ScreenRect playArea = engine::PlayArea(e);
+    Collect(e.scenes.PersistentRoot(), font, playArea, out);
+    Collect(e.scenes.SceneRoot(), font, playArea, out);
     return out;
 }
 

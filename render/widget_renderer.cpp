@@ -57,24 +57,17 @@ void WidgetRenderer::DrawIcon(int glyph, const engine::ScreenRect& rect, engine:
 
 void WidgetRenderer::DrawSprite(const engine::Sprite& sprite, const engine::Engine& e) {
     const SpriteStyle& style = styles_.Of(sprite.asset);
-    engine::Vec3 centre;
-    float height = 0;
+    engine::ScreenRect rect;
     if (sprite.screenSpace) {
-        centre = sprite.node().WorldPosition() * scale_;
-        height = sprite.size * scale_;
+        engine::Vec3 centre = sprite.node().WorldPosition() * scale_;
+        float height = sprite.size * scale_ * sprite.scale;
+        rect = {centre.x - height * 0.5f, centre.y - height * 0.5f, height, height};
     } else {
         const engine::Camera* camera = e.MainCamera();
-        if (!camera) return;
-        engine::Vec3 at = sprite.node().WorldPosition();
-        engine::Vec3 up = camera->node().WorldRotation().Rotate({0, 1, 0});
-        auto middle = camera->WorldToScreenPoint(at);
-        auto top = camera->WorldToScreenPoint(at + up * (sprite.size * 0.5f));
-        if (!middle || !top) return;
-        centre = *middle;
-        height = 2 * (*middle - *top).Length();
+        auto drawn = camera ? engine::SpriteRect(sprite, *camera) : std::nullopt;
+        if (!drawn) return;
+        rect = *drawn;
     }
-    height *= sprite.scale;
-    engine::ScreenRect rect{centre.x - height * 0.5f, centre.y - height * 0.5f, height, height};
     if (style.kind == SpriteStyle::Kind::icon)
         DrawIcon(style.glyph, rect, Times(style.color, sprite.tint),
                  sprite.motion == "sway" ? NodeMotion::SwayAngle(e) : 0);
@@ -179,12 +172,13 @@ void WidgetRenderer::DrawWidget(const engine::Widget& widget, const engine::Scre
     if (dynamic_cast<const engine::Panel*>(&widget)) return;
     const engine::Node& node = widget.node();
     const auto* button = node.GetComponent<engine::Button>();
-    bool greyed = button && !button->interactable;
+    // A lock's cover, bound to nothing, is drawn as itself rather than as a control out of reach.
+    bool greyed = button && !button->interactable && !button->onClick.empty();
     if (auto* label = dynamic_cast<const engine::Label*>(&widget)) {
         bool counter = engine_ && node.GetComponent<engine::Counter>();
         DrawText(counter ? animations_->feedback().CounterText(*label, engine_->time) : label->text,
                  label->color, label->align,
-                 onGround && engine_ ? KeptInside(rect, SafeScreen(*engine_)) : rect, onGround);
+                 onGround && engine_ ? KeptInside(rect, playArea_) : rect, onGround);
     } else if (auto* fill = dynamic_cast<const engine::FillImage*>(&widget)) {
         DrawFill(*fill, rect);
     } else if (auto* image = dynamic_cast<const engine::Image*>(&widget)) {
@@ -296,7 +290,7 @@ void WidgetRenderer::DrawFloaters(const engine::Engine& e) {
         engine::ScreenRect rect{at->x - width * 0.5f,
                                 at->y - (f.rise + 110) * scale_ - height * 0.5f, width, height};
         DrawText("<sprite index=0>" + f.text, {1, 0.95f, 0.55f, f.alpha}, "center",
-                 KeptInside(rect, SafeScreen(e)), true);
+                 KeptInside(rect, playArea_), true);
     }
 }
 
@@ -322,6 +316,7 @@ void WidgetRenderer::Draw(engine::Engine& e, int width, int height, const Animat
     scale_ = engine::UiScale(e);
     pressed_ = e.ui.Pressed();
     engine_ = &e;
+    playArea_ = engine::PlayArea(e);
     animations_ = &animations;
     for (bool screenPass : {false, true}) {
         DrawTree(e.scenes.PersistentRoot(), screenPass, true, {});

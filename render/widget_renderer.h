@@ -72,6 +72,7 @@ class WidgetRenderer {
     float scale_ = 1;  // reference pixels to screen pixels
     const engine::Button* pressed_ = nullptr;
     const engine::Engine* engine_ = nullptr;  // of the frame being drawn
+    engine::ScreenRect playArea_;             // where the world's labels stay, this frame
     const Animations* animations_ = nullptr;  // of the frame being drawn
 };
 

@@ -38,11 +38,4 @@ engine::ScreenRect KeptInside(const engine::ScreenRect& rect, const engine::Scre
             Shifted(rect.top, rect.height, area.top, area.height), rect.width, rect.height};
 }
 
-engine::ScreenRect SafeScreen(const engine::Engine& e) {
-    const engine::SafeArea& inset = e.safeArea;
-    return {inset.left, inset.top,
-            std::max(0.0f, static_cast<float>(e.screenWidth) - inset.left - inset.right),
-            std::max(0.0f, static_cast<float>(e.screenHeight) - inset.top - inset.bottom)};
-}
-
 }  // namespace render

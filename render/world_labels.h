@@ -1,7 +1,6 @@
 #pragma once
 #include <optional>
 
-#include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/ui.h"
 
@@ -22,11 +21,8 @@ std::optional<TextOutline> OutlineOf(engine::Color color, bool onGround);
 float ContrastRatio(engine::Color a, engine::Color b);
 
 // `rect` moved the least distance that puts it inside `area` (or centred on it, where it is
-// larger): labels and balloons over the world are kept on the screen and off its notch.
+// larger): labels over the world are kept inside engine::PlayArea, on the screen, off its notch
+// and clear of the interface's strips.
 engine::ScreenRect KeptInside(const engine::ScreenRect& rect, const engine::ScreenRect& area);
-
-// The whole screen without its notch and rounded corners: where the world's labels stay (the
-// town fills it, also beside a turned phone's interface column).
-engine::ScreenRect SafeScreen(const engine::Engine& e);
 
 }  // namespace render

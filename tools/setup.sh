@@ -5,6 +5,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(build-essential cmake ninja-build pkg-config sqlite3 libsqlite3-dev nlohmann-json3-dev
           libgtest-dev libgmock-dev libbenchmark-dev libglfw3-dev libgles-dev libstb-dev
           fonts-dejavu-core xvfb xauth emscripten node-acorn chromium)
+packages+=(xdotool)  # presses a window under Xvfb through the X server, as a mouse does
 packages+=(fonts-quicksand fonts-material-design-icons-iconfont fonttools)  # the interface fonts
 packages+=(libtinygltf-dev)  # reads the glTF models (header only; also in the browser build)
 packages+=(libopenal-dev)  # sound: OpenAL Soft on the desktop, its null and wave-file outputs headless

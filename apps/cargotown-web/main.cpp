@@ -305,13 +305,7 @@ EMSCRIPTEN_KEEPALIVE const char* cargotown_target(const char* name) {
     WebGame& app = App();
     std::string error;
     std::optional<engine::Vec3> pixel;
-    if (app.game) {
-        engine::Engine& e = app.game->engine();
-        pixel = driver::TargetPixel(e, name, error);
-        if (!pixel)
-            if (engine::Button* button = driver::PressableButton(e, name, error))
-                pixel = button->Rect().Center();
-    }
+    if (app.game) pixel = driver::TargetPixel(app.game->engine(), name, error);
     app.reply =
         pixel ? "[" + std::to_string(pixel->x) + "," + std::to_string(pixel->y) + "]" : "null";
     return app.reply.c_str();

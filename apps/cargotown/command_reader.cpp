@@ -28,6 +28,7 @@ constexpr VerbName kVerbs[] = {
     {"back", Verb::kBack},       {"ads", Verb::kAds},
     {"network", Verb::kNetwork}, {"restart", Verb::kRestart},
     {"dump", Verb::kDump},       {"events", Verb::kEvents},
+    {"where", Verb::kWhere},
 };
 
 struct AdsName {
@@ -94,10 +95,10 @@ bool Pixel(const std::string& text, float& out) {
     return true;
 }
 
+// A factory's id must be one; any other word may be a button's key, looked up when run.
 bool KnownTarget(const std::string& target) {
-    if (target == "marker" || target == "office" || target == "balloon" || target == "coin")
-        return true;
-    return target.rfind("factory:", 0) == 0 && ParseFactoryId(target.substr(8));
+    bool factory = target.rfind("factory:", 0) == 0 && target.find('/') == std::string::npos;
+    return !factory || ParseFactoryId(target.substr(8));
 }
 
 std::string NameOf(Verb verb) {
@@ -148,6 +149,9 @@ Result WithArguments(Command command, const std::vector<std::string>& args, doub
         case Verb::kTap:
             if (!count(1)) return Refuse("tap expects TARGET");
             break;
+        case Verb::kWhere:
+            if (!count(1)) return Refuse("where expects TARGET");
+            break;
         case Verb::kHold:
             if (!count(2) || !Duration(args[1], stepLength, command.steps))
                 return Refuse("hold expects TARGET and seconds from 0 to " +
@@ -177,11 +181,11 @@ Result WithArguments(Command command, const std::vector<std::string>& args, doub
             if (!count(0)) return Refuse(NameOf(command.verb) + " takes no arguments");
             return command;
     }
-    // tap and hold: the target's form is checked here, whether it is on screen when run.
+    // tap, hold and where: the target's form is checked here, whether it is on screen when run.
     command.name = args[0];
     if (!KnownTarget(command.name))
         return Refuse("unknown target \"" + command.name +
-                      "\" (marker, office, factory:ID, balloon, coin)");
+                      "\" (marker, office, factory:ID, balloon, coin, or a button's key)");
     return command;
 }
 

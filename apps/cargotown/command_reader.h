@@ -16,6 +16,7 @@ enum class Verb {
     kRelease,
     kTap,
     kHold,
+    kWhere,
     kClick,
     kClock,
     kScreenshot,
@@ -38,7 +39,7 @@ struct Command {
     int64_t steps = 0;   // step N, wait S and hold's S, as fixed steps
     float x = 0, y = 0;  // press and move, in screen pixels
     double seconds = 0;  // clock's shift
-    std::string name;    // tap's and hold's target, click's button, screenshot's file
+    std::string name;    // tap's, hold's and where's target, click's button, screenshot's file
     AdsAction ads = AdsAction::kReady;
     double fillRate = 0;     // ads fill RATE
     bool networkOn = false;  // network on|off

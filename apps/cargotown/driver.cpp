@@ -131,6 +131,13 @@ bool Driver::Run(const Command& command, std::ostream& out) {
         }
         case Verb::kClick:
             return Click(command.name, out);
+        case Verb::kWhere: {
+            std::string error;
+            auto pixel = TargetPixel(command.name, error);
+            if (!pixel) return Fail(out, error);
+            out << pixel->x << " " << pixel->y << "\n";
+            return true;
+        }
         case Verb::kClock:
             session_.ShiftClock(command.seconds);
             return true;

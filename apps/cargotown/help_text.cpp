@@ -80,8 +80,11 @@ Commands (one per line; '#' starts a comment; a word a command does not take is 
   press X Y          put the pointer down at screen pixel X Y (origin top left)
   move X Y           move the pointer
   release            lift the pointer
-  tap TARGET         press and release on a target: marker, factory:ID, office, balloon, coin
+  tap TARGET         press and release on a target: marker, factory:ID, office, balloon, coin,
+                     or a shown button by the KEY that click takes, pressed as a finger would
+                     whether it is grey or covered (the game's answer shows: a shake, a reason)
   hold TARGET S      press a target, hold it S seconds (0 to 1000000), release
+  where TARGET       print the screen pixel a tap on the target presses, as "X Y"
   click KEY          press and release a UI button as a player would; refused when it is
                      hidden, not interactable or covered. KEY is a widget key of `dump`
                      (listed at the end; a dot always means a path), a button's node name,

@@ -176,6 +176,7 @@ void Session::CheckInvariants() {
 void Session::Steps(int64_t count) {
     engine::Engine& e = engine();
     for (int64_t i = 0; i < count; ++i) {
+        if (beforeStep_) beforeStep_();
         e.FixedStep();
         e.Frame(e.stepLength);
         if (manualClock_) manualClock_->Advance(e.stepLength);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -46,6 +47,9 @@ class Session {
 
     // Runs fixed steps, each with its frame, moving the wall clock along.
     void Steps(int64_t count);
+    // Called before each step that Steps runs: a windowed script takes the window's own
+    // presses and keys there, as play takes them before each frame.
+    void SetBeforeStep(std::function<void()> beforeStep) { beforeStep_ = std::move(beforeStep); }
     void Restart();
     // With --invariants (a debug build's default): throws game::InvariantBroken when a rule of the
     // running game does not hold. Steps calls it after every step.
@@ -54,6 +58,7 @@ class Session {
     const game::InvariantChecker* invariants() const { return invariants_.get(); }
 
   private:
+    std::function<void()> beforeStep_;
     void OpenSave();
     // Copies every key of another save file into the store.
     void CopySave(const std::string& path);

@@ -50,51 +50,9 @@ game::Factory* FactoryById(int id) {
         if (f && f->factoryID == id) return f;
     return nullptr;
 }
-}  // namespace
 
-std::optional<engine::Vec3> TargetPixel(engine::Engine& e, const std::string& target,
-                                        std::string& error) {
-    engine::Camera* camera = e.MainCamera();
-    if (!camera) {
-        error = "the scene has no camera";
-        return std::nullopt;
-    }
-    engine::Node* node = nullptr;
-    std::optional<engine::Vec3> aim;
-    if (target == "marker") {
-        auto* world = e.scenes.SceneRoot().GetComponentInChildren<game::WorldController>();
-        if (!world) {
-            error = "no entry marker: the scene is " + e.scenes.SceneName();
-            return std::nullopt;
-        }
-        node = world->newFactoryBtn;
-    } else if (target == "office") {
-        auto* controller = e.scenes.SceneRoot().GetComponentInChildren<game::MainController>();
-        if (!controller || !controller->shop) {
-            error = "no office: the scene is " + e.scenes.SceneName();
-            return std::nullopt;
-        }
-        node = &controller->shop->node();
-    } else if (target.rfind("factory:", 0) == 0) {
-        game::Factory* factory = nullptr;
-        if (auto id = ParseFactoryId(target.substr(8))) factory = FactoryById(*id);
-        if (!factory || e.scenes.SceneName() != "FactoryScene") {
-            error = "no factory \"" + target.substr(8) + "\" in this location";
-            return std::nullopt;
-        }
-        node = &factory->node();
-    } else if (target == "balloon" || target == "coin") {
-        node = target == "balloon" ? FlyingBalloon(e) : FirstCoin(e);
-        if (!node) {
-            error = "no " + target + " in the sky now";
-            return std::nullopt;
-        }
-        aim = ColliderCentre(*node);
-    } else {
-        error = "unknown target \"" + target + "\" (marker, office, factory:ID, balloon, coin)";
-        return std::nullopt;
-    }
-    auto pixel = camera->WorldToScreenPoint(aim ? *aim : node->WorldPosition());
+std::optional<engine::Vec3> OnScreen(const engine::Engine& e, const std::string& target,
+                                     std::optional<engine::Vec3> pixel, std::string& error) {
     if (!pixel || pixel->x < 0 || pixel->y < 0 || pixel->x > e.screenWidth ||
         pixel->y > e.screenHeight) {
         error = target + " is not on the screen";
@@ -103,16 +61,15 @@ std::optional<engine::Vec3> TargetPixel(engine::Engine& e, const std::string& ta
     return engine::Vec3{pixel->x, pixel->y, 0};
 }
 
-namespace {
 // A widget key of the dump ("factoryPanel.factoryUpgradeBtn", "speedUpBtn"), or null.
 const WidgetEntry* FindKey(const std::vector<WidgetEntry>& entries, const std::string& key) {
     for (const WidgetEntry& entry : entries)
         if (entry.key == key) return &entry;
     return nullptr;
 }
-}  // namespace
 
-engine::Button* PressableButton(engine::Engine& e, const std::string& name, std::string& error) {
+// The button a key or name stands for, shown or not.
+engine::Button* FindButton(engine::Engine& e, const std::string& name, std::string& error) {
     auto fail = [&](const std::string& why) -> engine::Button* {
         error = why;
         return nullptr;
@@ -151,13 +108,85 @@ engine::Button* PressableButton(engine::Engine& e, const std::string& name, std:
     }
     if (found.empty()) return fail("no button \"" + name + "\"");
     if (found.size() > 1) return fail("more than one button \"" + name + "\"");
-    engine::Button* button = found.front();
-    if (!button->node().ActiveInHierarchy()) return fail("button \"" + name + "\" is hidden");
-    if (!button->interactable) return fail("button \"" + name + "\" is not interactable");
+    return found.front();
+}
+}  // namespace
+
+std::optional<engine::Vec3> TargetPixel(engine::Engine& e, const std::string& target,
+                                        std::string& error) {
+    engine::Camera* camera = e.MainCamera();
+    if (!camera) {
+        error = "the scene has no camera";
+        return std::nullopt;
+    }
+    engine::Node* node = nullptr;
+    std::optional<engine::Vec3> aim;
+    if (target == "marker") {
+        auto* world = e.scenes.SceneRoot().GetComponentInChildren<game::WorldController>();
+        if (!world) {
+            error = "no entry marker: the scene is " + e.scenes.SceneName();
+            return std::nullopt;
+        }
+        node = world->newFactoryBtn;
+    } else if (target == "office") {
+        auto* controller = e.scenes.SceneRoot().GetComponentInChildren<game::MainController>();
+        if (!controller || !controller->shop) {
+            error = "no office: the scene is " + e.scenes.SceneName();
+            return std::nullopt;
+        }
+        node = &controller->shop->node();
+    } else if (target.rfind("factory:", 0) == 0 && target.find('/') == std::string::npos) {
+        game::Factory* factory = nullptr;
+        if (auto id = ParseFactoryId(target.substr(8))) factory = FactoryById(*id);
+        if (!factory || e.scenes.SceneName() != "FactoryScene") {
+            error = "no factory \"" + target.substr(8) + "\" in this location";
+            return std::nullopt;
+        }
+        node = &factory->node();
+    } else if (target == "balloon" || target == "coin") {
+        node = target == "balloon" ? FlyingBalloon(e) : FirstCoin(e);
+        if (!node) {
+            error = "no " + target + " in the sky now";
+            return std::nullopt;
+        }
+        aim = ColliderCentre(*node);
+    } else {
+        // A control, pressed where a finger would press it whatever it shows: grey and
+        // covered ones too, so that the game's answer to them can be seen.
+        if (!FindButton(e, target, error)) {
+            error = "unknown target \"" + target +
+                    "\" (marker, office, factory:ID, balloon, coin, or a button's key)";
+            return std::nullopt;
+        }
+        engine::Button* button = ShownButton(e, target, error);
+        if (!button) return std::nullopt;
+        return OnScreen(e, target, button->Rect().Center(), error);
+    }
+    return OnScreen(e, target, camera->WorldToScreenPoint(aim ? *aim : node->WorldPosition()),
+                    error);
+}
+
+engine::Button* ShownButton(engine::Engine& e, const std::string& name, std::string& error) {
+    engine::Button* button = FindButton(e, name, error);
+    if (button && !button->node().ActiveInHierarchy()) {
+        error = "button \"" + name + "\" is hidden";
+        return nullptr;
+    }
+    return button;
+}
+
+engine::Button* PressableButton(engine::Engine& e, const std::string& name, std::string& error) {
+    engine::Button* button = ShownButton(e, name, error);
+    if (!button) return nullptr;
+    if (!button->interactable) {
+        error = "button \"" + name + "\" is not interactable";
+        return nullptr;
+    }
     engine::Widget* top = e.ui.TopmostAt(button->Rect().Center());
-    if (top != button)
-        return fail("button \"" + name + "\" is covered by \"" + (top ? top->node().name : "?") +
-                    "\"");
+    if (top != button) {
+        error = "button \"" + name + "\" is covered by \"" + (top ? top->node().name : "?") + "\"";
+        return nullptr;
+    }
     return button;
 }
 

@@ -118,6 +118,41 @@ class LateSound {
     std::unique_ptr<audio::OpenAlOutput> output_;
 };
 
+// An ad's card on the screen takes the window's presses over it, as a phone's would.
+void RouteAdPresses(render::WindowInput& input, Session& session) {
+    input.SetPressFilter([&session](float x, float y) {
+        const engine::Engine& e = session.engine();
+        return render::RouteAdPress(session.ads(), x, y, e);
+    });
+}
+
+// The window's own presses, moves, releases and keys during a script, taken before each of its
+// steps: a test can press the real window (under Xvfb) between the script's lines, and the
+// presses go the way play sends them, over an ad's card to the card.
+class ScriptWindowInput {
+  public:
+    ScriptWindowInput(GLFWwindow* window, Session& session) : window_(window), session_(session) {
+        session.SetBeforeStep([this] { Poll(); });
+    }
+    ~ScriptWindowInput() { session_.SetBeforeStep({}); }
+
+  private:
+    void Poll() {
+        // A restart makes another engine: the window's events go to it from then on.
+        if (!input_ || engine_ != &session_.engine()) {
+            engine_ = &session_.engine();
+            input_ = std::make_unique<render::WindowInput>(window_, *engine_);
+            input_->UpdateScale();
+            RouteAdPresses(*input_, session_);
+        }
+        glfwPollEvents();
+    }
+    GLFWwindow* window_;
+    Session& session_;
+    engine::Engine* engine_ = nullptr;
+    std::unique_ptr<render::WindowInput> input_;
+};
+
 }  // namespace
 
 // Plays in real time until the window closes (or for --frames frames), with sound. The time
@@ -125,10 +160,7 @@ class LateSound {
 int PlayFrames(Session& session, const Options& options, GLFWwindow* window,
                render::Renderer& renderer, LateSound& sound, Timings& timings) {
     render::WindowInput input(window, session.engine());
-    input.SetPressFilter([&](float x, float y) {
-        const engine::Engine& e = session.engine();
-        return render::RouteAdPress(session.ads(), x, y, e);
-    });
+    RouteAdPresses(input, session);
     engine::Loop loop(session.engine());
     int status = 0;
     double last = glfwGetTime();
@@ -201,7 +233,11 @@ int RunScript(const Options& options, GLFWwindow* window, render::Renderer& rend
     });
     LateSound sound;
     sound.Open();  // the script's sounds are heard as it plays
-    int status = game.Run(script, std::cout);
+    int status = 0;
+    {
+        ScriptWindowInput input(window, game.session());
+        status = game.Run(script, std::cout);
+    }
     if (status != 0 || options.frames == 0) return status;
     return PlayFrames(game.session(), options, window, renderer, sound, timings);
 }

@@ -8,15 +8,12 @@
 #include "game/production/location.h"
 #include "game/production/shop.h"
 #include "game/progression/game_data.h"
+#include "game/progression/gates.h"
 #include "game/progression/player_data.h"
 #include "game/services/event_catalogue.h"
 #include "game/services/services.h"
 
 namespace game {
-
-namespace {
-const char* const kNoVideoNotice = "No video right now";
-}  // namespace
 
 std::string SDKManager::Placement(int code, int factoryID, const char* unknown) const {
     switch (code) {
@@ -47,7 +44,7 @@ void SDKManager::StartRewarded(int code, int factoryID, void (SDKManager::*prepa
         SendAdEvent("video_ads_available", true, Placement(code, factoryID, "unknown"),
                     "not_available");
         RVstarted = false;
-        noticeText = kNoVideoNotice;
+        noticeText = kNoVideo;
         noticeSecondsLeft = kNoticeSeconds;
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "game/ads/sdk_manager.h"
+#include "game/progression/gates.h"
 #include "game/progression/player_data.h"
 #include "game/services/services.h"
 #include "game/show.h"
@@ -31,15 +32,16 @@ std::string PackageId(const engine::Engine& e) {
 
 void RateUs::Refresh(const std::string& _reason) {
     reason = _reason;
+    rating = 0;
     for (engine::Node* star : stars) Show(star, false);
-    submitBtn->interactable = false;
+    submitBtn->interactable = !RatingGate(rating);
     SDKManager::sdkManager->isRateUsOpen = true;
 }
 
 void RateUs::SetRating(int32_t _rating) {
     rating = _rating;
     for (size_t i = 0; i < stars.size(); ++i) Show(stars[i], static_cast<int32_t>(i) < _rating);
-    submitBtn->interactable = true;
+    submitBtn->interactable = !RatingGate(rating);
 }
 
 void RateUs::SendAnswer(const char* result, const std::string& shownRating) const {

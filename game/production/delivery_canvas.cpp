@@ -1,6 +1,7 @@
 #include "game/production/delivery_canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/node.h"
 
@@ -33,7 +34,10 @@ void DeliveryCanvas::SetProgress(float progress, bool isLoading) {
 }
 
 bool DeliveryCanvas::LoadStep(float& gauge, float increment) {
+    auto puffs = [](float g) { return static_cast<int>(std::floor(g * kPuffsPerLoad)); };
+    int before = puffs(gauge);
     gauge += increment;
+    if (workPuffs && puffs(gauge) > before) workPuffs->Emit(1);
     SetProgress(std::clamp(gauge, 0.0f, 1.0f), true);
     if (gauge < 1) return false;
     SetActive(false, false);
@@ -53,6 +57,7 @@ void DeliveryCanvas::Describe(engine::FieldSet<DeliveryCanvas>& f) {
     f.Editor("progressBar", &DeliveryCanvas::progressBar);
     f.Editor("particleCoin", &DeliveryCanvas::particleCoin);
     f.Editor("particleResource", &DeliveryCanvas::particleResource);
+    f.Optional("workPuffs", &DeliveryCanvas::workPuffs);
 }
 
 }  // namespace game

@@ -13,6 +13,11 @@ class DeliveryCanvas : public engine::Component {
     engine::Node* progressBar = nullptr;
     engine::ParticleEmitter* particleCoin = nullptr;
     engine::ParticleEmitter* particleResource = nullptr;
+    engine::ParticleEmitter* workPuffs = nullptr;  // over the building that loads, if any
+
+    // Puffs over the building per load: work that runs faster (a held building) puffs as much
+    // more often.
+    static constexpr int kPuffsPerLoad = 4;
 
     // Empties the bar.
     void Refresh();
@@ -20,8 +25,9 @@ class DeliveryCanvas : public engine::Component {
     void SetActive(bool isActive, bool isUnloading);
     // Moves the bar up while loading or down while unloading, never the other way.
     void SetProgress(float progress, bool isLoading);
-    // One step of a building's loading gauge: adds `increment`, shows it, and when the gauge
-    // is full hides the bar and answers true (the overshoot is the caller's to drop).
+    // One step of a building's loading gauge: adds `increment`, shows it, puffs at each
+    // quarter it passes, and when the gauge is full hides the bar and answers true (the
+    // overshoot is the caller's to drop).
     bool LoadStep(float& gauge, float increment);
     // One coin or one resource particle for a finished delivery.
     void Animate();

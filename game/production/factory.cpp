@@ -12,6 +12,7 @@
 #include "game/production/truck.h"
 #include "game/progression/game_data.h"
 #include "game/progression/game_helper.h"
+#include "game/progression/gates.h"
 #include "game/progression/player_data.h"
 #include "game/show.h"
 
@@ -118,7 +119,7 @@ void Factory::SetActive(bool _isActive, bool /*_justBought*/) {
 }
 
 void Factory::RefreshBuyBtn() {
-    buyBtn->interactable = PlayerData::playerData->moneyAmount >= static_cast<double>(buyPrice);
+    buyBtn->interactable = !PriceGate(PlayerData::playerData->moneyAmount, buyPrice);
 }
 
 void Factory::BuyFactory() {

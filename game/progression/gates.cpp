@@ -25,4 +25,12 @@ const char* DepartmentGate(int tutorialLevel, Department department, double mone
     return PriceGate(money, price);
 }
 
+const char* VideoGate(bool videoReady) {
+    return videoReady ? nullptr : kNoVideo;
+}
+
+const char* RatingGate(int32_t rating) {
+    return rating > 0 ? nullptr : kNoStarChosen;
+}
+
 }  // namespace game

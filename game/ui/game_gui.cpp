@@ -13,6 +13,7 @@
 #include "game/production/shop.h"
 #include "game/progression/game_data.h"
 #include "game/progression/game_helper.h"
+#include "game/progression/gates.h"
 #include "game/progression/player_data.h"
 #include "game/progression/save_notice.h"
 #include "game/services/services.h"
@@ -195,7 +196,7 @@ void GameGUI::Welcome(int seconds) {
     welcomeAmount->text = "<sprite index=0> " + Price(returnReward);
     SetWelcomeBreakdown();
     Show(welcomePanel, true);
-    bool ready = SDKManager::sdkManager->IsRewardedReady();
+    bool ready = !VideoGate(SDKManager::sdkManager->IsRewardedReady());
     Show(welcomeInactiveImage, !ready);
     if (welcome5xBtn) welcome5xBtn->interactable = ready;
 }

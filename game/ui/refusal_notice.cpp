@@ -6,6 +6,10 @@
 
 #include "engine/engine.h"
 #include "engine/node.h"
+#include "game/ads/sdk_manager.h"
+#include "game/engagement/rate_us.h"
+#include "game/production/factory.h"
+#include "game/progression/game_data.h"
 #include "game/progression/gates.h"
 #include "game/progression/player_data.h"
 #include "game/show.h"
@@ -32,6 +36,19 @@ void OnRefused(engine::Button* button, std::function<const char*()> reason) {
         [button, reason] { RefusalNotice::TellAtButton(reason(), *button); });
 }
 
+engine::Button* ButtonOn(engine::Node* node) {
+    return node ? node->GetComponent<engine::Button>() : nullptr;
+}
+
+// What swings when `button` refuses: the widget its node is placed by (a cover's picture and
+// its words move as one), or for a stretched control (a lock's cover over a card), which has
+// no place of its own, the card beneath it.
+engine::Widget* Shaken(engine::Button& button) {
+    engine::Node* n = &button.node();
+    if (button.stretch) n = n->parent();
+    return n ? n->GetComponent<engine::Widget>() : nullptr;
+}
+
 double Money() {
     return PlayerData::playerData->moneyAmount;
 }
@@ -52,21 +69,34 @@ void RefusalNotice::OnDestroy() {
 void RefusalNotice::Start() {
     Show(toast, false);
     if (!gameGUI) return;
-    if (FactoryUpgradePanel* f = gameGUI->factoryPanel)
+    if (FactoryUpgradePanel* f = gameGUI->factoryPanel) {
         OnRefused(f->factoryUpgradeBtn, [f] { return PriceGate(Money(), f->upgragePrice); });
-    ShopUpgradePanel* s = gameGUI->shopPanel;
-    if (!s) return;
+        OnRefused(ButtonOn(f->managerHidePanel), [] { return ManagerGate(Tutorial()); });
+    }
+    if (ShopUpgradePanel* s = gameGUI->shopPanel) WireOffice(*s);
+    OnRefused(ButtonOn(gameGUI->welcomeInactiveImage),
+              [] { return VideoGate(SDKManager::sdkManager->IsRewardedReady()); });
+    if (RateUs* rate = gameGUI->node().GetComponentInChildren<RateUs>())
+        OnRefused(rate->submitBtn, [rate] { return RatingGate(rate->rating); });
+    if (GameData::gameData)
+        for (Factory* factory : GameData::gameData->factories)
+            if (factory)
+                OnRefused(factory->buyBtn,
+                          [factory] { return PriceGate(Money(), factory->buyPrice); });
+}
+
+void RefusalNotice::WireOffice(ShopUpgradePanel& s) {
     const struct {
         engine::Button* button;
         const double* price;
         Department department;
-    } rows[] = {{s->wrappingBtn, &s->wrappingPrice, Department::wrapping},
-                {s->trucksBtn, &s->truckPrice, Department::trucks},
-                {s->stockBtn, &s->stockPrice, Department::stock},
-                {s->loaderBtn, &s->loaderPrice, Department::loader},
-                {s->workersBtn, &s->workersPrice, Department::workers},
-                {s->engineBtn, &s->enginePrice, Department::truckEngine},
-                {s->vacuumBtn, &s->vacuumPrice, Department::vacuum}};
+    } rows[] = {{s.wrappingBtn, &s.wrappingPrice, Department::wrapping},
+                {s.trucksBtn, &s.truckPrice, Department::trucks},
+                {s.stockBtn, &s.stockPrice, Department::stock},
+                {s.loaderBtn, &s.loaderPrice, Department::loader},
+                {s.workersBtn, &s.workersPrice, Department::workers},
+                {s.engineBtn, &s.enginePrice, Department::truckEngine},
+                {s.vacuumBtn, &s.vacuumPrice, Department::vacuum}};
     for (const auto& row : rows) {
         const double* price = row.price;
         Department department = row.department;
@@ -74,6 +104,7 @@ void RefusalNotice::Start() {
             return DepartmentGate(Tutorial(), department, Money(), *price);
         });
     }
+    OnRefused(ButtonOn(s.managerHidePanel), [] { return ManagerGate(Tutorial()); });
 }
 
 void RefusalNotice::Tell(const char* reason, engine::Vec3 at, engine::Widget* shaken) {
@@ -118,7 +149,7 @@ void RefusalNotice::TellOf(const char* reason, engine::Vec3 at, engine::Widget* 
 }
 
 void RefusalNotice::TellAtButton(const char* reason, engine::Button& button) {
-    TellOf(reason, button.Rect().Center(), &button);
+    TellOf(reason, button.Rect().Center(), Shaken(button));
 }
 
 void RefusalNotice::StopShake() {

@@ -8,6 +8,7 @@
 namespace game {
 
 class GameGUI;
+class ShopUpgradePanel;
 
 // The answer to a press that is refused: the control shakes and a short reason shows beside
 // it for a moment ("Not enough money", "After the tutorial"); once in a while a hint instead. The
@@ -28,7 +29,9 @@ class RefusalNotice : public engine::Component {
     engine::Label* text = nullptr;
 
     void Awake() override;
-    // Wires the refused presses of the upgrade panels' buttons to their rules.
+    // Wires the refused presses of the grey and locked controls (the upgrade panels' buttons
+    // and manager covers, the welcome popup's video cover, the rating's submit, the factories'
+    // buy buttons) to their rules.
     void Start() override;
     void OnDestroy() override;
     void Update(float dt) override;
@@ -46,6 +49,7 @@ class RefusalNotice : public engine::Component {
     static void Describe(engine::FieldSet<RefusalNotice>& f);
 
   private:
+    void WireOffice(ShopUpgradePanel& panel);
     void StopShake();
     void Place(engine::Vec3 at, float width);
     float shownFor_ = 0;

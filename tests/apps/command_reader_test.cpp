@@ -84,14 +84,14 @@ TEST(CommandReaderTest, TargetsPixelsAndWordsAreCheckedBeforeAnythingRuns) {
     };
     const std::vector<Refusal> refusals = {
         {"tap factory:1e300",
-         "unknown target \"factory:1e300\" (marker, office, factory:ID, balloon, coin)"},
+         "unknown target \"factory:1e300\" (marker, office, factory:ID, "
+         "balloon, coin, or a button's key)"},
         {"tap factory:2147483648",
          "unknown target \"factory:2147483648\" (marker, office, "
-         "factory:ID, balloon, coin)"},
-        {"tap factory:1.5",
-         "unknown target \"factory:1.5\" (marker, office, factory:ID, balloon, coin)"},
-        {"hold nowhere 1",
-         "unknown target \"nowhere\" (marker, office, factory:ID, balloon, coin)"},
+         "factory:ID, balloon, coin, or a button's key)"},
+        {"hold factory:1.5 1",
+         "unknown target \"factory:1.5\" (marker, office, factory:ID, "
+         "balloon, coin, or a button's key)"},
         {"press 1e300 0", "press expects X Y pixels"},
         {"move 0 -1e7", "move expects X Y pixels"},
         {"press 10", "press expects X Y pixels"},

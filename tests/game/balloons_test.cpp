@@ -4,8 +4,11 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 
+#include "engine/camera.h"
+#include "engine/sprite.h"
 #include "game/actions/player_actions.h"
 #include "game/ads/sdk_manager.h"
 #include "game/engagement/balloon.h"
@@ -19,6 +22,8 @@
 #include "game/progression/game_helper.h"
 #include "game/progression/player_data.h"
 #include "tests/support/finders.h"
+#include "tests/support/hud_bars.h"
+#include "tests/support/screen_rects.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -90,18 +95,82 @@ TEST(BonusRewardTest, GrowsWithTheCountAndScalesWithIncomeAndPrestige) {
             << c.count << " " << c.income << " " << c.prestige << " " << c.base;
 }
 
-TEST(BalloonTest, ACrossingIsAHundredUnitsLongAtTheFlightHeight) {
-    auto game = Scene(1, 6);
-    Balloon* balloon = WaitForBalloon(*game);
-    ASSERT_NE(balloon, nullptr);
-    engine::Vec3 from = balloon->node().WorldPosition();
-    engine::Vec3 centre = (from + balloon->target) * 0.5f;
-    EXPECT_NEAR((balloon->target - from).Length(), 100, 0.5);
-    EXPECT_FLOAT_EQ(from.y, 15);
-    EXPECT_GE(centre.x, -29.01f);
-    EXPECT_LE(centre.x, -6.99f);
-    EXPECT_GE(centre.z, -6.01f);
-    EXPECT_LE(centre.z, 40.01f);
+// Where the balloon's pictures are drawn now, all of them together.
+std::optional<engine::ScreenRect> DrawnRect(TestGame& game, const Balloon& balloon) {
+    const engine::Camera& camera = *game.engine().MainCamera();
+    std::optional<engine::ScreenRect> drawn;
+    for (auto* sprite : balloon.node().GetComponentsInChildren<engine::Sprite>()) {
+        auto r = engine::SpriteRect(*sprite, camera);
+        if (!r) continue;
+        if (!drawn) drawn = r;
+        float right = std::max(drawn->left + drawn->width, r->left + r->width);
+        float bottom = std::max(drawn->top + drawn->height, r->top + r->height);
+        drawn->left = std::min(drawn->left, r->left);
+        drawn->top = std::min(drawn->top, r->top);
+        drawn->width = right - drawn->left;
+        drawn->height = bottom - drawn->top;
+    }
+    return drawn;
+}
+
+// Every balloon, the advertising one too, crosses the screen from beyond one side to beyond
+// the other, and over its whole flight never covers the HUD's bars nor leaves the safe area:
+// in the window at 540x960, on a tall phone with a notch and a gesture bar, in the browser.
+TEST(BalloonTest, EveryCrossingStaysClearOfTheHudOnEveryScreen) {
+    const struct {
+        const char* what;
+        int width, height;
+        float ratio;
+        engine::SafeArea safe;
+    } screens[] = {{"540x960", 540, 960, 1, {}},
+                   {"540x1170 with --safe-area 66,0,50,0", 540, 1170, 1, {66, 0, 50, 0}},
+                   {"the browser's 390x844 phone", 1170, 2532, 3, {141, 0, 102, 0}}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.what);
+        auto game = Scene(0, 6);
+        engine::Engine& e = game->engine();
+        e.screenWidth = screen.width;
+        e.screenHeight = screen.height;
+        e.pixelRatio = screen.ratio;
+        e.safeArea = screen.safe;
+        game->Run("step 1");
+        auto bars = testing_support::HudBars(e);
+        ASSERT_GE(bars.size(), 8u);  // the boosts are shown after the tutorial
+        engine::ScreenRect safe{screen.safe.left, screen.safe.top,
+                                screen.width - screen.safe.left - screen.safe.right,
+                                screen.height - screen.safe.top - screen.safe.bottom};
+        auto* mc = FindOne<MainController>(e);
+        for (int flight = 0; flight < 8; ++flight) {
+            // The fourth is the advertising balloon, with its badge.
+            mc->timeToBalloon = 0;
+            Balloon* balloon = WaitForBalloon(*game, 1);
+            ASSERT_NE(balloon, nullptr) << flight;
+            EXPECT_EQ(balloon->isRV, flight % 4 == 3);
+            EXPECT_FLOAT_EQ(balloon->node().WorldPosition().y, Balloon::kHeight);
+            std::vector<float> xs;
+            // Gone at its end: only a balloon still in the sky is looked at.
+            for (int step = 0; FlyingBalloon(*game) == balloon; ++step) {
+                ASSERT_LT(step, 100000);
+                auto drawn = DrawnRect(*game, *balloon);
+                ASSERT_TRUE(drawn.has_value());
+                xs.push_back(drawn->left + drawn->width * 0.5f);
+                EXPECT_GE(drawn->top, safe.top) << flight << " at step " << step;
+                EXPECT_LE(drawn->top + drawn->height, safe.top + safe.height)
+                    << flight << " at step " << step;
+                for (auto& [path, bar] : bars)
+                    if (testing_support::Intersect(*drawn, bar))
+                        ADD_FAILURE() << flight << " covers " << path << " at step " << step;
+                game->Run("step 1");
+            }
+            // It came in beyond one side and went out beyond the other.
+            float first = xs.front(), last = xs.back();
+            EXPECT_TRUE((first < 0 && last > screen.width) || (last < 0 && first > screen.width))
+                << flight << ": from x " << first << " to " << last;
+            // Caught ones count towards the advertising balloon; this one flew away.
+            PlayerData::playerData->balloons += flight % 4 == 3 ? 0 : 1;
+            game->Run("step 2");
+        }
+    }
 }
 
 TEST(BalloonTest, ThreeCatchesBringAnAdvertisingBalloonAndAnEscapeDoesNotCount) {
@@ -116,7 +185,8 @@ TEST(BalloonTest, ThreeCatchesBringAnAdvertisingBalloonAndAnEscapeDoesNotCount) 
         EXPECT_FALSE(balloon->isRV) << round;
         if (round == 2) {
             int32_t before = player.balloons;
-            game->Run("wait 20.5");  // a crossing of 100 units at 5 units per second
+            // It crosses the screen and flies off beyond its side.
+            for (int i = 0; i < 600 && FlyingBalloon(*game); ++i) game->Run("wait 0.1");
             EXPECT_EQ(FlyingBalloon(*game), nullptr);
             EXPECT_FALSE(mc->isBalloon);
             EXPECT_GE(mc->timeToBalloon, 0.0f);
@@ -468,31 +538,35 @@ TEST(CoinTest, TheCoinsHouseAndTheNextCountdownReachBothEndsOfTheirRanges) {
     EXPECT_EQ(countdowns.size(), 10u);
 }
 
-// A crossing's middle lies anywhere in the flight area, up to its edges, and its heading is
-// any whole degree.
-TEST(BalloonTest, ACrossingsMiddleAndHeadingReachTheEdgesOfTheirRanges) {
+// A crossing's heights reach both ends of the play area, and it goes either way.
+TEST(BalloonTest, ACrossingsHeightsAndDirectionReachTheEndsOfTheirRanges) {
     auto game = Scene(1, 6);
     Balloon* balloon = WaitForBalloon(*game);
     ASSERT_NE(balloon, nullptr);
-    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
-    std::set<int> headings;
+    engine::Engine& e = game->engine();
+    const engine::ScreenRect area = engine::PlayArea(e);
+    float highest = 1e9f, lowest = -1e9f;
+    bool leftward = false, rightward = false;
     for (int i = 0; i < 4000; ++i) {
         balloon->Spawn(false);
-        engine::Vec3 from = balloon->node().WorldPosition();
-        engine::Vec3 centre = (from + balloon->target) * 0.5f;
-        minX = std::min(minX, centre.x), maxX = std::max(maxX, centre.x);
-        minZ = std::min(minZ, centre.z), maxZ = std::max(maxZ, centre.z);
-        engine::Vec3 away = from - centre;
-        double degrees = std::atan2(-away.x, away.z) * 180 / std::acos(-1.0);
-        headings.insert((static_cast<int>(std::lround(degrees)) + 360) % 360);
+        engine::Vec3 start = balloon->node().WorldPosition();
+        (e.MainCamera()->WorldToScreenPoint(start)->x < 0 ? rightward : leftward) = true;
+        for (engine::Vec3 end : {start, balloon->target}) {
+            balloon->node().SetWorldPosition(end);
+            auto drawn = DrawnRect(*game, *balloon);
+            ASSERT_TRUE(drawn.has_value());
+            highest = std::min(highest, drawn->top);
+            lowest = std::max(lowest, drawn->top + drawn->height);
+        }
     }
-    // The flight area is x -29 to -7 and z -6 to 40; 4000 draws leave no wider gap at an end.
-    const float edge = 0.1f;
-    EXPECT_NEAR(minX, -29 + edge / 2, edge / 2 + 0.01f);
-    EXPECT_NEAR(maxX, -7 - edge / 2, edge / 2 + 0.01f);
-    EXPECT_NEAR(minZ, -6 + edge / 2, edge / 2 + 0.01f);
-    EXPECT_NEAR(maxZ, 40 - edge / 2, edge / 2 + 0.01f);
-    EXPECT_EQ(headings.size(), 360u);
+    // The balloon keeps a little room, more where it is drawn smaller, far from the camera.
+    const float room = area.height * 0.1f;
+    EXPECT_GE(highest, area.top);
+    EXPECT_LE(highest, area.top + room);
+    EXPECT_LE(lowest, area.top + area.height);
+    EXPECT_GE(lowest, area.top + area.height - room);
+    EXPECT_TRUE(leftward);
+    EXPECT_TRUE(rightward);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera.h"
+#include "engine/effects.h"
 #include "game/ads/sdk_manager.h"
 #include "game/location/main_controller.h"
+#include "game/production/delivery_canvas.h"
 #include "game/production/factory.h"
 #include "game/production/shop.h"
 #include "game/production/tap_speed_btn.h"
@@ -79,6 +81,42 @@ TEST(TouchTest, HoldingTheOfficeTriplesItsLoadingOnly) {
 
 engine::Vec3 PixelOf(TestGame& game, const engine::Node& node) {
     return *game.engine().MainCamera()->WorldToScreenPoint(node.WorldPosition());
+}
+
+// Steps from the second work puff of a building's first load to the third.
+int StepsBetweenPuffs(TestGame& game, const engine::ParticleEmitter& puffs) {
+    int steps = 0;
+    for (int i = 0; i < 100000 && puffs.emitted < 3; ++i) {
+        game.Run("step 1");
+        if (puffs.emitted == 2) ++steps;
+    }
+    return puffs.emitted >= 3 ? steps : -1;
+}
+
+// A held building's work shows: it puffs over its roof as it loads, three times as often.
+TEST(TouchTest, AHeldBuildingPuffsThreeTimesAsOftenAsItLoads) {
+    for (bool office : {false, true}) {
+        int steps[2] = {};
+        for (bool held : {false, true}) {
+            auto game = OwnedFactoryScene(6);
+            auto& mc = *FindOne<game::MainController>(game->engine());
+            game::PlayerData::playerData->AddPackages(50);
+            engine::Node& building =
+                office ? mc.shop->node() : game::GameData::gameData->factories[0]->node();
+            const game::DeliveryCanvas& bar =
+                office ? *mc.shop->deliveryCanvasOutcome
+                       : *game::GameData::gameData->factories[0]->deliveryCanvas;
+            ASSERT_NE(bar.workPuffs, nullptr);
+            if (held) {
+                engine::Vec3 at = PixelOf(*game, building);
+                game->engine().input.QueuePress(at.x, at.y);
+            }
+            steps[held] = StepsBetweenPuffs(*game, *bar.workPuffs);
+            ASSERT_GT(steps[held], 0) << (office ? "office" : "factory") << " held " << held;
+        }
+        EXPECT_GE(steps[1], 5);  // long enough for a step's rounding not to matter
+        EXPECT_NEAR(steps[0], 3 * steps[1], 3) << (office ? "office" : "factory");
+    }
 }
 
 // Presses at `from`, waits `seconds`, releases at `to`.

@@ -135,15 +135,21 @@ TEST(FeedbackTest, ReducedMotionShowsNoMovingFeedback) {
     screen.Frame(game);
     double before = Money();
     bool anyMotion = false;
+    // Only smoke, slow and drifting, still puffs (a loading building's work).
+    auto movingPieces = [&](const engine::Engine& e) {
+        bool moving = false;
+        for (const auto& piece : screen.effects.Pieces(e)) moving |= piece.kind != "smoke";
+        return moving;
+    };
     ASSERT_TRUE(screen.FramesUntil(game, 60, [&] {
         engine::Engine& e = game.engine();
-        anyMotion = anyMotion || screen.feedback.Busy(e.time) || !screen.effects.Pieces(e).empty();
+        anyMotion = anyMotion || screen.feedback.Busy(e.time) || movingPieces(e);
         return Money() > before;
     }));
     engine::Engine& e = game.engine();
     for (int frame = 0; frame < 20; ++frame) {
-        anyMotion = anyMotion || screen.feedback.Busy(e.time) || !screen.feedback.Coins(e).empty();
-        for (const auto& piece : screen.effects.Pieces(e)) anyMotion |= piece.kind != "smoke";
+        anyMotion = anyMotion || screen.feedback.Busy(e.time) ||
+                    !screen.feedback.Coins(e).empty() || movingPieces(e);
         EXPECT_EQ(screen.feedback.CounterText(MoneyLabel(game), e.time), MoneyLabel(game).text);
         screen.Frame(game);
     }

@@ -121,9 +121,14 @@ std::vector<std::string> Offenders(const engine::Engine& e, const render::Interf
             if (Overlap(t.fit.Ink(), shown[j]->fit.Ink()))
                 out.push_back(key + " overlaps " + shown[j]->label->node().Path());
     }
+    // A control under a lock's cover takes no presses: the cover, itself a control, answers.
     std::vector<const render::ControlFigure*> controls;
-    for (const render::ControlFigure& c : f.controls)
-        if (!IsDeveloperOnly(c.button->node())) controls.push_back(&c);
+    for (const render::ControlFigure& c : f.controls) {
+        bool covered = false;
+        for (auto* cover : covers)
+            covered |= &cover->node() != &c.button->node() && Inside(c.hit, cover->Rect());
+        if (!covered && !IsDeveloperOnly(c.button->node())) controls.push_back(&c);
+    }
     for (size_t i = 0; i < controls.size(); ++i) {
         const render::ControlFigure& c = *controls[i];
         std::string key = c.button->node().Path();

@@ -10,21 +10,17 @@
 #include "render/interface_figures.h"
 #include "render/sprite_styles.h"
 #include "render/world_labels.h"
+#include "tests/support/hud_bars.h"
 #include "tests/support/screen_rects.h"
 #include "tests/support/test_game.h"
 
 namespace {
 
 using testing_support::Inside;
-
+using testing_support::Intersect;
 using testing_support::TestGame;
 
 constexpr float kLargeTextContrast = 3;
-
-bool Intersect(const engine::ScreenRect& a, const engine::ScreenRect& b) {
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-           b.top < a.top + a.height;
-}
 
 class WorldLabelsTest : public testing::Test {
   protected:
@@ -42,8 +38,13 @@ class WorldLabelsTest : public testing::Test {
 
     void CheckToast(TestGame& game);
 
-    // Each text standing on the ground is set off from it and lies inside the safe area.
+    // Each text standing on the ground is set off from it, lies inside the safe area and leaves
+    // the HUD's bars clear.
     void CheckGround(const engine::Engine& e, const std::string& where) {
+        const engine::SafeArea& inset = e.safeArea;
+        engine::ScreenRect safe{inset.left, inset.top,
+                                static_cast<float>(e.screenWidth) - inset.left - inset.right,
+                                static_cast<float>(e.screenHeight) - inset.top - inset.bottom};
         int seen = 0;
         for (const render::TextFigure& t : render::TopLayerFigures(e, font_).texts) {
             if (!t.onGround) continue;
@@ -55,8 +56,9 @@ class WorldLabelsTest : public testing::Test {
             }
             EXPECT_GE(render::ContrastRatio(t.label->color, t.outline->color), kLargeTextContrast)
                 << key;
-            EXPECT_TRUE(Inside(t.fit.Ink(), render::SafeScreen(e)))
-                << key << " leaves the safe area";
+            EXPECT_TRUE(Inside(t.fit.Ink(), safe)) << key << " leaves the safe area";
+            for (auto& [path, bar] : testing_support::HudBars(const_cast<engine::Engine&>(e)))
+                EXPECT_FALSE(Intersect(t.fit.Ink(), bar)) << key << " covers " << path;
         }
         EXPECT_GT(seen, 0) << where << ": no text on the ground";
     }

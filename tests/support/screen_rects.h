@@ -10,4 +10,10 @@ inline bool Inside(const engine::ScreenRect& inner, const engine::ScreenRect& ou
            inner.top + inner.height <= outer.top + outer.height + 0.5f;
 }
 
+// Whether `a` and `b` share any pixel.
+inline bool Intersect(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
 }  // namespace testing_support

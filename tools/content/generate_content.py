@@ -194,14 +194,16 @@ def add(a, b):
     return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
 
 
-def delivery_bar(path, name, position, sprite="bar_delivery", with_canvas=True):
-    """A DeliveryCanvas node: <name>/Progress (background) holding <name>/Progress/Bar."""
+def delivery_bar(path, name, position, sprite="bar_delivery", with_canvas=True, work_puffs=None):
+    """A DeliveryCanvas node: <name>/Progress (background) holding <name>/Progress/Bar;
+    `work_puffs` is the path of the emitter that puffs over the building as it loads."""
     comps = [world_canvas()] if with_canvas else []
+    fields = {"workPuffs": work_puffs} if work_puffs else {}
     comps.append(comp("DeliveryCanvas",
                       bar=path + "/Progress/Bar",
                       progressBar=path + "/Progress",
                       particleCoin=path + "/CoinParticles",
-                      particleResource=path + "/ResourceParticles"))
+                      particleResource=path + "/ResourceParticles", **fields))
     return node(name, components=comps, position=position, children=[
         node("Progress", components=[image("bar_background", size=(150, 26))], children=[
             node("Bar", components=[fill_image(sprite, size=(144, 20), fill=0)]),
@@ -598,6 +600,14 @@ def stretch_image(sprite, color=None, raycast=None):
     return c
 
 
+def locked_cover(pos=None, size=None, stretch=False):
+    """The button of a cover over a locked control: never interactable, so a press on it is
+    refused and answered with the reason."""
+    if stretch:
+        return comp("Button", stretch=True, interactable=False, onClick=[])
+    return button(pos=pos, size=size, interactable=False)
+
+
 def pill(name, on_click, anchor, pos, size, caption=None, sprite=None, children=(), active=None,
          tag=None):
     """A button: a pill drawn by the button itself, or the picture `sprite` behind it."""
@@ -718,7 +728,8 @@ def manager_block(path, target, prefix, hire_price_label, pos_y):
             # A video hires the manager: no price of money to show.
             node(hire_price_label, components=[text("FREE", pos=(0, 36), size=(290, 80), color=INK)]),
         ]),
-        node("ManagerHidePanel", components=[stretch_image("cover", raycast=True)], children=[
+        # A lock's cover is a control that refuses every press: the game says why.
+        node(prefix + "ManagerHidePanel", components=[stretch_image("cover"), locked_cover(stretch=True)], children=[
             node("Lock", components=[image("icon_lock", pos=(-300, 0), size=(70, 70))]),
             node("Text", components=[text("Unlocks after the tutorial", pos=(60, 0), size=(640, 62), color=WHITE)]),
         ]),
@@ -780,7 +791,7 @@ def build_factory_panel(hud, mc):
         managerPhoto=m + "ManagerPhoto", managerLevel=m + "ManagerLevel",
         managerMultiplier=m + "ManagerMultiplier", managerHirePrice=m + "FactoryHireManagerBtn/ManagerHirePrice",
         factoryUpgradeBtn=card + "/FactoryUpgradeBtn", managerUpgradeBtn=m + "FactoryManagerUpgradeBtn",
-        hireManagerBtn=m + "FactoryHireManagerBtn", managerHidePanel=m + "ManagerHidePanel",
+        hireManagerBtn=m + "FactoryHireManagerBtn", managerHidePanel=m + "FactoryManagerHidePanel",
         tutorialHideBlock=card + "/TutorialHideBlock", managerUpgradePrice=None,
         buyAmountBtn=card + "/TitleBar/FactoryBuyAmountBtn", buyAmountText=card + "/TitleBar/FactoryBuyAmountBtn/Caption")
     # The title bar sits behind the factory's own title object.
@@ -821,7 +832,7 @@ def build_shop_panel(hud, mc):
     panel = comp("ShopUpgradePanel", mainController=mc, gameGUI=hud, **fields,
                  managerPhoto=m + "ManagerPhoto", managerLevel=m + "ManagerLevel",
                  managerMultiplier=m + "ManagerMultiplier", managerUpgradeBtn=m + "ShopManagerUpgradeBtn",
-                 hireManagerBtn=m + "ShopHireManagerBtn", managerHidePanel=m + "ManagerHidePanel",
+                 hireManagerBtn=m + "ShopHireManagerBtn", managerHidePanel=m + "ShopManagerHidePanel",
                  managerUpgradePrice=None, managerHirePrice=m + "ShopHireManagerBtn/ShopHirePrice",
                  buyAmountBtn=card + "/TitleBar/ShopBuyAmountBtn", buyAmountText=card + "/TitleBar/ShopBuyAmountBtn/Caption")
     return sheet("ShopPanel", 1620, rows + [manager_block(path, "ShopUpgradePanel", "Shop", "ShopHirePrice", 1400)],
@@ -906,7 +917,8 @@ def build_hud(hud, mc):
                  node("Icon", components=[image("icon_video", pos=(-90, 0), size=(60, 50))]),
                  node("Text", components=[text("x5", pos=(40, 0), size=(160, 70), color=INK)]),
              ]),
-        node("WelcomeInactiveImage", components=[image("cover", pos=(200, 226), size=(356, 172), raycast=True)],
+        node("WelcomeInactiveImage", components=[image("cover", pos=(200, 226), size=(356, 172)),
+                                                 locked_cover(pos=(200, 226), size=(356, 172))],
              children=[node("Text", components=[text("No video yet", size=(310, 62), color=WHITE)])]),
     ], on_back=[call(hud, "GameGUI.CollectReward")])  # back collects rather than losing the reward
     summary = [node(name + "Row", components=[image("row", pos=(0, y), size=(760, 92))], children=[
@@ -1178,7 +1190,6 @@ def build_factory_scene():
 # Lucky balloons, bonus coins, the rating popup and the tutorial's close buttons
 # ---------------------------------------------------------------------------------------
 
-BALLOON_SPEED = 5.0   # world units per second; a crossing of 100 units takes 20 s
 BALLOON_RADIUS = 1.5
 COIN_RADIUS = 1.2
 LABEL_LIFT = 1.0      # the amount label floats a little above where it was created
@@ -1191,7 +1202,7 @@ def build_balloon(rv):
     badge = [node("Badge", position=(0, -1.2, 0), components=[sprite("icon_video", 2.2, motion="sway")])] if rv else []
     return node("RVBalloon" if rv else "Balloon", layer=BALLOON_LAYER, components=[
         comp("SphereCollider", radius=BALLOON_RADIUS, center=[0, BALLOON_RADIUS, 0]),
-        comp("Balloon", speed=BALLOON_SPEED, particles="prefabs/balloon_pop",
+        comp("Balloon", particles="prefabs/balloon_pop",
              balloonReward="prefabs/balloon_reward"),
     ], children=[
         node("Look", position=(0, BALLOON_RADIUS, 0), components=[sprite("balloon", 8, motion="sway")],
@@ -1424,8 +1435,19 @@ def build_office():
             trucks_tag("TrucksTag", (170, 0)),
         ]),
         delivery_bar("Office/IncomeBar", "IncomeBar", (0, 4, -3.5)),
-        delivery_bar("Office/OutcomeBar", "OutcomeBar", (0, 4, 3.5)),
+        delivery_bar("Office/OutcomeBar", "OutcomeBar", (0, 4, 3.5), work_puffs="Office/WorkPuffs"),
+        work_puffs_node(OFFICE_PUFFS_AT),
     ])
+
+
+# Where a building's work puffs rise from, over its roof: a held building works three times as
+# fast, and its puffs come three times as often.
+FACTORY_PUFFS_AT = (3.0, 3.0, 1.0)
+OFFICE_PUFFS_AT = (2.0, 4.5, 0.0)
+
+
+def work_puffs_node(position):
+    return node("WorkPuffs", position=position, components=[comp("ParticleEmitter", effect="smoke")])
 
 
 # A factory grows with its level: workshop, plant, complex.
@@ -1463,7 +1485,7 @@ def build_factory(location, i):
         levels=base + "/Levels",
         mainCanvas=base + "/MainCanvas",
         buyCanvas=base + "/BuyCanvas",
-        factoryPrice=base + "/BuyCanvas/Price",
+        factoryPrice=base + "/BuyCanvas/BuyBtn/Price",
         buyBtn=base + "/BuyCanvas/BuyBtn",
         confetti=base + "/Confetti",
         trucksAmountText=base + "/MainCanvas/TrucksTag/TrucksAmount",
@@ -1480,13 +1502,16 @@ def build_factory(location, i):
         relative_road("PathBack", back, pos),
         node("MainCanvas", active=False, position=(0, 5, 0), components=[world_canvas()], children=[
             trucks_tag("TrucksTag", (0, -62)),
-            delivery_bar(base + "/MainCanvas/DeliveryBar", "DeliveryBar", (0, 0, 0), with_canvas=False),
+            delivery_bar(base + "/MainCanvas/DeliveryBar", "DeliveryBar", (0, 0, 0), with_canvas=False,
+                         work_puffs=base + "/WorkPuffs"),
         ]),
+        work_puffs_node(FACTORY_PUFFS_AT),
         node("BuyCanvas", position=(0, 5, 0), components=[world_canvas()], children=[
             node("Lot", position=(0, -5, 0), components=[mesh("factory_lot")]),
-            node("BuyBtn", components=[button(size=(180, 150),
-                                              on_click=[call(base, "Factory.BuyFactory")])]),
-            node("Price", components=[label("<sprite index=0> $%d" % p["buyPrice"], size=(230, 80))]),
+            # The price stands on its button, so that a refused press shakes them as one.
+            node("BuyBtn", components=[button(size=(180, 150), on_click=[call(base, "Factory.BuyFactory")])],
+                 children=[node("Price", components=[label("<sprite index=0> $%d" % p["buyPrice"],
+                                                           size=(230, 80))])]),
         ]),
         node("Confetti", position=(0, 4, 0), components=[comp("ParticleEmitter", effect="confetti")]),
     ])
@@ -2101,10 +2126,10 @@ def check_rules(files, errors):
             scene_buttons(c, out)
         return out
 
-    # A button always does something when pressed.
+    # A button always does something when pressed; a locked cover's is refused, and answered.
     def unbound(n, path, out):
         b = component(n, "Button")
-        if b is not None and not b.get("onClick"):
+        if b is not None and not b.get("onClick") and b.get("interactable", True):
             out.append(path)
         for c in n.get("children", []):
             unbound(c, path + "/" + c["name"], out)
