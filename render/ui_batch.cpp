@@ -120,8 +120,40 @@ void UiBatch::Glyph(float x0, float y0, float x1, float y1, float s0, float t0, 
     corner(x0, y0, s0, t0), corner(x1, y1, s1, t1), corner(x0, y1, s0, t1);
 }
 
+namespace {
+bool SameClip(const std::optional<engine::ScreenRect>& a,
+              const std::optional<engine::ScreenRect>& b) {
+    if (!a || !b) return !a && !b;
+    return a->left == b->left && a->top == b->top && a->width == b->width && a->height == b->height;
+}
+
+// GL counts the scissor's rows from the bottom, in whole pixels.
+void Scissor(const std::optional<engine::ScreenRect>& clip, int height) {
+    if (!clip) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    auto left = static_cast<GLint>(std::lround(clip->left));
+    auto top = static_cast<GLint>(std::lround(clip->top));
+    auto right = static_cast<GLint>(std::lround(clip->left + clip->width));
+    auto bottom = static_cast<GLint>(std::lround(clip->top + clip->height));
+    glScissor(left, height - bottom, std::max(0, right - left), std::max(0, bottom - top));
+}
+}  // namespace
+
+void UiBatch::Clip(const std::optional<engine::ScreenRect>& area) {
+    size_t at = vertices_.size() / kFloats;
+    if (!runs_.empty() && runs_.back().first == at) runs_.pop_back();
+    if (SameClip(runs_.empty() ? std::nullopt : runs_.back().clip, area)) return;
+    runs_.push_back({at, area});
+}
+
 void UiBatch::Flush(int width, int height, GLuint textAtlas, GLuint iconAtlas) {
-    if (vertices_.empty()) return;
+    if (vertices_.empty()) {
+        runs_.clear();
+        return;
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_.id());
@@ -137,10 +169,20 @@ void UiBatch::Flush(int width, int height, GLuint textAtlas, GLuint iconAtlas) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
                  vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloats));
+    size_t count = vertices_.size() / kFloats;
+    if (runs_.empty() || runs_.front().first > 0) runs_.insert(runs_.begin(), Run{});
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : count;
+        if (end <= runs_[i].first) continue;
+        Scissor(runs_[i].clip, height);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs_[i].first),
+                     static_cast<GLsizei>(end - runs_[i].first));
+    }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     vertices_.clear();
+    runs_.clear();
 }
 
 }  // namespace render

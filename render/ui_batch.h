@@ -1,6 +1,7 @@
 #pragma once
 #include <GLES3/gl3.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/math.h"
@@ -27,10 +28,18 @@ class UiBatch {
     // the screen) about `pivot`.
     void Glyph(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1,
                engine::Color color, Atlas atlas, float degrees = 0, engine::Vec3 pivot = {});
+    // What is collected from now on shows only inside `area` (none: the whole screen).
+    void Clip(const std::optional<engine::ScreenRect>& area);
     // Draws everything collected, in order, with the two atlases bound.
     void Flush(int width, int height, GLuint textAtlas, GLuint iconAtlas);
 
   private:
+    // The vertices from `first` on, up to the next run's, share one clip.
+    struct Run {
+        size_t first = 0;
+        std::optional<engine::ScreenRect> clip;
+    };
+
     void Vertex(float x, float y, float u, float v, engine::Color color, float halfW, float halfH,
                 float radius, float softness, float mode);
 
@@ -38,6 +47,7 @@ class UiBatch {
     GLint screenUniform_, textUniform_, iconUniform_;
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<float> vertices_;
+    std::vector<Run> runs_;
 };
 
 }  // namespace render

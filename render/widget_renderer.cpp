@@ -68,6 +68,8 @@ void WidgetRenderer::DrawSprite(const engine::Sprite& sprite, const engine::Engi
         if (!drawn) return;
         rect = *drawn;
     }
+    // A picture in the sky passes beneath the interface's strips, never over them.
+    if (!sprite.screenSpace) batch_.Clip(playArea_);
     if (style.kind == SpriteStyle::Kind::icon)
         DrawIcon(style.glyph, rect, Times(style.color, sprite.tint),
                  sprite.motion == "sway" ? NodeMotion::SwayAngle(e) : 0);
@@ -75,6 +77,7 @@ void WidgetRenderer::DrawSprite(const engine::Sprite& sprite, const engine::Engi
         DrawShape(style, rect, sprite.tint);
     else if (style.kind == SpriteStyle::Kind::balloon)
         DrawBalloon(rect, Times(style.color, sprite.tint));
+    batch_.Clip(std::nullopt);
 }
 
 void WidgetRenderer::DrawBalloon(const engine::ScreenRect& rect, engine::Color color) {

@@ -15,8 +15,10 @@
 namespace render {
 
 // Draws the interface: world-space bars and signs first, then the screen overlay, then the
-// open panels in the order they opened, each over a dimmed backdrop. Cards, pills and bars
-// are rounded shapes, icons glyphs of an icon font, texts the rounded interface face.
+// open panels in the order they opened, each over a dimmed backdrop. The world's pictures (a
+// balloon, a coin) are cut to engine::PlayArea, so none shows over the HUD's strips. Cards,
+// pills and bars are rounded shapes, icons glyphs of an icon font, texts the rounded
+// interface face.
 class WidgetRenderer {
   public:
     // Fonts from `fontDir` (made at build time), the icon table from `contentDir`.
@@ -72,7 +74,7 @@ class WidgetRenderer {
     float scale_ = 1;  // reference pixels to screen pixels
     const engine::Button* pressed_ = nullptr;
     const engine::Engine* engine_ = nullptr;  // of the frame being drawn
-    engine::ScreenRect playArea_;             // where the world's labels stay, this frame
+    engine::ScreenRect playArea_;  // where the world's labels and pictures show, this frame
     const Animations* animations_ = nullptr;  // of the frame being drawn
 };
 
