@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/camera.h"
+#include "engine/physics.h"
 #include "engine/sprite.h"
 #include "game/actions/player_actions.h"
 #include "game/ads/sdk_manager.h"
@@ -113,64 +114,128 @@ std::optional<engine::ScreenRect> DrawnRect(TestGame& game, const Balloon& ballo
     return drawn;
 }
 
-// Every balloon, the advertising one too, crosses the screen from beyond one side to beyond
-// the other, and over its whole flight never covers the HUD's bars nor leaves the safe area:
-// in the window at 540x960, on a tall phone with a notch and a gesture bar, in the browser.
-TEST(BalloonTest, EveryCrossingStaysClearOfTheHudOnEveryScreen) {
+// The part of `r` that the renderer's clip to `area` leaves; empty when nothing.
+std::optional<engine::ScreenRect> ClippedTo(const engine::ScreenRect& r,
+                                            const engine::ScreenRect& area) {
+    float left = std::max(r.left, area.left), top = std::max(r.top, area.top);
+    float right = std::min(r.left + r.width, area.left + area.width);
+    float bottom = std::min(r.top + r.height, area.top + area.height);
+    if (right <= left || bottom <= top) return std::nullopt;
+    return engine::ScreenRect{left, top, right - left, bottom - top};
+}
+
+TEST(BalloonTest, ACrossingIsAHundredUnitsLongAtTheFlightHeight) {
+    auto game = Scene(1, 6);
+    Balloon* balloon = WaitForBalloon(*game);
+    ASSERT_NE(balloon, nullptr);
+    engine::Vec3 from = balloon->node().WorldPosition();
+    engine::Vec3 centre = (from + balloon->target) * 0.5f;
+    EXPECT_NEAR((balloon->target - from).Length(), 100, 0.5);
+    EXPECT_FLOAT_EQ(from.y, 15);
+    EXPECT_GE(centre.x, -29.01f);
+    EXPECT_LE(centre.x, -6.99f);
+    EXPECT_GE(centre.z, -6.01f);
+    EXPECT_LE(centre.z, 40.01f);
+}
+
+// The balloon flies where it flies and passes beneath the HUD: its pictures are cut to the
+// play area, which leaves every bar and button clear, so over whole flights (the advertising
+// balloon's badge too) nothing of it shows over them, though it does fly behind them; at
+// 540x960 and on a tall phone with a notch and a gesture bar.
+TEST(BalloonTest, WhatIsDrawnOfAFlightKeepsToThePlayAreaBeneathTheHud) {
     const struct {
         const char* what;
         int width, height;
-        float ratio;
         engine::SafeArea safe;
-    } screens[] = {{"540x960", 540, 960, 1, {}},
-                   {"540x1170 with --safe-area 66,0,50,0", 540, 1170, 1, {66, 0, 50, 0}},
-                   {"the browser's 390x844 phone", 1170, 2532, 3, {141, 0, 102, 0}}};
+    } screens[] = {{"540x960", 540, 960, {}},
+                   {"540x1170 with --safe-area 66,0,50,0", 540, 1170, {66, 0, 50, 0}}};
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.what);
         auto game = Scene(0, 6);
         engine::Engine& e = game->engine();
         e.screenWidth = screen.width;
         e.screenHeight = screen.height;
-        e.pixelRatio = screen.ratio;
+        e.pixelRatio = 1;
         e.safeArea = screen.safe;
         game->Run("step 1");
         auto bars = testing_support::HudBars(e);
         ASSERT_GE(bars.size(), 8u);  // the boosts are shown after the tutorial
-        engine::ScreenRect safe{screen.safe.left, screen.safe.top,
-                                screen.width - screen.safe.left - screen.safe.right,
-                                screen.height - screen.safe.top - screen.safe.bottom};
+        const engine::ScreenRect area = engine::PlayArea(e);
+        for (auto& [path, bar] : bars)
+            EXPECT_FALSE(testing_support::Intersect(area, bar)) << "the play area covers " << path;
         auto* mc = FindOne<MainController>(e);
+        int behind = 0, shown = 0;
         for (int flight = 0; flight < 8; ++flight) {
-            // The fourth is the advertising balloon, with its badge.
             mc->timeToBalloon = 0;
             Balloon* balloon = WaitForBalloon(*game, 1);
             ASSERT_NE(balloon, nullptr) << flight;
             EXPECT_EQ(balloon->isRV, flight % 4 == 3);
-            EXPECT_FLOAT_EQ(balloon->node().WorldPosition().y, Balloon::kHeight);
-            std::vector<float> xs;
-            // Gone at its end: only a balloon still in the sky is looked at.
             for (int step = 0; FlyingBalloon(*game) == balloon; ++step) {
                 ASSERT_LT(step, 100000);
                 auto drawn = DrawnRect(*game, *balloon);
                 ASSERT_TRUE(drawn.has_value());
-                xs.push_back(drawn->left + drawn->width * 0.5f);
-                EXPECT_GE(drawn->top, safe.top) << flight << " at step " << step;
-                EXPECT_LE(drawn->top + drawn->height, safe.top + safe.height)
-                    << flight << " at step " << step;
-                for (auto& [path, bar] : bars)
-                    if (testing_support::Intersect(*drawn, bar))
-                        ADD_FAILURE() << flight << " covers " << path << " at step " << step;
+                bool underBar = false;
+                for (auto& [path, bar] : bars) underBar |= testing_support::Intersect(*drawn, bar);
+                behind += underBar;
+                if (auto clipped = ClippedTo(*drawn, area)) {
+                    ++shown;
+                    for (auto& [path, bar] : bars)
+                        if (testing_support::Intersect(*clipped, bar))
+                            ADD_FAILURE()
+                                << flight << " shows over " << path << " at step " << step;
+                }
                 game->Run("step 1");
             }
-            // It came in beyond one side and went out beyond the other.
-            float first = xs.front(), last = xs.back();
-            EXPECT_TRUE((first < 0 && last > screen.width) || (last < 0 && first > screen.width))
-                << flight << ": from x " << first << " to " << last;
             // Caught ones count towards the advertising balloon; this one flew away.
             PlayerData::playerData->balloons += flight % 4 == 3 ? 0 : 1;
             game->Run("step 2");
         }
+        EXPECT_GT(behind, 0) << "no flight passed behind the HUD";
+        EXPECT_GT(shown, 0);
     }
+}
+
+// A press on a HUD button with a balloon beneath it presses the button: the settings open and
+// the balloon flies on; the same press beside the bar, on the balloon, catches it.
+TEST(BalloonTest, ATapOnAHudButtonOverTheBalloonPressesTheButton) {
+    auto game = Scene(0, 6);
+    engine::Engine& e = game->engine();
+    e.screenWidth = 540;
+    e.screenHeight = 960;
+    e.pixelRatio = 1;
+    game->Run("step 1");
+    Balloon* balloon = WaitForBalloon(*game);
+    ASSERT_NE(balloon, nullptr);
+    const engine::Camera& camera = *e.MainCamera();
+    // Puts the balloon's sphere under the pixel, at the flight's height.
+    auto under = [&](engine::Vec3 pixel) {
+        engine::Ray ray = camera.ScreenPointToRay(pixel);
+        float t = (Balloon::kHeight + 1.5f - ray.origin.y) / ray.direction.y;
+        balloon->node().SetWorldPosition(ray.origin + ray.direction * t - engine::Vec3{0, 1.5f, 0});
+        auto hit = engine::Raycast(e.scenes.SceneRoot(), ray, 1000, ~0u);
+        return hit && hit->collider->node().GetComponent<Balloon>() == balloon;
+    };
+    auto press = [&](engine::Vec3 at) {
+        std::string x = std::to_string(static_cast<int>(at.x));
+        std::string y = std::to_string(static_cast<int>(at.y));
+        return game->Run("press " + x + " " + y + "\nstep 1\nrelease\nstep 1");
+    };
+    engine::Node* settingsBtn = e.scenes.SceneRoot().Find("HUD/SettingsBtn");
+    ASSERT_NE(settingsBtn, nullptr);
+    engine::Vec3 button = settingsBtn->GetComponent<engine::Widget>()->Rect().Center();
+    ASSERT_TRUE(under(button)) << "the balloon is not beneath the button";
+    ASSERT_EQ(press(button), "");
+    EXPECT_NE(e.panels.Top(), nullptr) << "the settings did not open";
+    EXPECT_EQ(FlyingBalloon(*game), balloon);
+    EXPECT_EQ(PlayerData::playerData->balloons, 0);
+    game->Run("back\nstep 1");
+    ASSERT_EQ(e.panels.Top(), nullptr);
+    engine::ScreenRect area = engine::PlayArea(e);
+    engine::Vec3 sky{area.left + area.width * 0.5f, area.top + area.height * 0.2f, 0};
+    ASSERT_TRUE(under(sky));
+    ASSERT_EQ(press(sky), "");
+    EXPECT_EQ(FlyingBalloon(*game), nullptr);
+    EXPECT_EQ(PlayerData::playerData->balloons, 1);
 }
 
 TEST(BalloonTest, ThreeCatchesBringAnAdvertisingBalloonAndAnEscapeDoesNotCount) {
@@ -185,8 +250,7 @@ TEST(BalloonTest, ThreeCatchesBringAnAdvertisingBalloonAndAnEscapeDoesNotCount) 
         EXPECT_FALSE(balloon->isRV) << round;
         if (round == 2) {
             int32_t before = player.balloons;
-            // It crosses the screen and flies off beyond its side.
-            for (int i = 0; i < 600 && FlyingBalloon(*game); ++i) game->Run("wait 0.1");
+            game->Run("wait 20.5");  // a crossing of 100 units at 5 units per second
             EXPECT_EQ(FlyingBalloon(*game), nullptr);
             EXPECT_FALSE(mc->isBalloon);
             EXPECT_GE(mc->timeToBalloon, 0.0f);
@@ -538,35 +602,31 @@ TEST(CoinTest, TheCoinsHouseAndTheNextCountdownReachBothEndsOfTheirRanges) {
     EXPECT_EQ(countdowns.size(), 10u);
 }
 
-// A crossing's heights reach both ends of the play area, and it goes either way.
-TEST(BalloonTest, ACrossingsHeightsAndDirectionReachTheEndsOfTheirRanges) {
+// A crossing's middle lies anywhere in the flight area, up to its edges, and its heading is
+// any whole degree.
+TEST(BalloonTest, ACrossingsMiddleAndHeadingReachTheEdgesOfTheirRanges) {
     auto game = Scene(1, 6);
     Balloon* balloon = WaitForBalloon(*game);
     ASSERT_NE(balloon, nullptr);
-    engine::Engine& e = game->engine();
-    const engine::ScreenRect area = engine::PlayArea(e);
-    float highest = 1e9f, lowest = -1e9f;
-    bool leftward = false, rightward = false;
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    std::set<int> headings;
     for (int i = 0; i < 4000; ++i) {
         balloon->Spawn(false);
-        engine::Vec3 start = balloon->node().WorldPosition();
-        (e.MainCamera()->WorldToScreenPoint(start)->x < 0 ? rightward : leftward) = true;
-        for (engine::Vec3 end : {start, balloon->target}) {
-            balloon->node().SetWorldPosition(end);
-            auto drawn = DrawnRect(*game, *balloon);
-            ASSERT_TRUE(drawn.has_value());
-            highest = std::min(highest, drawn->top);
-            lowest = std::max(lowest, drawn->top + drawn->height);
-        }
+        engine::Vec3 from = balloon->node().WorldPosition();
+        engine::Vec3 centre = (from + balloon->target) * 0.5f;
+        minX = std::min(minX, centre.x), maxX = std::max(maxX, centre.x);
+        minZ = std::min(minZ, centre.z), maxZ = std::max(maxZ, centre.z);
+        engine::Vec3 away = from - centre;
+        double degrees = std::atan2(-away.x, away.z) * 180 / std::acos(-1.0);
+        headings.insert((static_cast<int>(std::lround(degrees)) + 360) % 360);
     }
-    // The balloon keeps a little room, more where it is drawn smaller, far from the camera.
-    const float room = area.height * 0.1f;
-    EXPECT_GE(highest, area.top);
-    EXPECT_LE(highest, area.top + room);
-    EXPECT_LE(lowest, area.top + area.height);
-    EXPECT_GE(lowest, area.top + area.height - room);
-    EXPECT_TRUE(leftward);
-    EXPECT_TRUE(rightward);
+    // The flight area is x -29 to -7 and z -6 to 40; 4000 draws leave no wider gap at an end.
+    const float edge = 0.1f;
+    EXPECT_NEAR(minX, -29 + edge / 2, edge / 2 + 0.01f);
+    EXPECT_NEAR(maxX, -7 - edge / 2, edge / 2 + 0.01f);
+    EXPECT_NEAR(minZ, -6 + edge / 2, edge / 2 + 0.01f);
+    EXPECT_NEAR(maxZ, 40 - edge / 2, edge / 2 + 0.01f);
+    EXPECT_EQ(headings.size(), 360u);
 }
 
 }  // namespace

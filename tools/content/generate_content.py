@@ -1190,6 +1190,7 @@ def build_factory_scene():
 # Lucky balloons, bonus coins, the rating popup and the tutorial's close buttons
 # ---------------------------------------------------------------------------------------
 
+BALLOON_SPEED = 5.0   # world units per second; a crossing of 100 units takes 20 s
 BALLOON_RADIUS = 1.5
 COIN_RADIUS = 1.2
 LABEL_LIFT = 1.0      # the amount label floats a little above where it was created
@@ -1202,7 +1203,7 @@ def build_balloon(rv):
     badge = [node("Badge", position=(0, -1.2, 0), components=[sprite("icon_video", 2.2, motion="sway")])] if rv else []
     return node("RVBalloon" if rv else "Balloon", layer=BALLOON_LAYER, components=[
         comp("SphereCollider", radius=BALLOON_RADIUS, center=[0, BALLOON_RADIUS, 0]),
-        comp("Balloon", particles="prefabs/balloon_pop",
+        comp("Balloon", speed=BALLOON_SPEED, particles="prefabs/balloon_pop",
              balloonReward="prefabs/balloon_reward"),
     ], children=[
         node("Look", position=(0, BALLOON_RADIUS, 0), components=[sprite("balloon", 8, motion="sway")],
