@@ -45,7 +45,7 @@ std::unique_ptr<Node> Engine::Build(
     node->layer = tmpl.layer;
     node->activeSelf_ = tmpl.active;
     node->localPosition = tmpl.position;
-    node->localRotation = Quat::FromEuler(tmpl.rotation);
+    node->localRotation = tmpl.rotation;
     node->localScale = tmpl.scale;
     if (tmpl.linkRoot) roots.push_back(node.get());
     for (auto& ct : tmpl.components) {
@@ -84,7 +84,7 @@ Node* Engine::Create(const NodeTemplate& tmpl, Node& parent, Vec3 position, Quat
     std::vector<Component*> created;
     ForEachComponent(*node, [&](Component& c) { created.push_back(&c); });
     for (Component* c : created)
-        if (auto* label = dynamic_cast<Label*>(c)) {
+        if (auto* label = Node::As<Label>(c)) {
             label->source = label->text;
             label->text = texts.OfContent(label->source);
         }

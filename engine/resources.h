@@ -29,7 +29,8 @@ struct NodeTemplate {
     std::string tag = "Untagged";
     int layer = 0;
     bool active = true;
-    Vec3 position, rotation, scale{1, 1, 1};
+    Vec3 position, scale{1, 1, 1};
+    Quat rotation;  // the content's Euler angles, turned into a rotation once at load
     std::vector<ComponentTemplate> components;
     std::vector<NodeTemplate> children;
     bool linkRoot = false;  // references inside resolve from here (a file's root)
