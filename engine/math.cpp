@@ -7,6 +7,9 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 Quat AxisAngle(Vec3 axis, float degrees) {
     float half = degrees * kDegToRad * 0.5f;
+    // No turn about this axis, as a truck's pitch and roll on a flat road: sin(±0) is ±0 and
+    // cos(±0) is 1 exactly, so the library is not asked.
+    if (half == 0) return {1, axis.x * half, axis.y * half, axis.z * half};
     float s = std::sin(half);
     return {std::cos(half), axis.x * s, axis.y * s, axis.z * s};
 }

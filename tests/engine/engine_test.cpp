@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -303,6 +304,25 @@ TEST(TransformTest, MovingTowardAPointMatchesReadingMovingAndSettingExactly) {
             ASSERT_TRUE(same(fast->localPosition, slow->localPosition)) << "step " << step;
             ASSERT_TRUE(same(moved, expected)) << "step " << step;
         }
+    }
+}
+
+// A turn of no angle about an axis skips the sine and cosine; the rotation keeps the bits the
+// library would give, signed zeros too (a flat road's pitch is -0).
+TEST(TransformTest, ZeroAnglesGiveTheBitsOfTheLibrarysSineAndCosine) {
+    auto axisAngle = [](engine::Vec3 axis, float degrees) {
+        float half = degrees * (3.14159265358979f / 180.0f) * 0.5f;
+        float s = std::sin(half);
+        return engine::Quat{std::cos(half), axis.x * s, axis.y * s, axis.z * s};
+    };
+    for (engine::Vec3 euler :
+         {engine::Vec3{-0.0f, 90, 0}, engine::Vec3{0, -45, -0.0f}, engine::Vec3{30, 0, 0},
+          engine::Vec3{-0.0f, -0.0f, -0.0f}, engine::Vec3{12.5f, 200, 0}}) {
+        engine::Quat expected = axisAngle({0, 1, 0}, euler.y) * axisAngle({1, 0, 0}, euler.x) *
+                                axisAngle({0, 0, 1}, euler.z);
+        engine::Quat turned = engine::Quat::FromEuler(euler);
+        EXPECT_EQ(std::memcmp(&turned, &expected, sizeof(engine::Quat)), 0)
+            << euler.x << " " << euler.y << " " << euler.z;
     }
 }
 
