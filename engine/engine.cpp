@@ -77,6 +77,7 @@ void Engine::QueueStart(Component& component) {
 }
 
 void Engine::RunPendingStarts() {
+    if (pendingStarts_.empty()) return;
     // Objects created by a Start are started after the current batch, still before the step.
     std::vector<Component*> batch;
     while (!pendingStarts_.empty()) {
@@ -91,7 +92,7 @@ void Engine::RunPendingStarts() {
         }
         batch.clear();
     }
-    // The queue keeps its room: most steps queue a new truck's few components.
+    // The queue keeps its room for the next trucks' components.
     pendingStarts_.swap(batch);
 }
 
