@@ -15,13 +15,6 @@ Quat AxisAngle(Vec3 axis, float degrees) {
 }
 }  // namespace
 
-Quat operator*(Quat a, Quat b) {
-    return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
-            a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
-}
-
 Quat Quat::FromEuler(Vec3 degrees) {
     return AxisAngle({0, 1, 0}, degrees.y) * AxisAngle({1, 0, 0}, degrees.x) *
            AxisAngle({0, 0, 1}, degrees.z);
