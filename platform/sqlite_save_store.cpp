@@ -78,14 +78,12 @@ void SqliteSaveStore::KeepInMemoryOnly(const std::string& why) {
 
 void SqliteSaveStore::Flush() {
     if (pending_.empty() || readOnly_) return;
-    std::string keys;
-    for (auto& [key, value] : pending_) keys += (keys.empty() ? "'" : ", '") + key + "'";
     if (db_ == nullptr) {
         // After DeleteFile the next Save starts a new file.
         std::string error = Connect();
         if (!error.empty()) {
             problem_ = error;
-            ReportWriteError(error, "could not save " + keys + ": " + error);
+            ReportWriteError(error, "could not save " + PendingKeys() + ": " + error);
             return;
         }
         if (readOnly_) return;
@@ -94,8 +92,8 @@ void SqliteSaveStore::Flush() {
     std::string why = CommitPending();
     if (!why.empty()) {
         problem_ = "save file " + path_ + ": could not save: " + why;
-        ReportWriteError(why, "save file " + path_ + ": could not save " + keys + ": " + why +
-                                  "; kept to be saved later");
+        ReportWriteError(why, "save file " + path_ + ": could not save " + PendingKeys() + ": " +
+                                  why + "; kept to be saved later");
         return;
     }
     auto written = static_cast<int>(pending_.size());
@@ -110,6 +108,12 @@ void SqliteSaveStore::Flush() {
     std::string checkpointError = checkpointer_.TakeError();
     if (!checkpointError.empty() && log_ != nullptr)
         log_->Error("save file " + path_ + ": checkpoint failed: " + checkpointError);
+}
+
+std::string SqliteSaveStore::PendingKeys() const {
+    std::string keys;
+    for (auto& [key, value] : pending_) keys += (keys.empty() ? "'" : ", '") + key + "'";
+    return keys;
 }
 
 std::string SqliteSaveStore::CommitPending() {

@@ -85,6 +85,8 @@ class SqliteSaveStore : public SaveStore {
     void Disconnect();
     // Writes every pending value in one transaction; they stay pending when it fails.
     void Flush();
+    // The pending keys quoted for a message, "'a', 'b'"; built only when a write fails.
+    std::string PendingKeys() const;
     // The reason the transaction failed, or "".
     std::string CommitPending();
     // One upsert inside the open transaction; the reason it failed, or "".
