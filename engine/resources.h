@@ -1,7 +1,7 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -66,7 +66,8 @@ class Resources {
 
     std::string contentDir_;
     const ComponentRegistry& registry_;
-    std::map<std::string, std::unique_ptr<NodeTemplate>> cache_;
+    // Found by name on every truck made, so hashed.
+    std::unordered_map<std::string, std::unique_ptr<NodeTemplate>> cache_;
     std::vector<std::string> loading_;
 };
 
