@@ -35,13 +35,14 @@ SDKManager::SDKManager() : queue_(std::make_unique<SchedulerQueue>(*this)) {
 SDKManager::~SDKManager() = default;
 
 void SDKManager::Awake() {
-    if (PublishOrRemove(*this, sdkManager)) AdsOf(*this).SetMainThread(queue_.get());
+    ads_ = &AdsOf(*this);
+    if (PublishOrRemove(*this, sdkManager)) ads_->SetMainThread(queue_.get());
 }
 
 void SDKManager::OnDestroy() {
     if (sdkManager == this) {
         // The service outlives the run (a restart): it must not call into this object.
-        platform::AdMediation& ads = AdsOf(*this);
+        platform::AdMediation& ads = *ads_;
         ads.SetMainThread(nullptr);
         ads.SetRewardedCallbacks({});
         ads.SetInterstitialCallbacks({});
@@ -56,7 +57,7 @@ void SDKManager::Start() {
     interstitialAdUnitId = deployment.interstitialAdUnitId;
     rewardedAdUnitId = deployment.rewardedAdUnitId;
     bannerAdUnitId = deployment.bannerAdUnitId;
-    platform::AdMediation& ads = AdsOf(*this);
+    platform::AdMediation& ads = *ads_;
     ads.SetSdkKey(deployment.sdkKey);
     ads.Initialize(gdprAccepted_, [this](const platform::AdMediationConfiguration& configuration) {
         OnInitialized(configuration);
@@ -94,7 +95,7 @@ void SDKManager::InitializeRewardedAds() {
     callbacks.rewardReceived = [this](const std::string&, const std::string&, int) {
         OnRewardReceived();
     };
-    AdsOf(*this).SetRewardedCallbacks(std::move(callbacks));
+    ads_->SetRewardedCallbacks(std::move(callbacks));
     LoadRewardedAd();
 }
 
@@ -106,34 +107,34 @@ void SDKManager::InitializeInterstitialAds() {
     };
     callbacks.displayFailed = [this](const std::string&) { OnInterstitialDisplayFailed(); };
     callbacks.hidden = [this](const std::string&) { OnInterstitialHidden(); };
-    AdsOf(*this).SetInterstitialCallbacks(std::move(callbacks));
+    ads_->SetInterstitialCallbacks(std::move(callbacks));
     LoadInterstitial();
 }
 
 void SDKManager::InitializeBannerAds() {
-    platform::AdMediation& ads = AdsOf(*this);
+    platform::AdMediation& ads = *ads_;
     ads.CreateBanner(bannerAdUnitId, platform::BannerPosition::kTopCenter);
     ads.SetBannerBackgroundColor(bannerAdUnitId, {1, 1, 1, 0});
 }
 
 void SDKManager::LoadInterstitial() {
-    AdsOf(*this).LoadInterstitial(interstitialAdUnitId);
+    ads_->LoadInterstitial(interstitialAdUnitId);
 }
 
 void SDKManager::LoadRewardedAd() {
-    AdsOf(*this).LoadRewarded(rewardedAdUnitId);
+    ads_->LoadRewarded(rewardedAdUnitId);
 }
 
 void SDKManager::ShowBanner() {
-    AdsOf(*this).ShowBanner(bannerAdUnitId);
+    ads_->ShowBanner(bannerAdUnitId);
 }
 
 void SDKManager::HideBanner() {
-    AdsOf(*this).HideBanner(bannerAdUnitId);
+    ads_->HideBanner(bannerAdUnitId);
 }
 
 bool SDKManager::IsRewardedReady() const {
-    return AdsOf(*this).IsRewardedReady(rewardedAdUnitId);
+    return ads_->IsRewardedReady(rewardedAdUnitId);
 }
 
 void SDKManager::HoldForAd(bool showing) {
@@ -221,7 +222,7 @@ void SDKManager::ShowAd() {
     bool firstTry = !interstitialTried_;
     interstitialTried_ = true;
     if (firstTry) engine().log.Debug("Show inter ad");
-    platform::AdMediation& ads = AdsOf(*this);
+    platform::AdMediation& ads = *ads_;
     if (!ads.IsInterstitialReady(interstitialAdUnitId)) {
         if (firstTry) SendAdEvent("video_ads_available", false, "each_3_min", "not_available");
         return;
@@ -252,7 +253,7 @@ void SDKManager::OnInterstitialHidden() {
 
 void SDKManager::StartRewarded(int code, int factoryID, void (SDKManager::*prepare)()) {
     RVreceived = false;
-    platform::AdMediation& ads = AdsOf(*this);
+    platform::AdMediation& ads = *ads_;
     if (!ads.IsRewardedReady(rewardedAdUnitId)) {
         SendAdEvent("video_ads_available", true, Placement(code, factoryID, "unknown"),
                     "not_available");
