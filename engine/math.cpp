@@ -24,7 +24,9 @@ Quat Quat::LookRotation(Vec3 direction) {
     Vec3 d = direction.Normalized();
     if (d.Length() == 0.0f) return {};
     float yaw = std::atan2(d.x, d.z) / kDegToRad;
-    float pitch = -std::asin(std::fmax(-1.0f, std::fmin(1.0f, d.y))) / kDegToRad;
+    // A level direction, as along a road, has no pitch: asin(±0) is ±0 exactly.
+    float up = d.y == 0 ? d.y : std::asin(std::fmax(-1.0f, std::fmin(1.0f, d.y)));
+    float pitch = -up / kDegToRad;
     return FromEuler({pitch, yaw, 0});
 }
 

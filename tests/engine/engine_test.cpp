@@ -307,9 +307,10 @@ TEST(TransformTest, MovingTowardAPointMatchesReadingMovingAndSettingExactly) {
     }
 }
 
-// A turn of no angle about an axis skips the sine and cosine; the rotation keeps the bits the
-// library would give, signed zeros too (a flat road's pitch is -0).
-TEST(TransformTest, ZeroAnglesGiveTheBitsOfTheLibrarysSineAndCosine) {
+// A turn of no angle about an axis skips the sine and cosine, and a level direction the arc
+// sine; the rotation keeps the bits the library would give, signed zeros too (a flat road's
+// pitch is -0).
+TEST(TransformTest, ZeroAnglesGiveTheBitsOfTheLibrarysFunctions) {
     auto axisAngle = [](engine::Vec3 axis, float degrees) {
         float half = degrees * (3.14159265358979f / 180.0f) * 0.5f;
         float s = std::sin(half);
@@ -323,6 +324,16 @@ TEST(TransformTest, ZeroAnglesGiveTheBitsOfTheLibrarysSineAndCosine) {
         engine::Quat turned = engine::Quat::FromEuler(euler);
         EXPECT_EQ(std::memcmp(&turned, &expected, sizeof(engine::Quat)), 0)
             << euler.x << " " << euler.y << " " << euler.z;
+    }
+    for (engine::Vec3 direction : {engine::Vec3{1, 0, 0}, engine::Vec3{-0.3f, -0.0f, 2},
+                                   engine::Vec3{0, 0, -1}, engine::Vec3{1, 0.5f, 1}}) {
+        engine::Vec3 d = direction.Normalized();
+        const float radian = 3.14159265358979f / 180.0f;
+        float pitch = -std::asin(std::fmax(-1.0f, std::fmin(1.0f, d.y))) / radian;
+        engine::Quat expected = engine::Quat::FromEuler({pitch, std::atan2(d.x, d.z) / radian, 0});
+        engine::Quat looked = engine::Quat::LookRotation(direction);
+        EXPECT_EQ(std::memcmp(&looked, &expected, sizeof(engine::Quat)), 0)
+            << direction.x << " " << direction.y << " " << direction.z;
     }
 }
 
