@@ -34,6 +34,12 @@ void BM_IdleFactorySceneStep(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFactorySceneStep);
 
+// One timed step of active play, kept out of line so that callgrind can count it alone:
+// --collect-atstart=no --toggle-collect='*ActivePlayStep*'.
+[[gnu::noinline]] void ActivePlayStep(driver::Driver& game) {
+    game.session().Steps(1);
+}
+
 // The heavy town completes its location after about 177 simulated seconds; from then on one
 // truck drives and the complete panel stands open. The timed steps are active play only: from
 // 60 s (the roads full) to 170 s, then a new game on a fresh save takes over, untimed. With
@@ -69,7 +75,7 @@ void HeavySceneSteps(benchmark::State& state, const std::function<std::string()>
             left = kActiveSteps;
             state.ResumeTiming();
         }
-        game->session().Steps(1);
+        ActivePlayStep(*game);
         --left;
     }
     finish();

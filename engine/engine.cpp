@@ -77,9 +77,10 @@ void Engine::QueueStart(Component& component) {
 }
 
 void Engine::RunPendingStarts() {
+    if (pendingStarts_.empty()) return;
     // Objects created by a Start are started after the current batch, still before the step.
+    std::vector<Component*> batch;
     while (!pendingStarts_.empty()) {
-        std::vector<Component*> batch;
         batch.swap(pendingStarts_);
         for (Component* c : batch) {
             c->queuedForStart_ = false;
@@ -89,7 +90,10 @@ void Engine::RunPendingStarts() {
             if (c->hooks & Component::kUpdate) frameUpdates_.push_back(c);
             c->Start();
         }
+        batch.clear();
     }
+    // The queue keeps its room for the next trucks' components.
+    pendingStarts_.swap(batch);
 }
 
 void Engine::FixedStep() {
@@ -164,11 +168,18 @@ void Engine::DestroyNow(Node& node) {
     ForEachComponent(node, [&](Component& c) {
         c.OnDestroy();
         scheduler.CancelAll(c);
-        for (auto* list : {&fixedUpdates_, &frameUpdates_})
-            for (auto& entry : *list)
-                if (entry == &c) entry = nullptr, updatesDirty_ = true;
-        std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c,
-                     static_cast<Component*>(nullptr));
+        // A component is in an update list once started, if it has that hook, and in the queue
+        // while it waits for its Start: the lists are long, and every truck that comes home is
+        // destroyed.
+        auto forget = [&](std::vector<Component*>& list) {
+            auto it = std::find(list.begin(), list.end(), &c);
+            if (it != list.end()) *it = nullptr, updatesDirty_ = true;
+        };
+        if (c.started_ && (c.hooks & Component::kFixedUpdate)) forget(fixedUpdates_);
+        if (c.started_ && (c.hooks & Component::kUpdate)) forget(frameUpdates_);
+        if (c.queuedForStart_)
+            std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c,
+                         static_cast<Component*>(nullptr));
     });
     std::erase(pendingStarts_, nullptr);
     // Pending destructions inside this subtree are covered now.

@@ -117,10 +117,8 @@ class Engine {
     }
 
   private:
-    std::unique_ptr<Node> Build(const NodeTemplate& tmpl,
-                                std::vector<std::pair<Component*, const ScopedSetter*>>& setters,
-                                std::vector<Node*>& roots,
-                                std::vector<std::pair<Component*, Node*>>& links);
+    struct Building;
+    std::unique_ptr<Node> Build(const NodeTemplate& tmpl, Building& building);
     Node* Create(const NodeTemplate& tmpl, Node& parent, Vec3 position, Quat rotation,
                  bool keepTransform);
     void RunPendingStarts();

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "engine/node_walk.h"
 
 namespace engine {
 
@@ -37,27 +36,60 @@ Node* Engine::Instantiate(const std::string& resource, Node* parent, Vec3 positi
                   rotation, false);
 }
 
-std::unique_ptr<Node> Engine::Build(
-    const NodeTemplate& tmpl, std::vector<std::pair<Component*, const ScopedSetter*>>& setters,
-    std::vector<Node*>& roots, std::vector<std::pair<Component*, Node*>>& links) {
+namespace {
+struct Counts {
+    size_t components = 0, setters = 0;
+};
+
+void Count(const NodeTemplate& tmpl, Counts& counts) {
+    counts.components += tmpl.components.size();
+    for (auto& ct : tmpl.components) counts.setters += ct.setters.size();
+    for (auto& child : tmpl.children) Count(child, counts);
+}
+}  // namespace
+
+// What building a node tree collects for the steps after it, sized from the template first so
+// that nothing grows while a truck is made.
+struct Engine::Building {
+    struct Setter {
+        Component* component;
+        const ScopedSetter* setter;
+        Node* root;  // where the setter's references start
+    };
+    std::vector<Setter> setters;
+    std::vector<Component*> created;  // in scene order, parents before children
+    std::vector<Node*> roots;         // the template roots open above the node being built
+
+    Building(const NodeTemplate& tmpl, Node& parent) : roots{&parent} {
+        Counts counts;
+        Count(tmpl, counts);
+        setters.reserve(counts.setters);
+        created.reserve(counts.components);
+    }
+};
+
+std::unique_ptr<Node> Engine::Build(const NodeTemplate& tmpl, Building& building) {
     auto node = std::make_unique<Node>(*this, tmpl.name);
     node->tag = tmpl.tag;
     node->layer = tmpl.layer;
     node->activeSelf_ = tmpl.active;
     node->localPosition = tmpl.position;
-    node->localRotation = Quat::FromEuler(tmpl.rotation);
+    node->localRotation = tmpl.rotation;
     node->localScale = tmpl.scale;
+    std::vector<Node*>& roots = building.roots;
     if (tmpl.linkRoot) roots.push_back(node.get());
+    node->components_.reserve(tmpl.components.size());
     for (auto& ct : tmpl.components) {
         Component* c = node->AddComponent(registry.Create(*ct.type));
+        building.created.push_back(c);
         for (auto& setter : ct.setters) {
             size_t depth = std::min<size_t>(setter.scopeUp, roots.size() - 1);
-            setters.push_back({c, &setter});
-            links.push_back({c, roots[roots.size() - 1 - depth]});
+            building.setters.push_back({c, &setter, roots[roots.size() - 1 - depth]});
         }
     }
+    node->children_.reserve(tmpl.children.size());
     for (auto& childTemplate : tmpl.children) {
-        auto child = Build(childTemplate, setters, roots, links);
+        auto child = Build(childTemplate, building);
         child->parent_ = node.get();
         node->children_.push_back(std::move(child));
     }
@@ -67,30 +99,26 @@ std::unique_ptr<Node> Engine::Build(
 
 Node* Engine::Create(const NodeTemplate& tmpl, Node& parent, Vec3 position, Quat rotation,
                      bool keepTransform) {
-    std::vector<std::pair<Component*, const ScopedSetter*>> setters;
-    std::vector<std::pair<Component*, Node*>> links;
-    std::vector<Node*> roots{&parent};
-    std::unique_ptr<Node> built = Build(tmpl, setters, roots, links);
+    Building building(tmpl, parent);
+    std::unique_ptr<Node> built = Build(tmpl, building);
     if (!keepTransform) {
         built->localPosition = position;
         built->localRotation = rotation;
     }
     built->InitActiveInHierarchy(parent.ActiveInHierarchy());
     Node* node = parent.AddChild(std::move(built));
-    for (size_t i = 0; i < setters.size(); ++i) {
-        LinkContext context(*links[i].second);
-        setters[i].second->apply(*setters[i].first, context);
+    for (auto& [component, setter, root] : building.setters) {
+        LinkContext context(*root);
+        setter->apply(*component, context);
     }
-    std::vector<Component*> created;
-    ForEachComponent(*node, [&](Component& c) { created.push_back(&c); });
-    for (Component* c : created)
-        if (auto* label = dynamic_cast<Label*>(c)) {
+    for (Component* c : building.created)
+        if (auto* label = Node::As<Label>(c)) {
             label->source = label->text;
             label->text = texts.OfContent(label->source);
         }
-    for (Component* c : created)
+    for (Component* c : building.created)
         if (!c->node().destroyed()) c->Awake();
-    for (Component* c : created)
+    for (Component* c : building.created)
         if (c->node().ActiveInHierarchy()) QueueStart(*c);
     return node;
 }

@@ -7,17 +7,13 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 Quat AxisAngle(Vec3 axis, float degrees) {
     float half = degrees * kDegToRad * 0.5f;
+    // No turn about this axis, as a truck's pitch and roll on a flat road: sin(±0) is ±0 and
+    // cos(±0) is 1 exactly, so the library is not asked.
+    if (half == 0) return {1, axis.x * half, axis.y * half, axis.z * half};
     float s = std::sin(half);
     return {std::cos(half), axis.x * s, axis.y * s, axis.z * s};
 }
 }  // namespace
-
-Quat operator*(Quat a, Quat b) {
-    return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
-            a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
-}
 
 Quat Quat::FromEuler(Vec3 degrees) {
     return AxisAngle({0, 1, 0}, degrees.y) * AxisAngle({1, 0, 0}, degrees.x) *
@@ -28,7 +24,9 @@ Quat Quat::LookRotation(Vec3 direction) {
     Vec3 d = direction.Normalized();
     if (d.Length() == 0.0f) return {};
     float yaw = std::atan2(d.x, d.z) / kDegToRad;
-    float pitch = -std::asin(std::fmax(-1.0f, std::fmin(1.0f, d.y))) / kDegToRad;
+    // A level direction, as along a road, has no pitch: asin(±0) is ±0 exactly.
+    float up = d.y == 0 ? d.y : std::asin(std::fmax(-1.0f, std::fmin(1.0f, d.y)));
+    float pitch = -up / kDegToRad;
     return FromEuler({pitch, yaw, 0});
 }
 

@@ -37,7 +37,13 @@ struct Quat {
     // The rotation that turns +z toward `direction` with +y kept up.
     static Quat LookRotation(Vec3 direction);
     Vec3 ToEuler() const;
-    friend Quat operator*(Quat a, Quat b);
+    // Inline: a truck's every turn takes three of them.
+    friend Quat operator*(Quat a, Quat b) {
+        return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
+                a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+                a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
+    }
     Vec3 Rotate(Vec3 v) const;
     Quat Inverse() const { return {w, -x, -y, -z}; }
 };

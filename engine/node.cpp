@@ -103,9 +103,10 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-bool IsIdentity(const Node& n) {
-    // Every moving truck asks this of each node above it on every step: an untouched transform
-    // is told by its bits, and only the rest (-0 among them) by the arithmetic test.
+// Inline: every moving truck asks this of each node above it on every step, and the call
+// would cost as much as the test. An untouched transform is told by its bits, and only the
+// rest (-0 among them) by the arithmetic test.
+inline bool IsIdentity(const Node& n) {
     static constexpr Vec3 kZero{}, kOne{1, 1, 1};
     static constexpr Quat kNoTurn{};
     if (SameBits(n.localPosition, kZero) && SameBits(n.localRotation, kNoTurn) &&

@@ -81,11 +81,6 @@ class Node {
 
     bool destroyed() const { return destroyed_; }
 
-  private:
-    friend class Engine;
-    // Every node above this one has no offset, turn or scale.
-    bool ParentsAreIdentity() const;
-
     // The component as a T, or null. A final T is known by its exact type, far cheaper than
     // dynamic_cast's search through the component's bases: the renderer asks every frame.
     template <class T, class C>
@@ -95,6 +90,12 @@ class Node {
         else
             return dynamic_cast<T*>(c);
     }
+
+  private:
+    friend class Engine;
+    // Every node above this one has no offset, turn or scale.
+    bool ParentsAreIdentity() const;
+
     template <class T>
     void CollectComponents(std::vector<T*>& out) const {
         if (destroyed_) return;

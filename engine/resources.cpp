@@ -148,7 +148,8 @@ NodeTemplate Resources::ParseNode(const nlohmann::json& j, const ValueSite& site
         node.active = j["active"].get<bool>();
     }
     if (j.contains("position")) node.position = ReadVec3(j["position"], site.At(".position"));
-    if (j.contains("rotation")) node.rotation = ReadVec3(j["rotation"], site.At(".rotation"));
+    if (j.contains("rotation"))
+        node.rotation = Quat::FromEuler(ReadVec3(j["rotation"], site.At(".rotation")));
     if (j.contains("scale")) node.scale = ReadVec3(j["scale"], site.At(".scale"));
     bool isInstance = j.contains("prefab");
     if (j.contains("components")) {

@@ -1,7 +1,7 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -29,7 +29,8 @@ struct NodeTemplate {
     std::string tag = "Untagged";
     int layer = 0;
     bool active = true;
-    Vec3 position, rotation, scale{1, 1, 1};
+    Vec3 position, scale{1, 1, 1};
+    Quat rotation;  // the content's Euler angles, turned into a rotation once at load
     std::vector<ComponentTemplate> components;
     std::vector<NodeTemplate> children;
     bool linkRoot = false;  // references inside resolve from here (a file's root)
@@ -65,7 +66,8 @@ class Resources {
 
     std::string contentDir_;
     const ComponentRegistry& registry_;
-    std::map<std::string, std::unique_ptr<NodeTemplate>> cache_;
+    // Found by name on every truck made, so hashed.
+    std::unordered_map<std::string, std::unique_ptr<NodeTemplate>> cache_;
     std::vector<std::string> loading_;
 };
 

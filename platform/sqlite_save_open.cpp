@@ -241,10 +241,13 @@ std::string SqliteSaveStore::Connect(const std::string& unwritable) {
     if (!inMemory && mode != "wal" && log_ != nullptr) {
         log_->Debug("save file " + path_ + " uses journal mode " + mode + " instead of wal");
     }
-    if (sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
-        SQLITE_OK) {
-        return fail("cannot be opened", sqlite3_errmsg(db_));
-    }
+    // Prepared once: a batch of saves begins and commits a transaction, several times a second.
+    for (auto [sql, statement] :
+         {std::pair{kUpsert, &upsert_}, std::pair{"BEGIN IMMEDIATE", &begin_},
+          std::pair{"COMMIT", &commit_}})
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+            SQLITE_OK)
+            return fail("cannot be opened", sqlite3_errmsg(db_));
     values_ = std::move(loaded);
     if (!inMemory) checkpointer_.Start(path_, db_, log_);
     return "";
@@ -252,8 +255,10 @@ std::string SqliteSaveStore::Connect(const std::string& unwritable) {
 
 void SqliteSaveStore::Disconnect() {
     checkpointer_.Stop();
-    sqlite3_finalize(upsert_);
-    upsert_ = nullptr;
+    for (sqlite3_stmt** statement : {&upsert_, &begin_, &commit_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
     // Closing checkpoints the log into the file and deletes it; that must reach the disk.
     std::string ignored;
     if (db_ != nullptr && !readOnly_) Exec(db_, "PRAGMA synchronous = NORMAL", ignored);

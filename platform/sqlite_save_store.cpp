@@ -78,14 +78,12 @@ void SqliteSaveStore::KeepInMemoryOnly(const std::string& why) {
 
 void SqliteSaveStore::Flush() {
     if (pending_.empty() || readOnly_) return;
-    std::string keys;
-    for (auto& [key, value] : pending_) keys += (keys.empty() ? "'" : ", '") + key + "'";
     if (db_ == nullptr) {
         // After DeleteFile the next Save starts a new file.
         std::string error = Connect();
         if (!error.empty()) {
             problem_ = error;
-            ReportWriteError(error, "could not save " + keys + ": " + error);
+            ReportWriteError(error, "could not save " + PendingKeys() + ": " + error);
             return;
         }
         if (readOnly_) return;
@@ -94,8 +92,8 @@ void SqliteSaveStore::Flush() {
     std::string why = CommitPending();
     if (!why.empty()) {
         problem_ = "save file " + path_ + ": could not save: " + why;
-        ReportWriteError(why, "save file " + path_ + ": could not save " + keys + ": " + why +
-                                  "; kept to be saved later");
+        ReportWriteError(why, "save file " + path_ + ": could not save " + PendingKeys() + ": " +
+                                  why + "; kept to be saved later");
         return;
     }
     auto written = static_cast<int>(pending_.size());
@@ -112,11 +110,17 @@ void SqliteSaveStore::Flush() {
         log_->Error("save file " + path_ + ": checkpoint failed: " + checkpointError);
 }
 
+std::string SqliteSaveStore::PendingKeys() const {
+    std::string keys;
+    for (auto& [key, value] : pending_) keys += (keys.empty() ? "'" : ", '") + key + "'";
+    return keys;
+}
+
 std::string SqliteSaveStore::CommitPending() {
     // One value commits by itself; a statement is a transaction of its own.
     if (pending_.size() == 1) return Write(pending_.begin()->first, pending_.begin()->second);
-    std::string error, ignored;
-    if (!Exec(db_, "BEGIN IMMEDIATE", error)) return error;
+    std::string error = Run(begin_), ignored;
+    if (!error.empty()) return error;
     for (auto& [key, value] : pending_) {
         error = Write(key, value);
         if (!error.empty()) {
@@ -124,11 +128,9 @@ std::string SqliteSaveStore::CommitPending() {
             return error;
         }
     }
-    if (!Exec(db_, "COMMIT", error)) {
-        Exec(db_, "ROLLBACK", ignored);
-        return error;
-    }
-    return "";
+    error = Run(commit_);
+    if (!error.empty()) Exec(db_, "ROLLBACK", ignored);
+    return error;
 }
 
 std::string SqliteSaveStore::Write(const std::string& key, const SaveValue& value) {
@@ -137,9 +139,13 @@ std::string SqliteSaveStore::Write(const std::string& key, const SaveValue& valu
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_text(upsert_, 2, SqliteTypeName(value), -1, SQLITE_STATIC);
     BindSqliteValue(upsert_, 3, value, text);
-    int rc = sqlite3_step(upsert_);
+    return Run(upsert_);
+}
+
+std::string SqliteSaveStore::Run(sqlite3_stmt* statement) {
+    int rc = sqlite3_step(statement);
     std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
-    sqlite3_reset(upsert_);
+    sqlite3_reset(statement);
     return why;
 }
 

@@ -85,10 +85,14 @@ class SqliteSaveStore : public SaveStore {
     void Disconnect();
     // Writes every pending value in one transaction; they stay pending when it fails.
     void Flush();
+    // The pending keys quoted for a message, "'a', 'b'"; built only when a write fails.
+    std::string PendingKeys() const;
     // The reason the transaction failed, or "".
     std::string CommitPending();
     // One upsert inside the open transaction; the reason it failed, or "".
     std::string Write(const std::string& key, const SaveValue& value);
+    // Steps a prepared statement that returns no rows; the reason it failed, or "".
+    std::string Run(sqlite3_stmt* statement);
     // Logs `line` unless the previous failure had the same `reason`.
     void ReportWriteError(const std::string& reason, const std::string& line);
 
@@ -107,6 +111,8 @@ class SqliteSaveStore : public SaveStore {
     std::vector<std::string> unreadable_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     // The reason of the last write error, so that a failing disk logs once, not on every Save.
     std::string lastWriteError_;
     SqliteCheckpointer checkpointer_;

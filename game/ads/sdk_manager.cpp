@@ -27,15 +27,16 @@ SDKManager::SDKManager() : queue_(std::make_unique<SchedulerQueue>(*this)) {
 SDKManager::~SDKManager() = default;
 
 void SDKManager::Awake() {
+    ads_ = &AdsOf(*this);
     if (!PublishOrRemove(*this, sdkManager)) return;
-    AdsOf(*this).SetMainThread(queue_.get());
+    ads_->SetMainThread(queue_.get());
     engine().Provide<EventGlobals>(this);
 }
 
 void SDKManager::OnDestroy() {
     if (sdkManager == this) {
         // The service outlives the run (a restart): it must not call into this object.
-        platform::AdMediation& ads = AdsOf(*this);
+        platform::AdMediation& ads = *ads_;
         ads.SetMainThread(nullptr);
         ads.SetRewardedCallbacks({});
         ads.SetInterstitialCallbacks({});
@@ -51,7 +52,7 @@ void SDKManager::Start() {
     interstitialAdUnitId = deployment.interstitialAdUnitId;
     rewardedAdUnitId = deployment.rewardedAdUnitId;
     bannerAdUnitId = deployment.bannerAdUnitId;
-    platform::AdMediation& ads = AdsOf(*this);
+    platform::AdMediation& ads = *ads_;
     ads.SetSdkKey(deployment.sdkKey);
     ads.Initialize(gdprAccepted_, [this](const platform::AdMediationConfiguration& configuration) {
         OnInitialized(configuration);
@@ -89,7 +90,7 @@ void SDKManager::InitializeRewardedAds() {
     callbacks.rewardReceived = [this](const std::string&, const std::string&, int) {
         OnRewardReceived();
     };
-    AdsOf(*this).SetRewardedCallbacks(std::move(callbacks));
+    ads_->SetRewardedCallbacks(std::move(callbacks));
     LoadRewardedAd();
 }
 
@@ -101,34 +102,34 @@ void SDKManager::InitializeInterstitialAds() {
     };
     callbacks.displayFailed = [this](const std::string&) { OnInterstitialDisplayFailed(); };
     callbacks.hidden = [this](const std::string&) { OnInterstitialHidden(); };
-    AdsOf(*this).SetInterstitialCallbacks(std::move(callbacks));
+    ads_->SetInterstitialCallbacks(std::move(callbacks));
     LoadInterstitial();
 }
 
 void SDKManager::InitializeBannerAds() {
-    platform::AdMediation& ads = AdsOf(*this);
+    platform::AdMediation& ads = *ads_;
     ads.CreateBanner(bannerAdUnitId, platform::BannerPosition::kTopCenter);
     ads.SetBannerBackgroundColor(bannerAdUnitId, {1, 1, 1, 0});
 }
 
 void SDKManager::LoadInterstitial() {
-    AdsOf(*this).LoadInterstitial(interstitialAdUnitId);
+    ads_->LoadInterstitial(interstitialAdUnitId);
 }
 
 void SDKManager::LoadRewardedAd() {
-    AdsOf(*this).LoadRewarded(rewardedAdUnitId);
+    ads_->LoadRewarded(rewardedAdUnitId);
 }
 
 void SDKManager::ShowBanner() {
-    AdsOf(*this).ShowBanner(bannerAdUnitId);
+    ads_->ShowBanner(bannerAdUnitId);
 }
 
 void SDKManager::HideBanner() {
-    AdsOf(*this).HideBanner(bannerAdUnitId);
+    ads_->HideBanner(bannerAdUnitId);
 }
 
 bool SDKManager::IsRewardedReady() const {
-    return AdsOf(*this).IsRewardedReady(rewardedAdUnitId);
+    return ads_->IsRewardedReady(rewardedAdUnitId);
 }
 
 void SDKManager::HoldForAd(bool showing) {

@@ -130,6 +130,8 @@ class SDKManager : public engine::Component,
     void OnInterstitialHidden();
 
     std::unique_ptr<SchedulerQueue> queue_;
+    // The ad service, found once at Awake: a due interstitial asks it on every step.
+    platform::AdMediation* ads_ = nullptr;
     bool gdprAccepted_ = false;  // the consent flag read at start-up
     // A failed display is followed by its hidden notice; nothing was watched or canceled.
     bool rewardedDisplayFailed_ = false;

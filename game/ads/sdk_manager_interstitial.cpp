@@ -35,7 +35,7 @@ void SDKManager::ShowAd() {
     bool firstTry = !interstitialTried_;
     interstitialTried_ = true;
     if (firstTry) engine().log.Debug("Show inter ad");
-    platform::AdMediation& ads = AdsOf(*this);
+    platform::AdMediation& ads = *ads_;
     if (!ads.IsInterstitialReady(interstitialAdUnitId)) {
         if (firstTry) SendAdEvent("video_ads_available", false, "each_3_min", "not_available");
         return;

@@ -39,7 +39,7 @@ std::string SDKManager::Placement(int code, int factoryID, const char* unknown) 
 
 void SDKManager::StartRewarded(int code, int factoryID, void (SDKManager::*prepare)()) {
     RVreceived = false;
-    platform::AdMediation& ads = AdsOf(*this);
+    platform::AdMediation& ads = *ads_;
     if (!ads.IsRewardedReady(rewardedAdUnitId)) {
         SendAdEvent("video_ads_available", true, Placement(code, factoryID, "unknown"),
                     "not_available");

@@ -23,8 +23,7 @@ void Balloon::Spawn(bool _isRV) {
 
 void Balloon::FixedUpdate(float dt) {
     if (!isMoving) return;
-    engine::Vec3 position = engine::MoveTowards(node().WorldPosition(), target, speed * dt);
-    node().SetWorldPosition(position);
+    engine::Vec3 position = node().MoveWorldTowards(target, speed * dt);
     if ((target - position).Length() > kArrival) return;
     isMoving = false;
     mainController->BalloonDied();

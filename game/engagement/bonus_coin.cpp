@@ -9,8 +9,11 @@
 namespace game {
 
 void BonusCoin::FixedUpdate(float dt) {
-    coinObject->localRotation =
-        coinObject->localRotation * engine::Quat::FromEuler({0, kSpin * dt, 0});
+    if (dt != spinStep_) {
+        spinTurn_ = engine::Quat::FromEuler({0, kSpin * dt, 0});
+        spinStep_ = dt;
+    }
+    coinObject->localRotation = coinObject->localRotation * spinTurn_;
 }
 
 void BonusCoin::Catch() {

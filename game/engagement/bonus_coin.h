@@ -3,6 +3,7 @@
 
 #include "engine/component.h"
 #include "engine/field_set.h"
+#include "engine/math.h"
 
 namespace game {
 
@@ -25,6 +26,12 @@ class BonusCoin : public engine::Component {
     void Catch();
     void FixedUpdate(float dt) override;
     static void Describe(engine::FieldSet<BonusCoin>& f);
+
+  private:
+    // The turn of one step of `spinStep_` seconds: every step is as long as the last, so the
+    // turn is worked out once, not with three sines and cosines a step.
+    float spinStep_ = 0;
+    engine::Quat spinTurn_;
 };
 
 }  // namespace game

@@ -23,23 +23,23 @@ engine::Label* LabelOnChild(engine::Node* node, bool last) {
     return node->Child(last ? node->ChildCount() - 1 : 0)->GetComponent<engine::Label>();
 }
 
-// Appends "%02lld" of `value`; a running boost's timer is written on every step, and the
-// common case skips the formatter.
-void AppendTwoDigits(std::string& text, long long value) {
+// Room for "%02lld" of any value, its sign and the end.
+constexpr size_t kDigitsRoom = 24;
+
+// Writes "%02lld" of `value` at `out` and returns the end; a running boost's timer is written
+// on every step, and the common case skips the formatter.
+char* PutTwoDigits(char* out, long long value) {
     if (value >= 0 && value < 100) {
-        text += static_cast<char>('0' + value / 10);
-        text += static_cast<char>('0' + value % 10);
-        return;
+        *out++ = static_cast<char>('0' + value / 10);
+        *out++ = static_cast<char>('0' + value % 10);
+        return out;
     }
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%02lld", value);
-    text += digits;
+    return out + std::snprintf(out, kDigitsRoom, "%02lld", value);
 }
 
 std::string TwoDigits(long long value) {
-    std::string text;
-    AppendTwoDigits(text, value);
-    return text;
+    char text[kDigitsRoom];
+    return {text, PutTwoDigits(text, value)};
 }
 }  // namespace
 
@@ -53,11 +53,11 @@ void GameData::OnDestroy() {
 std::string GameData::TimerText(float seconds) {
     auto minutes = static_cast<long long>(std::floor(seconds / 60.0f));
     float rest = std::fmod(seconds, 60.0f);
-    std::string text;
-    AppendTwoDigits(text, minutes);
-    text += ':';
-    AppendTwoDigits(text, std::llround(rest));
-    return text;
+    char text[2 * kDigitsRoom];
+    char* end = PutTwoDigits(text, minutes);
+    *end++ = ':';
+    end = PutTwoDigits(end, std::llround(rest));
+    return {text, end};
 }
 
 void GameData::SetScene() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -325,6 +326,36 @@ TEST(EventTest, ListenersHearInTheOrderTheySubscribedUntilTheirSubscriptionGoes)
     EXPECT_EQ(heard, (std::vector<std::string>{"a1", "c1", "a2", "c2", "c3"}));
     event.reset();  // the handles outlive their event
     third.Reset();
+}
+
+// A turn of no angle about an axis skips the sine and cosine, and a level direction the arc
+// sine; the rotation keeps the bits the library would give, signed zeros too (a flat road's
+// pitch is -0).
+TEST(TransformTest, ZeroAnglesGiveTheBitsOfTheLibrarysFunctions) {
+    auto axisAngle = [](engine::Vec3 axis, float degrees) {
+        float half = degrees * (3.14159265358979f / 180.0f) * 0.5f;
+        float s = std::sin(half);
+        return engine::Quat{std::cos(half), axis.x * s, axis.y * s, axis.z * s};
+    };
+    for (engine::Vec3 euler :
+         {engine::Vec3{-0.0f, 90, 0}, engine::Vec3{0, -45, -0.0f}, engine::Vec3{30, 0, 0},
+          engine::Vec3{-0.0f, -0.0f, -0.0f}, engine::Vec3{12.5f, 200, 0}}) {
+        engine::Quat expected = axisAngle({0, 1, 0}, euler.y) * axisAngle({1, 0, 0}, euler.x) *
+                                axisAngle({0, 0, 1}, euler.z);
+        engine::Quat turned = engine::Quat::FromEuler(euler);
+        EXPECT_EQ(std::memcmp(&turned, &expected, sizeof(engine::Quat)), 0)
+            << euler.x << " " << euler.y << " " << euler.z;
+    }
+    for (engine::Vec3 direction : {engine::Vec3{1, 0, 0}, engine::Vec3{-0.3f, -0.0f, 2},
+                                   engine::Vec3{0, 0, -1}, engine::Vec3{1, 0.5f, 1}}) {
+        engine::Vec3 d = direction.Normalized();
+        const float radian = 3.14159265358979f / 180.0f;
+        float pitch = -std::asin(std::fmax(-1.0f, std::fmin(1.0f, d.y))) / radian;
+        engine::Quat expected = engine::Quat::FromEuler({pitch, std::atan2(d.x, d.z) / radian, 0});
+        engine::Quat looked = engine::Quat::LookRotation(direction);
+        EXPECT_EQ(std::memcmp(&looked, &expected, sizeof(engine::Quat)), 0)
+            << direction.x << " " << direction.y << " " << direction.z;
+    }
 }
 
 TEST(LogTest, KeepsTheRecentLinesInMemoryAndEveryLineInItsFile) {
