@@ -67,6 +67,23 @@ Balloon* WaitForBalloon(TestGame& game, int seconds = 60) {
     }
 }
 
+// Location 1 after the tutorial with three balloons caught: the next is the advertising one.
+std::unique_ptr<TestGame> BeforeTheAdvertisingBalloon() {
+    auto game = Scene(1, 6);
+    game->session().save().Save("balloons", int32_t{3});
+    game->Run("restart\nstep 2");
+    return game;
+}
+
+// Waits for the advertising balloon and catches it; whether its offer opened.
+bool CatchTheAdvertisingBalloon(TestGame& game) {
+    Balloon* advertising = WaitForBalloon(game);
+    if (!advertising || !advertising->isRV) return false;
+    advertising->Catch();
+    game.Run("step 1");
+    return FindOne<MainController>(game.engine())->RVBalloonPopup->ActiveInHierarchy();
+}
+
 // The balloon events since the last call, as "type/action".
 std::vector<std::string> BalloonEvents(TestGame& game) {
     std::vector<std::string> sent;
@@ -308,9 +325,7 @@ TEST(BalloonTest, ThreeCatchesBringAnAdvertisingBalloonAndAnEscapeDoesNotCount) 
 }
 
 TEST(BalloonTest, TheOffersVideoPaysTheFixedAmountAndStartsTheNextCountdown) {
-    auto game = Scene(1, 6);
-    game->session().save().Save("balloons", int32_t{3});
-    game->Run("restart\nstep 2");
+    auto game = BeforeTheAdvertisingBalloon();
     auto* mc = FindOne<MainController>(game->engine());
     Balloon* advertising = WaitForBalloon(*game);
     ASSERT_NE(advertising, nullptr);
@@ -332,15 +347,9 @@ TEST(BalloonTest, TheOffersVideoPaysTheFixedAmountAndStartsTheNextCountdown) {
 // One offer pays once: a video closed early pays nothing and leaves it open, the next one
 // watched pays and closes it, and nothing after that pays again.
 TEST(BalloonTest, AnOfferPaysOnceHoweverManyVideosArePlayedForIt) {
-    auto game = Scene(1, 6);
-    game->session().save().Save("balloons", int32_t{3});
-    game->Run("restart\nstep 2");
+    auto game = BeforeTheAdvertisingBalloon();
     auto* mc = FindOne<MainController>(game->engine());
-    Balloon* advertising = WaitForBalloon(*game);
-    ASSERT_NE(advertising, nullptr);
-    advertising->Catch();
-    game->Run("step 1");
-    ASSERT_TRUE(mc->RVBalloonPopup->ActiveInHierarchy());
+    ASSERT_TRUE(CatchTheAdvertisingBalloon(*game));
     const double offered = mc->ballonRVReward;
     const double money = PlayerData::playerData->moneyAmount;
     game->Events();
@@ -361,15 +370,9 @@ TEST(BalloonTest, AnOfferPaysOnceHoweverManyVideosArePlayedForIt) {
 }
 
 TEST(BalloonTest, TheBackKeyDeclinesTheOfferAsItsCloseButtonDoes) {
-    auto game = Scene(1, 6);
-    game->session().save().Save("balloons", int32_t{3});
-    game->Run("restart\nstep 2");
+    auto game = BeforeTheAdvertisingBalloon();
     auto* mc = FindOne<MainController>(game->engine());
-    Balloon* advertising = WaitForBalloon(*game);
-    ASSERT_NE(advertising, nullptr);
-    advertising->Catch();
-    game->Run("step 1");
-    ASSERT_TRUE(mc->RVBalloonPopup->ActiveInHierarchy());
+    ASSERT_TRUE(CatchTheAdvertisingBalloon(*game));
     double money = PlayerData::playerData->moneyAmount;
     EXPECT_EQ(game->Run("back\nstep 1"), "");
     EXPECT_FALSE(mc->RVBalloonPopup->ActiveInHierarchy());
