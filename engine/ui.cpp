@@ -29,13 +29,18 @@ const Widget* ParentWidget(const Node& node) {
     }
     return nullptr;
 }
+
+// The screen less its safe-area insets.
+ScreenRect SafeRect(const Engine& e) {
+    const SafeArea& inset = e.safeArea;
+    return {inset.left, inset.top,
+            std::max(0.0f, static_cast<float>(e.screenWidth) - inset.left - inset.right),
+            std::max(0.0f, static_cast<float>(e.screenHeight) - inset.top - inset.bottom)};
+}
 }  // namespace
 
 ScreenRect UiArea(const Engine& e) {
-    const SafeArea& inset = e.safeArea;
-    ScreenRect safe{inset.left, inset.top,
-                    std::max(0.0f, static_cast<float>(e.screenWidth) - inset.left - inset.right),
-                    std::max(0.0f, static_cast<float>(e.screenHeight) - inset.top - inset.bottom)};
+    ScreenRect safe = SafeRect(e);
     float column = safe.height * kReferenceWidth / kReferenceHeight;
     if (safe.width > column) {
         safe.left += (safe.width - column) * 0.5f;
@@ -83,10 +88,7 @@ void CutStrips(const Node& node, ScreenRect& area, float middle) {
 }  // namespace
 
 ScreenRect PlayArea(const Engine& e) {
-    const SafeArea& inset = e.safeArea;
-    ScreenRect area{inset.left, inset.top,
-                    std::max(0.0f, static_cast<float>(e.screenWidth) - inset.left - inset.right),
-                    std::max(0.0f, static_cast<float>(e.screenHeight) - inset.top - inset.bottom)};
+    ScreenRect area = SafeRect(e);
     float middle = area.top + area.height * 0.5f;
     CutStrips(e.scenes.PersistentRoot(), area, middle);
     CutStrips(e.scenes.SceneRoot(), area, middle);
