@@ -4,7 +4,7 @@
 # which would tie the compiler cache to the checkout's folder; these batches name each file
 # relative to the repository root, which every target has on its include path.
 option(CARGOTOWN_UNITY "Compile each library's and the tests' sources in batches" ON)
-set(CARGOTOWN_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
+set(CARGOTOWN_UNITY_BATCH 12 CACHE STRING "Sources per batch of a unity build")
 
 # Batches the sources of TARGET folder by folder, so that a file added to one folder changes
 # only that folder's batches. Sources with options of their own, sources outside the

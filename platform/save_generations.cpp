@@ -1,4 +1,5 @@
 #include "platform/save_generations.h"
+#include "platform/path_folder.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -14,12 +15,6 @@ namespace {
 
 // The journal files SQLite keeps beside a database.
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
-
-std::string Folder(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool Exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
@@ -190,7 +185,7 @@ RecoveredSave OpenSaveRecovering(const std::string& path, engine::Log* log) {
     SqliteSaveStore::OpenResult opened;
     // An empty save beside a copy with keys lost its bytes; starting a new game in it would
     // soon rotate that copy out too. It is put aside only where it can be.
-    if (emptyFile && access(Folder(path).c_str(), W_OK) == 0 && generations.AnyWithKeys()) {
+    if (emptyFile && access(FolderOf(path).c_str(), W_OK) == 0 && generations.AnyWithKeys()) {
         opened.error = "save file " + path + " is empty";
     } else {
         opened = SqliteSaveStore::Open(path, log);

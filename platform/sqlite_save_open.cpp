@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/log.h"
+#include "platform/path_folder.h"
 #include "platform/save_notice.h"
 #include "platform/sqlite_save_format.h"
 #include "platform/sqlite_save_store.h"
@@ -23,12 +24,6 @@ constexpr const char* kUpsert =
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 // A write-ahead log that rewinds is cut back to this size.
 constexpr int kWalBytes = 256 * 1024;
-
-std::string Folder(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // `path` as the path part of a file: URI.
 std::string UriPath(const std::string& path) {
@@ -129,7 +124,7 @@ std::string SqliteSaveStore::Connect(const std::string& unwritable) {
     unwritable_.clear();
     if (!inMemory) {
         struct stat info;
-        std::string folder = Folder(path_);
+        std::string folder = FolderOf(path_);
         if (stat(path_.c_str(), &info) == 0) {
             if (S_ISDIR(info.st_mode)) return refuse("it is a directory");
             if (!S_ISREG(info.st_mode)) return refuse("it is not a regular file");

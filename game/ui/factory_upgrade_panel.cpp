@@ -19,9 +19,6 @@ namespace {
 void SetText(engine::Label* label, std::string text) {
     if (label) label->text = std::move(text);
 }
-void ShowButton(engine::Button* button, bool shown) {
-    if (button) button->node().SetActive(shown);
-}
 void SetInteractable(engine::Button* button, bool interactable) {
     if (button) button->interactable = interactable;
 }
@@ -85,10 +82,10 @@ void FactoryUpgradePanel::SetParams() {
 void FactoryUpgradePanel::SetUpgradeButton() {
     if (buyAmountText) buyAmountText->text = engine().texts.Get(actions::BuyAmountCaption());
     if (actions::FactoryAtCap(*factory, priceMultiplier)) {
-        ShowButton(factoryUpgradeBtn, false);
+        Show(factoryUpgradeBtn, false);
         return;
     }
-    ShowButton(factoryUpgradeBtn, true);
+    Show(factoryUpgradeBtn, true);
     actions::LevelPlan plan = actions::PlanFactoryLevels(
         *factory, priceMultiplier, actions::WantedLevels(), PlayerData::playerData->moneyAmount);
     // What a press buys, or the next level's price while not even that can be paid.
@@ -112,13 +109,13 @@ void FactoryUpgradePanel::SetManager() {
     SetText(managerMultiplier,  // appended, as in SetParams
             std::string("x").append(platform::FormatN(f.managerMultiplier, 2)));
     if (f.managerLevel != 0) {
-        ShowButton(managerUpgradeBtn, true);
-        ShowButton(hireManagerBtn, false);
+        Show(managerUpgradeBtn, true);
+        Show(hireManagerBtn, false);
         Show(managerPhoto, true);
         active = managerUpgradeBtn;
     } else {
-        ShowButton(managerUpgradeBtn, false);
-        ShowButton(hireManagerBtn, true);
+        Show(managerUpgradeBtn, false);
+        Show(hireManagerBtn, true);
         // A video hires the manager: with no price set, the button says so rather than "0.0".
         SetText(managerHirePrice,
                 managerUpPrice > 0
@@ -131,8 +128,8 @@ void FactoryUpgradePanel::SetManager() {
     if (f.managerLevel < f.maxManagerLevel) {
         SetInteractable(active, true);
     } else {
-        ShowButton(managerUpgradeBtn, false);
-        ShowButton(hireManagerBtn, false);
+        Show(managerUpgradeBtn, false);
+        Show(hireManagerBtn, false);
     }
 }
 

@@ -21,9 +21,6 @@ namespace {
 bool IsPercent(Department department) {
     return department != Department::trucks && department != Department::stock;
 }
-void ShowButton(engine::Button* button, bool shown) {
-    if (button) button->node().SetActive(shown);
-}
 }  // namespace
 
 double& ShopUpgradePanel::PriceOf(Department department) {
@@ -105,7 +102,7 @@ void ShopUpgradePanel::RefreshRow(Department department) {
                       DepartmentProgress(department, level), price, isActive);
         if (row->upgradePrice) row->upgradePrice->text += LevelCount(plan.levels);
     }
-    if (DepartmentAtCap(department, level)) ShowButton(button, false);
+    if (DepartmentAtCap(department, level)) Show(button, false);
 }
 
 void ShopUpgradePanel::RefreshParams() {
@@ -127,18 +124,18 @@ void ShopUpgradePanel::RefreshManager() {
             std::string("x").append(
                 platform::FormatN(std::pow(1.2f, static_cast<float>(m - 1)), 2));
     if (m != 0) {
-        ShowButton(managerUpgradeBtn, true);
-        ShowButton(hireManagerBtn, false);
+        Show(managerUpgradeBtn, true);
+        Show(hireManagerBtn, false);
         Show(managerPhoto, true);
         if (m < kShopManagerMaxLevel) {
             if (managerUpgradeBtn) managerUpgradeBtn->interactable = true;
         } else {
-            ShowButton(managerUpgradeBtn, false);
-            ShowButton(hireManagerBtn, false);
+            Show(managerUpgradeBtn, false);
+            Show(hireManagerBtn, false);
         }
     } else {
-        ShowButton(managerUpgradeBtn, false);
-        ShowButton(hireManagerBtn, true);
+        Show(managerUpgradeBtn, false);
+        Show(hireManagerBtn, true);
         if (hireManagerBtn) hireManagerBtn->interactable = true;
         Show(managerPhoto, false);
     }

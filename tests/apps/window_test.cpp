@@ -73,7 +73,7 @@ TEST(WindowTest, TheGameDrawsTheFactorySceneInAWindow) {
     EXPECT_GT(colours.size(), 20u);
 }
 
-struct Picture {
+struct Screenshot {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
     // Pixels within `tolerance` of a colour, in the rows from `top` to `bottom` (0..1).
@@ -89,8 +89,8 @@ struct Picture {
     }
 };
 
-Picture Load(const std::string& file) {
-    Picture picture;
+Screenshot Load(const std::string& file) {
+    Screenshot picture;
     int channels = 0;
     unsigned char* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
     if (!pixels) return picture;
@@ -122,11 +122,11 @@ TEST(WindowTest, EachPanelIsDrawnAsACardWithItsRowsAndPrices) {
                           testing_support::GameCommand() + " --data-dir '" + dir.path() +
                           "' --script '" + dir.File("panels.txt") + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    Picture hud = Load(dir.File("hud.png"));
+    Screenshot hud = Load(dir.File("hud.png"));
     ASSERT_EQ(hud.width, 540);
     for (const char* name : {"factory.png", "office.png"}) {
         SCOPED_TRACE(name);
-        Picture panel = Load(dir.File(name));
+        Screenshot panel = Load(dir.File(name));
         ASSERT_EQ(panel.width, 540);
         // The card fills much of the lower screen; the town above it is dimmed.
         EXPECT_GT(panel.Count(250, 245, 235, 8, 0.45f, 1.0f), 540 * 960 / 12);
@@ -138,7 +138,7 @@ TEST(WindowTest, EachPanelIsDrawnAsACardWithItsRowsAndPrices) {
     // Without a panel the town is not dimmed and no card is drawn.
     EXPECT_LT(hud.Count(250, 245, 235, 8), 200);
     // A rewarded video shows the house ad's card over everything: its blue header and cream body.
-    Picture ad = Load(dir.File("ad.png"));
+    Screenshot ad = Load(dir.File("ad.png"));
     EXPECT_GT(ad.Count(69, 140, 237, 10, 0.1f, 0.45f), 540 * 960 / 6);
     EXPECT_GT(ad.Count(250, 245, 235, 8, 0.45f, 0.9f), 540 * 960 / 6);
 }

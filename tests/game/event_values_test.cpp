@@ -62,7 +62,7 @@ std::unique_ptr<TestGame> Playing(int32_t location,
     return game;
 }
 
-game::Factory& FactoryOf(int32_t id) {
+game::Factory& TheFactory(int32_t id) {
     return *GameData::gameData->factories.at(static_cast<size_t>(id));
 }
 
@@ -99,7 +99,7 @@ TEST(EventValuesTest, AFactoryUpgradeReportsItsNumberPositionsAndNewLevel) {
             game->Run("tap factory:" + std::to_string(c.factoryID));
             ASSERT_EQ(game->Run("click factoryPanel.factoryUpgradeBtn"), "");
         } else {  // no panel opens on it: the action itself
-            ASSERT_EQ(game::actions::RaiseFactory(FactoryOf(c.factoryID), 1).levels, 1);
+            ASSERT_EQ(game::actions::RaiseFactory(TheFactory(c.factoryID), 1).levels, 1);
         }
         auto sent = Sent(*game, "structure_upgrade");
         ASSERT_EQ(sent.size(), 1u);

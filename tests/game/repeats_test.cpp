@@ -35,13 +35,13 @@ std::vector<nlohmann::json> Named(const std::vector<nlohmann::json>& events,
 }
 
 // The same among the events since the last look.
-std::vector<nlohmann::json> Sent(TestGame& game, const std::string& name) {
+std::vector<nlohmann::json> SentSinceLastLook(TestGame& game, const std::string& name) {
     return Named(game.Events(), name);
 }
 
 // Relaunches at the end of `location`, its city built and its goal met, and pays the delivery
 // that completes it.
-void CompleteLocation(TestGame& game, int32_t location) {
+void FinishLocation(TestGame& game, int32_t location) {
     GameData& data = *GameData::gameData;
     game.RelaunchWith([&](platform::SaveStore& save) {
         save.Save("currentLevel", location);
@@ -63,12 +63,12 @@ TEST(RepeatTest, ASecondPrestigeAndASecondPassThroughTheFirstLocation) {
         save.Save("totalOwnFactories", firstRun);
     });
     game.Enter();
-    CompleteLocation(game, 5);
+    FinishLocation(game, 5);
     game.Events();
     ASSERT_EQ(game.Run("click PrestigeBtn\nwait 1"), "");
     PlayerData* player = PlayerData::playerData;
     EXPECT_EQ(player->prestige, 3);
-    auto reset = Sent(game, "reset_upgrade");
+    auto reset = SentSinceLastLook(game, "reset_upgrade");
     ASSERT_EQ(reset.size(), 1u);
     EXPECT_EQ(reset[0]["location_name"], "01");
     EXPECT_EQ(reset[0]["soft_balance"], "100");
@@ -93,7 +93,7 @@ TEST(RepeatTest, ASecondPrestigeAndASecondPassThroughTheFirstLocation) {
     EXPECT_EQ(created[0]["soft_balance"], "51");  // 100, a second away, less the price of 50
     EXPECT_EQ(created[0]["earnings"], "15");      // 5 a package × prestige 3
 
-    CompleteLocation(game, 0);
+    FinishLocation(game, 0);
     auto shown = game.Dump()["gameGUI"]["shown"];
     EXPECT_TRUE(shown["LevelCompletePanel"]);
     EXPECT_FALSE(shown["PrestigePanel"]);
@@ -103,14 +103,14 @@ TEST(RepeatTest, ASecondPrestigeAndASecondPassThroughTheFirstLocation) {
 
     // The last location again, and prestige a second time.
     game.Run("tap marker\nstep 2");
-    CompleteLocation(game, 5);
+    FinishLocation(game, 5);
     game.Events();
     ASSERT_EQ(game.Run("click PrestigeBtn\nstep 1"), "");
     player = PlayerData::playerData;
     EXPECT_EQ(player->prestige, 3);
     EXPECT_EQ(player->currentLevel, 0);
     EXPECT_EQ(player->totalOwnFactories.size(), firstRun.size() + 1);
-    auto prestige = Sent(game, "prestige_mode");
+    auto prestige = SentSinceLastLook(game, "prestige_mode");
     ASSERT_EQ(prestige.size(), 1u);
     EXPECT_EQ(prestige[0]["Location"], 5);
     EXPECT_EQ(game.session().save().Get<int32_t>("prestige", 0), 3);
@@ -173,7 +173,7 @@ TEST(RepeatTest, ASecondVideoOfAKindNamesTheRaisedCounterAndPaysAgain) {
         ASSERT_EQ(game.Run(c.between), "");
         WatchVideo(game, c.start);
         std::vector<std::string> watched;
-        for (auto& e : Sent(game, "video_ads_watch"))
+        for (auto& e : SentSinceLastLook(game, "video_ads_watch"))
             if (e["ad_type"] == "rewarded") watched.push_back(e["placement"]);
         EXPECT_EQ(watched, (std::vector<std::string>{c.first, c.second}));
         c.check(game);
@@ -227,7 +227,7 @@ TEST(RepeatTest, TheSamePurchaseAgainAfterARelaunch) {
             ASSERT_EQ(game.Run(c.buy), "");
             EXPECT_EQ(c.level(), level + 1);
             EXPECT_DOUBLE_EQ(money - PlayerData::playerData->moneyAmount, c.price(level));
-            auto sent = Sent(game, c.event);
+            auto sent = SentSinceLastLook(game, c.event);
             ASSERT_EQ(sent.size(), 1u);
             EXPECT_EQ(sent[0][c.levelParam], c.reported + time);
             game.Run("restart");
@@ -249,7 +249,7 @@ TEST(RepeatTest, TheSamePurchaseAgainAfterARelaunch) {
     EXPECT_NE(game.Run("click factory:1/BuyBtn"), "");  // refused: no sign over it
     EXPECT_EQ(PlayerData::playerData->moneyAmount, money);
     EXPECT_EQ(PlayerData::playerData->ownFactories, std::vector<int32_t>{1});
-    EXPECT_TRUE(Sent(game, "structure_create").empty());
+    EXPECT_TRUE(SentSinceLastLook(game, "structure_create").empty());
 }
 
 }  // namespace
