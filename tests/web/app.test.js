@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { dump, openGame as open, seedSave, shown as onScreen, startServer, until, useSite, webDir } from './support.js';
+import { dump, inLocation, openGame as open, seedSave, shown as onScreen, startServer, until, useSite, webDir } from './support.js';
 
 const site = useSite();
 
@@ -40,7 +40,7 @@ test('after one visit the game starts offline and a purchase is saved', async ()
   await page.reload();
   await page.waitForFunction(() => window.cargotownReady === true, null, { timeout: 60000 });
   await press(page, 'marker');
-  await until(page, (state) => state.scene === 'FactoryScene' && state.playerData?.moneyAmount === 100,
+  await until(page, (state) => inLocation(state) && state.playerData?.moneyAmount === 100,
               'the first location, offline');
   await press(page, 'factory:0/BuyBtn');
   await until(page, (state) => state.factories?.[0]?.isActive === true, 'the purchase');
@@ -128,7 +128,7 @@ test('the browser\'s install offer shows the Install row, which opens its dialog
   const page = await context.newPage();
   await seedSave(page, played);
   await openGame(page);
-  await until(page, (state) => state.scene === 'FactoryScene', 'the saved location');
+  await until(page, (state) => inLocation(state), 'the saved location');
   await press(page, 'SettingsBtn');
   await until(page, (state) => state.panels?.[0] === 'Settings', 'the settings');
   assert.equal(shown(await dump(page), 'installBtn'), false, 'no Install row before an offer');
@@ -157,7 +157,7 @@ test('a purchase vibrates the phone until the Vibration row turns it off', async
     navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
   });
   await openGame(page);
-  await until(page, (state) => state.scene === 'FactoryScene', 'the saved location');
+  await until(page, (state) => inLocation(state), 'the saved location');
   await press(page, 'factory:1/BuyBtn');
   await until(page, (state) => state.factories?.[1]?.isActive === true, 'the purchase');
   const first = await page.evaluate(() => window.vibrations);

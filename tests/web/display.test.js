@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { dump, openGame, seedSave, useSite, webDir, where } from './support.js';
+import { dump, inLocation, openGame, seedSave, useSite, webDir, where } from './support.js';
 
 const site = useSite();
 
@@ -79,7 +79,7 @@ test('a phone at ratio 3 draws at its own pixels, turns to landscape and back, a
   const page = await context.newPage();
   await seedSave(page, playerWithAFactory);
   await openGame(page, site.origin + '/?frozen=1');
-  await stepUntil(page, (state) => state.scene === 'FactoryScene', 'the saved location');
+  await stepUntil(page, (state) => inLocation(state), 'the saved location');
   for (const [width, height] of [[390, 844], [844, 390], [390, 844]]) {
     await page.setViewportSize({ width, height });
     const s = await untilDrawnAt(page, width, height, 3);
@@ -105,7 +105,7 @@ test('a desktop browser fills its window, Escape closes the top panel, the other
   const page = await context.newPage();
   await seedSave(page, playerWithAFactory);
   await openGame(page, site.origin + '/?frozen=1');
-  await stepUntil(page, (state) => state.scene === 'FactoryScene', 'the saved location');
+  await stepUntil(page, (state) => inLocation(state), 'the saved location');
   const s = await untilDrawnAt(page, 1280, 800, 1);
   assert.deepEqual([s.cssWidth, s.cssHeight], [1280, 800], 'the canvas fills the window');
   // Dragged to a high-density screen: the canvas follows the new ratio, within the budget.

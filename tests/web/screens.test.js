@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { drawn, dump, openGame, repoDir, seedSave, shown, steps, stepUntil, useSite, webDir, where } from './support.js';
+import { drawn, dump, inLocation, openGame, repoDir, seedSave, shown, steps, stepUntil, useSite, webDir, where } from './support.js';
 
 const references = join(repoDir, 'tests/screens/web');
 const diffs = join(webDir, '..', 'screens-diff');
@@ -117,7 +117,7 @@ async function openMidGame(extra = {}) {
     moneyAmount: ['double', '1e15'],
   });
   await openGame(page, site.origin + '/?seed=7&frozen=1');
-  await stepUntil(page, (state) => state.scene === 'FactoryScene', 'saved location');
+  await stepUntil(page, (state) => inLocation(state), 'saved location');
   return { context, page };
 }
 
@@ -130,7 +130,7 @@ test('every screen in the browser looks as its reference', async () => {
   await steps(page, 2);
   await expectScreen(page, 'world-map', failures);
   await tapAt(page, 'marker');
-  await stepUntil(page, (state) => state.scene === 'FactoryScene' && state.playerData?.moneyAmount === 100, 'factory scene');
+  await stepUntil(page, (state) => inLocation(state) && state.playerData?.moneyAmount === 100, 'factory scene');
   await steps(page, 10);
   await expectScreen(page, 'new-factory-scene', failures);
   await context.close();

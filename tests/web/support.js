@@ -85,6 +85,10 @@ export async function drawn(page) {
 
 export const dump = (page) => page.evaluate(() => window.cargotownDump());
 
+// A location whose scene has started: its save is read and its level set up. The scene's name
+// changes a frame before that, while the player's data still holds the world map's values.
+export const inLocation = (state) => state.scene === 'FactoryScene' && state.level != null;
+
 // Starts the page's game from a save of `keys` ({ key: [type, value] }), put in the browser's
 // storage as the game keeps it, before the game reads it.
 export function seedSave(page, keys) {

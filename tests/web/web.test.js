@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { dump, openGame as open, poll, seedSave, shown, stepUntil, until, useSite, webDir } from './support.js';
+import { dump, inLocation, openGame as open, poll, seedSave, shown, stepUntil, until, useSite, webDir } from './support.js';
 
 const site = useSite();
 
@@ -20,7 +20,7 @@ test('a phone enters the first location, buys a factory and finds it again after
 
   const marker = await shown(page, 'marker');
   await page.touchscreen.tap(marker.x, marker.y);
-  await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
+  await until(page, (state) => inLocation(state), 'the factory scene');
   await until(page, (state) => state.playerData?.moneyAmount === 100, 'the starting money');
 
   const buy = await shown(page, 'factory:0/BuyBtn');
@@ -32,7 +32,7 @@ test('a phone enters the first location, buys a factory and finds it again after
   assert.ok(picture.length > 15000, `the canvas shows the scene (${picture.length} bytes)`);
 
   await openGame(page);
-  await until(page, (state) => state.scene === 'FactoryScene', 'the saved location after a reload');
+  await until(page, (state) => inLocation(state), 'the saved location after a reload');
   const state = await dump(page);
   assert.deepEqual(state.playerData.ownFactories, [0]);
   assert.deepEqual(errors, []);
@@ -51,7 +51,7 @@ test('a phone opens both upgrade panels by touch, buys from them and closes them
     moneyAmount: ['double', '1000'],
   });
   await open(page, site.origin + '/?frozen=1');
-  await stepUntil(page, (state) => state.scene === 'FactoryScene', 'the saved location');
+  await stepUntil(page, (state) => inLocation(state), 'the saved location');
   for (const [target, panel, buy] of [['factory:0', 'FactoryPanel', 'factoryPanel.factoryUpgradeBtn'],
                                       ['office', 'ShopPanel', 'shopPanel.wrappingBtn']]) {
     const at = await shown(page, target);
@@ -118,7 +118,7 @@ test('a saved entry the game cannot read costs only its own key', async () => {
   assert.ok(messages.some((text) => text.includes("'moneyAmount' cannot be read")), messages.join('\n'));
   const marker = await shown(page, 'marker');
   await page.mouse.click(marker.x, marker.y);
-  await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
+  await until(page, (state) => inLocation(state), 'the factory scene');
   const state = await dump(page);
   assert.equal(state.playerData.moneyAmount, 100);
   assert.equal(state.playerData.deliveriesAmount, 7);
@@ -157,7 +157,7 @@ test('sound waits for the first tap, plays through a running audio context and h
 
   const marker = await shown(page, 'marker');
   await page.touchscreen.tap(marker.x, marker.y);
-  await until(page, (state) => state.scene === 'FactoryScene', 'the factory scene');
+  await until(page, (state) => inLocation(state), 'the factory scene');
   await poll(page, () => window.soundsStarted > 0 && window.audioContexts[0]?.state === 'running',
              'a sound through a running audio context');
   const audio = await page.evaluate(() => ({
@@ -192,7 +192,7 @@ test('a save exported from the settings comes back in a fresh browser through th
     moneyAmount: ['double', '1234.5'],
   });
   await openGame(page);
-  await until(page, (state) => state.scene === 'FactoryScene', 'the saved location');
+  await until(page, (state) => inLocation(state), 'the saved location');
   const press = async (target, name) => {
     const at = await shown(target, name);
     await target.mouse.click(at.x, at.y);
@@ -213,14 +213,14 @@ test('a save exported from the settings comes back in a fresh browser through th
   fresh.on('pageerror', (error) => errors.push(String(error)));
   await openGame(fresh);
   await press(fresh, 'marker');
-  await until(fresh, (state) => state.scene === 'FactoryScene', 'a new game');
+  await until(fresh, (state) => inLocation(state), 'a new game');
   assert.equal((await dump(fresh)).playerData.moneyAmount, 100);
   await press(fresh, 'SettingsBtn');
   await until(fresh, (state) => state.panels?.[0] === 'Settings', 'the settings');
   const [chooser] = await Promise.all([fresh.waitForEvent('filechooser'), press(fresh, 'ImportSaveBtn')]);
   await Promise.all([fresh.waitForEvent('load'), chooser.setFiles(file)]);
   await poll(fresh, () => window.cargotownReady === true, 'the game after the import');
-  await until(fresh, (state) => state.scene === 'FactoryScene' && state.playerData?.moneyAmount === 1234.5,
+  await until(fresh, (state) => inLocation(state) && state.playerData?.moneyAmount === 1234.5,
               'the imported progress');
   const state = await dump(fresh);
   assert.deepEqual(state.playerData.ownFactories, [0]);
