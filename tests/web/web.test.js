@@ -241,7 +241,7 @@ test('the first start speaks the browser\'s language until the player has chosen
     const page = await context.newPage();
     await seedSave(page, { isActiveFactory: ['bool', true], ...(c.saved === null ? {} : { language: ['int', c.saved] }) });
     await openGame(page);
-    await until(page, (state) => caption(state) === c.caption, `"${c.caption}" in ${c.locale}`);
+    await until(page, (state) => inLocation(state) && caption(state) === c.caption, `"${c.caption}" in ${c.locale}`);
     assert.equal((await dump(page)).gameGUI.widgets.packagesAmount.text, c.stock);
     await context.close();
   }
@@ -250,7 +250,7 @@ test('the first start speaks the browser\'s language until the player has chosen
   const page = await context.newPage();
   await seedSave(page, { isActiveFactory: ['bool', true] });
   await openGame(page);
-  await until(page, (state) => caption(state) === 'UPGRADE', 'English');
+  await until(page, (state) => inLocation(state) && caption(state) === 'UPGRADE', 'English');
   await page.evaluate(() => window.cargotownLanguage(1));
   assert.equal(caption(await dump(page)), 'AUSBAUEN');
   await context.close();
