@@ -21,14 +21,12 @@ namespace {
 using game::GameData;
 using game::PlayerData;
 using nlohmann::ordered_json;
+using testing_support::ParamsOf;
 using testing_support::TestGame;
 
 // The reported events of `name`, each its parameters as [name, kind, value] triples.
 std::vector<ordered_json> Sent(TestGame& game, const std::string& name) {
-    std::vector<ordered_json> sent;
-    for (auto& e : game.RawEvents())
-        if (e["name"] == name) sent.push_back(e["params"]);
-    return sent;
+    return ParamsOf(game.RawEvents(), name);
 }
 
 // The first `own.size()` parameters of `params`, which must be `own`.

@@ -53,10 +53,7 @@ bool PopupShown(TestGame& game) {
 }
 
 std::vector<nlohmann::json> RateEvents(TestGame& game) {
-    std::vector<nlohmann::json> out;
-    for (auto& e : game.Events())
-        if (e["name"] == "rate_us") out.push_back(e["params"]);
-    return out;
+    return testing_support::ParamsOf(game.Events(), "rate_us");
 }
 
 TEST(RatingTest, ThePromptWaitsForFourMinutesIntoTheVisitAndAMinuteAfterAnAd) {

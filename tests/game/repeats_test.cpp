@@ -23,21 +23,8 @@ using game::GameData;
 using game::MainController;
 using game::PlayerData;
 using testing_support::FindOne;
+using testing_support::ParamsOf;
 using testing_support::TestGame;
-
-// The parameters of each event of `name` among `events`.
-std::vector<nlohmann::json> Named(const std::vector<nlohmann::json>& events,
-                                  const std::string& name) {
-    std::vector<nlohmann::json> sent;
-    for (auto& e : events)
-        if (e["name"] == name) sent.push_back(e["params"]);
-    return sent;
-}
-
-// The same among the events since the last look.
-std::vector<nlohmann::json> SentSinceLastLook(TestGame& game, const std::string& name) {
-    return Named(game.Events(), name);
-}
 
 // Relaunches at the end of `location`, its city built and its goal met, and pays the delivery
 // that completes it.
@@ -68,7 +55,7 @@ TEST(RepeatTest, ASecondPrestigeAndASecondPassThroughTheFirstLocation) {
     ASSERT_EQ(game.Run("click PrestigeBtn\nwait 1"), "");
     PlayerData* player = PlayerData::playerData;
     EXPECT_EQ(player->prestige, 3);
-    auto reset = SentSinceLastLook(game, "reset_upgrade");
+    auto reset = ParamsOf(game.Events(), "reset_upgrade");
     ASSERT_EQ(reset.size(), 1u);
     EXPECT_EQ(reset[0]["location_name"], "01");
     EXPECT_EQ(reset[0]["soft_balance"], "100");
@@ -83,10 +70,10 @@ TEST(RepeatTest, ASecondPrestigeAndASecondPassThroughTheFirstLocation) {
     player = PlayerData::playerData;
     EXPECT_EQ(player->tutorialLevel, 7);
     auto events = game.Events();
-    EXPECT_TRUE(Named(events, "tutorial").empty());
+    EXPECT_TRUE(ParamsOf(events, "tutorial").empty());
     EXPECT_EQ(player->ownFactories, std::vector<int32_t>{0});
     EXPECT_EQ(player->totalOwnFactories.size(), firstRun.size() + 1);
-    auto created = Named(events, "structure_create");
+    auto created = ParamsOf(events, "structure_create");
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0]["structure_count"], 1);
     EXPECT_EQ(created[0]["structure_count_global"], 9);
@@ -110,7 +97,7 @@ TEST(RepeatTest, ASecondPrestigeAndASecondPassThroughTheFirstLocation) {
     EXPECT_EQ(player->prestige, 3);
     EXPECT_EQ(player->currentLevel, 0);
     EXPECT_EQ(player->totalOwnFactories.size(), firstRun.size() + 1);
-    auto prestige = SentSinceLastLook(game, "prestige_mode");
+    auto prestige = ParamsOf(game.Events(), "prestige_mode");
     ASSERT_EQ(prestige.size(), 1u);
     EXPECT_EQ(prestige[0]["Location"], 5);
     EXPECT_EQ(game.session().save().Get<int32_t>("prestige", 0), 3);
@@ -173,7 +160,7 @@ TEST(RepeatTest, ASecondVideoOfAKindNamesTheRaisedCounterAndPaysAgain) {
         ASSERT_EQ(game.Run(c.between), "");
         WatchVideo(game, c.start);
         std::vector<std::string> watched;
-        for (auto& e : SentSinceLastLook(game, "video_ads_watch"))
+        for (auto& e : ParamsOf(game.Events(), "video_ads_watch"))
             if (e["ad_type"] == "rewarded") watched.push_back(e["placement"]);
         EXPECT_EQ(watched, (std::vector<std::string>{c.first, c.second}));
         c.check(game);
@@ -227,7 +214,7 @@ TEST(RepeatTest, TheSamePurchaseAgainAfterARelaunch) {
             ASSERT_EQ(game.Run(c.buy), "");
             EXPECT_EQ(c.level(), level + 1);
             EXPECT_DOUBLE_EQ(money - PlayerData::playerData->moneyAmount, c.price(level));
-            auto sent = SentSinceLastLook(game, c.event);
+            auto sent = ParamsOf(game.Events(), c.event);
             ASSERT_EQ(sent.size(), 1u);
             EXPECT_EQ(sent[0][c.levelParam], c.reported + time);
             game.Run("restart");
@@ -249,7 +236,7 @@ TEST(RepeatTest, TheSamePurchaseAgainAfterARelaunch) {
     EXPECT_NE(game.Run("click factory:1/BuyBtn"), "");  // refused: no sign over it
     EXPECT_EQ(PlayerData::playerData->moneyAmount, money);
     EXPECT_EQ(PlayerData::playerData->ownFactories, std::vector<int32_t>{1});
-    EXPECT_TRUE(SentSinceLastLook(game, "structure_create").empty());
+    EXPECT_TRUE(ParamsOf(game.Events(), "structure_create").empty());
 }
 
 }  // namespace

@@ -79,6 +79,15 @@ class TestGame {
     std::unique_ptr<driver::Driver> game;
 };
 
+// The parameters of each event of `name` among `events`, in either form TestGame gives them.
+template <class Json>
+std::vector<Json> ParamsOf(const std::vector<Json>& events, const std::string& name) {
+    std::vector<Json> params;
+    for (const Json& e : events)
+        if (e["name"] == name) params.push_back(e["params"]);
+    return params;
+}
+
 // The shipped content with location 0 replaced by the small level of tests/fixtures: three
 // house slots for a three-stage ladder and one factory.
 class SmallLevelContent {
