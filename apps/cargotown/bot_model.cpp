@@ -72,8 +72,7 @@ Snapshot TakeSnapshot() {
     for (const game::Factory* f : game::GameData::gameData->factories) {
         FactoryLevels levels;
         levels.factory = f;
-        levels.owned = std::find(player.ownFactories.begin(), player.ownFactories.end(),
-                                 f->factoryID) != player.ownFactories.end();
+        levels.owned = player.OwnsFactory(f->factoryID);
         levels.level = player.FactoryLevel(f->factoryID);
         levels.manager = player.ManagerLevel(f->factoryID);
         levels.roundTrip = RoadLength(f->pathForward) + RoadLength(f->pathBack);

@@ -29,11 +29,6 @@ PlayerData& Player() {
 // The last tutorial step that counts single purchases; bulk buys wait until it has passed.
 constexpr int32_t kLastBuyingStep = 3;
 
-bool Owns(const PlayerData& player, int32_t factoryID) {
-    const auto& own = player.ownFactories;
-    return std::find(own.begin(), own.end(), factoryID) != own.end();
-}
-
 // Raises a factory's entry of a per-factory level list, which a short list gets first.
 void RaiseEntry(std::vector<int32_t>& levels, int32_t factoryID, int32_t missing) {
     auto id = static_cast<size_t>(factoryID);
@@ -142,7 +137,7 @@ const char* BuyAmountCaption() {
 
 Refusal BuyFactory(Factory& factory) {
     PlayerData& player = Player();
-    if (Owns(player, factory.factoryID)) return Refusal::kPaid;
+    if (player.OwnsFactory(factory.factoryID)) return Refusal::kPaid;
     if (static_cast<double>(factory.buyPrice) > player.moneyAmount) return Refusal::kMoney;
     if (factory.factoryID == 0) player.mainController->NextTutorial();
     AudioController::PlaySoundOf(SOUND::buyFactory);

@@ -22,12 +22,6 @@
 
 namespace game {
 
-namespace {
-bool Owns(const std::vector<int32_t>& ownFactories, int32_t id) {
-    return std::find(ownFactories.begin(), ownFactories.end(), id) != ownFactories.end();
-}
-}  // namespace
-
 void MainController::PrepareLevel() {
     PlayerData& player = *PlayerData::playerData;
     const std::vector<Factory*>& factories = currentLevel->factories;
@@ -45,7 +39,7 @@ void MainController::PrepareLevel() {
     gameGUI->SetCityProgress();
     RefreshTutorial();
     for (Factory* factory : factories) {
-        bool owned = Owns(player.ownFactories, factory->factoryID);
+        bool owned = player.OwnsFactory(factory->factoryID);
         factory->SetActive(owned, false);
         if (owned) factory->RefreshFactoryParams();
     }
@@ -123,7 +117,7 @@ void MainController::OfficeManagerRaised() {
 void MainController::ShowMoney() {
     const PlayerData& player = *PlayerData::playerData;
     for (Factory* factory : GameData::gameData->factories)
-        if (factory && !Owns(player.ownFactories, factory->factoryID)) factory->RefreshBuyBtn();
+        if (factory && !player.OwnsFactory(factory->factoryID)) factory->RefreshBuyBtn();
     gameGUI->SetMoney();
 }
 

@@ -334,6 +334,10 @@ void PlayerData::StartPrestige() {
     GoToNextLevel();
 }
 
+bool PlayerData::OwnsFactory(int32_t factoryID) const {
+    return std::find(ownFactories.begin(), ownFactories.end(), factoryID) != ownFactories.end();
+}
+
 int32_t PlayerData::FactoryLevel(int32_t factoryID) const {
     return factoryID >= 0 && static_cast<size_t>(factoryID) < factoriesLevels.size()
                ? factoriesLevels[factoryID]

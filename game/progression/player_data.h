@@ -170,6 +170,8 @@ class PlayerData : public engine::Component {
 
     // 10 × 1.12^stockLevel, in single precision.
     float StockCapacity() const;
+    // Whether the factory of this slot has been bought in the location.
+    bool OwnsFactory(int32_t factoryID) const;
     // The level of a factory slot, 0 for a slot the list does not hold.
     int32_t FactoryLevel(int32_t factoryID) const;
     int32_t ManagerLevel(int32_t factoryID) const;

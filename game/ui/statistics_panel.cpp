@@ -27,11 +27,8 @@ const engine::Color kNarrowest{1, 0.78f, 0.45f, 1};
 std::vector<const Factory*> FeedingFactories(const PlayerData& player) {
     std::vector<const Factory*> feeding;
     if (!GameData::gameData) return feeding;
-    for (const Factory* f : GameData::gameData->factories) {
-        bool owned = std::find(player.ownFactories.begin(), player.ownFactories.end(),
-                               f->factoryID) != player.ownFactories.end();
-        if (owned && !f->isProduction) feeding.push_back(f);
-    }
+    for (const Factory* f : GameData::gameData->factories)
+        if (player.OwnsFactory(f->factoryID) && !f->isProduction) feeding.push_back(f);
     return feeding;
 }
 
