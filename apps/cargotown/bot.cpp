@@ -230,10 +230,8 @@ class Bot {
     // The owned production factory once the city stands; null before.
     const game::Factory* ProductionFactory() {
         if (Player().mainController->isConstruction) return nullptr;
-        const std::vector<int32_t>& own = Player().ownFactories;
         for (const game::Factory* f : game::GameData::gameData->factories)
-            if (f->isProduction && std::find(own.begin(), own.end(), f->factoryID) != own.end())
-                return f;
+            if (f->isProduction && Player().OwnsFactory(f->factoryID)) return f;
         return nullptr;
     }
 
