@@ -7,28 +7,20 @@
 #include "engine/panel.h"
 #include "game/ui/game_gui.h"
 #include "tests/support/finders.h"
+#include "tests/support/screen_rects.h"
 #include "tests/support/test_game.h"
 
 namespace {
 
 using testing_support::FindOne;
+using testing_support::Intersect;
+using testing_support::IsBelow;
 using testing_support::TestGame;
-
-bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-           b.top < a.top + a.height;
-}
 
 bool Inside(const engine::ScreenRect& inner, const engine::ScreenRect& outer) {
     return inner.left >= outer.left && inner.top >= outer.top &&
            inner.left + inner.width <= outer.left + outer.width &&
            inner.top + inner.height <= outer.top + outer.height;
-}
-
-bool IsBelow(const engine::Node& node, const engine::Node& root) {
-    for (const engine::Node* n = &node; n; n = n->parent())
-        if (n == &root) return true;
-    return false;
 }
 
 // Every shown label with text under `root`, but those hidden under a cover (the picture that
@@ -58,7 +50,7 @@ void ExpectReadable(engine::Engine& e, engine::Node& root, const std::string& wh
                     a.top + a.height <= e.screenHeight)
             << what << ": " << labels[i]->node().Path() << " leaves the screen";
         for (size_t j = i + 1; j < labels.size(); ++j)
-            EXPECT_FALSE(Overlap(a, labels[j]->Rect()))
+            EXPECT_FALSE(Intersect(a, labels[j]->Rect()))
                 << what << ": \"" << labels[i]->text << "\" overlaps \"" << labels[j]->text << "\"";
     }
 }

@@ -12,13 +12,14 @@
 #include "engine/panel.h"
 #include "render/font.h"
 #include "render/interface_figures.h"
+#include "tests/support/finders.h"
 #include "tests/support/screen_rects.h"
 #include "tests/support/test_game.h"
 
 namespace {
 
 using testing_support::Inside;
-
+using testing_support::IsBelow;
 using testing_support::TestGame;
 
 // Phones and a tablet in CSS points, at the pixel ratio they come with.
@@ -46,12 +47,6 @@ engine::ScreenRect Intersection(const engine::ScreenRect& a, const engine::Scree
     float right = std::min(a.left + a.width, b.left + b.width);
     float bottom = std::min(a.top + a.height, b.top + b.height);
     return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
-}
-
-bool IsBelow(const engine::Node& node, const engine::Node& root) {
-    for (const engine::Node* n = &node; n; n = n->parent())
-        if (n == &root) return true;
-    return false;
 }
 
 // Money and prices carry the coin or a dollar sign.

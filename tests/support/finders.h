@@ -16,4 +16,11 @@ T* FindOne(engine::Engine& e) {
     return e.scenes.SceneRoot().GetComponentInChildren<T>();
 }
 
+// Whether `node` is `root` or lies anywhere beneath it.
+inline bool IsBelow(const engine::Node& node, const engine::Node& root) {
+    for (const engine::Node* n = &node; n; n = n->parent())
+        if (n == &root) return true;
+    return false;
+}
+
 }  // namespace testing_support
